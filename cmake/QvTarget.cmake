@@ -25,17 +25,22 @@ function(qv_library name)
 endfunction()
 
 # qv_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+# ENVIRONMENT adds VAR=value entries to the tests' environment (for example a service's address).
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;FIXTURES;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QV_WARNINGS} -Wno-conversion -Wno-sign-conversion)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # gtest_discover_tests splits list-valued PROPERTIES into separate words, which also shifted
+  # LABELS and FIXTURES_REQUIRED out of place; the environment therefore comes through env,
+  # which runs both the test listing and every test.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+    env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-               LABELS "${ARG_LABELS}"
+    PROPERTIES LABELS "${ARG_LABELS}"
                FIXTURES_REQUIRED "${ARG_FIXTURES}")
 endfunction()

@@ -1,0 +1,65 @@
+#include "bench/flow/IcuRowFitter.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace qv::bench {
+
+IcuRowFitter::IcuRowFitter(const QFont& font, double width) : metrics_(font), width_(width) {
+    UErrorCode status = U_ZERO_ERROR;
+    breaks_.reset(icu::BreakIterator::createLineInstance(icu::Locale::getJapanese(), status));
+    if (U_FAILURE(status)) throw std::runtime_error("no ICU line-break iterator");
+}
+
+int IcuRowFitter::FitParagraph(const QString& text, std::vector<int32_t>& dx) {
+    const auto n = static_cast<size_t>(text.size());
+    const icu::UnicodeString alias(false, reinterpret_cast<const char16_t*>(text.utf16()),
+                                   static_cast<int32_t>(n));
+    breaks_->setText(alias);
+    boundary_.assign(n + 1, 0);
+    for (int32_t b = breaks_->first(); b != icu::BreakIterator::DONE; b = breaks_->next())
+        boundary_[static_cast<size_t>(b)] = 1;
+    advance_.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (text[static_cast<qsizetype>(i)].isLowSurrogate() && i > 0) continue;
+        const bool pair = i + 1 < n && text[static_cast<qsizetype>(i)].isHighSurrogate();
+        advance_[i] = pair ? metrics_.horizontalAdvance(text.mid(static_cast<qsizetype>(i), 2))
+                           : metrics_.horizontalAdvance(text[static_cast<qsizetype>(i)]);
+    }
+
+    int rows = 0;
+    size_t start = 0;
+    while (start < n) {
+        double sum = 0;
+        size_t lastBreak = start;
+        size_t end = start;
+        while (end < n && (sum + advance_[end] <= width_ || end == start)) {
+            sum += advance_[end];
+            ++end;
+            if (boundary_[end]) lastBreak = end;
+        }
+        if (end < n && lastBreak > start) end = lastBreak;
+        // Justify the row: share the free space between its characters.
+        double used = 0;
+        for (size_t i = start; i < end; ++i) used += advance_[i];
+        const double extra =
+            end - start > 1 && end < n ? (width_ - used) / static_cast<double>(end - start - 1) : 0;
+        dx.resize(end - start);
+        double position = 0;
+        int64_t placed = 0;
+        for (size_t i = start; i < end; ++i) {
+            position += advance_[i] + (i + 1 < end ? extra : 0);
+            const auto rounded = static_cast<int64_t>(std::nearbyint(position));
+            dx[i - start] = static_cast<int32_t>(rounded - placed);
+            placed = rounded;
+        }
+        ++rows;
+        start = end;
+    }
+    return rows;
+}
+
+}  // namespace qv::bench

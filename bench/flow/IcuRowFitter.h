@@ -1,0 +1,33 @@
+#pragma once
+
+// The peer: rows fitted with ICU's line-break iterator and QFontMetricsF advances, justified to
+// the column with cumulative rounding, as a typical layout engine does it.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <unicode/brkiter.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qv::bench {
+
+class IcuRowFitter {
+  public:
+    IcuRowFitter(const QFont& font, double width);
+
+    // Breaks the paragraph into rows; returns how many, with the advances of the last one.
+    int FitParagraph(const QString& text, std::vector<int32_t>& dx);
+
+  private:
+    std::unique_ptr<icu::BreakIterator> breaks_;
+    QFontMetricsF metrics_;
+    double width_;
+    std::vector<char> boundary_;
+    std::vector<double> advance_;
+};
+
+}  // namespace qv::bench

@@ -1,0 +1,243 @@
+#include "engine/qvPrev.h"
+
+#include "platform/printing/Printer.h"
+
+#include <mutex>
+
+namespace qv {
+
+namespace {
+
+const TEnumType ZoomTypeInfo{"TqvPrevZoomType", {"ztWholePage", "ztPageWidth", "ztOther"}};
+const TEnumType BtnOptionInfo{
+    "TqvPrevBtnOption",
+    {"boPrintBtn", "boPrinterSetBtn", "boFirstPageBtn", "boPriorPageBtn", "boNextPageBtn",
+     "boLastPageBtn", "boZoomDownBtn", "boZoomUpBtn", "boPageWholeBtn", "boPageWidthBtn",
+     "boHelpBtn", "boInfoBtn", "boCloseBtn"}};
+const TSetType BtnOptionsInfo{&BtnOptionInfo, 16};
+const TEnumType FormWindowStateInfo{
+    "TqvPrevFormWindowState",
+    {"fwNormal", "fwMaximized", "fwMinimized", "fwWorkArea", "fwFullScreen"}};
+const TEnumType BorderIconInfo{"TBorderIcon",
+                               {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
+const TSetType BorderIconsInfo{&BorderIconInfo, 8};
+const TEnumType BorderStyleInfo{
+    "TFormBorderStyle",
+    {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+const TEnumType PositionInfo{
+    "TPosition",
+    {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
+
+IqvPrevFormDriver* gFormDriver = nullptr;
+
+}  // namespace
+
+IqvPrevFormDriver* SetPrevFormDriver(IqvPrevFormDriver* Driver) {
+    return std::exchange(gFormDriver, Driver);
+}
+
+IqvPrevFormDriver* PrevFormDriver() { return gFormDriver; }
+
+void RegisterqvPrevClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterClass<TqvSetPrinter>("TqvSetPrinter", "TComponent");
+        RegisterClass<TCustomqvPrev>();
+        RegisterClass<TqvPrev>();
+    });
+}
+
+TPropList TCustomqvPrev::DeclareProperties() {
+    using P = TProps<TCustomqvPrev>;
+    return {
+        P::Bool("ImageDrag", &TCustomqvPrev::ImageDrag, &TCustomqvPrev::SetImageDrag, true),
+        P::Bool("ImageShade", &TCustomqvPrev::ImageShade, &TCustomqvPrev::SetImageShade, true),
+        P::Colour("FormColor", &TCustomqvPrev::FormColor, &TCustomqvPrev::SetFormColor, clBtnFace),
+    };
+}
+
+TPropList TqvPrev::DeclareProperties() {
+    using P = TProps<TqvPrev>;
+    using E = TqvPrev;
+    return {
+        P::Ref<TqvSetPrinter>("qvSetPrinter", &E::qvSetPrinter, &E::SetqvSetPrinter),
+        P::Int("LeftMargin", &E::LeftMargin, &E::SetLeftMargin),
+        P::Int("TopMargin", &E::TopMargin, &E::SetTopMargin),
+        P::Int("RightMargin", &E::RightMargin, &E::SetRightMargin),
+        P::Int("BottomMargin", &E::BottomMargin, &E::SetBottomMargin),
+        P::Int("HeaderMargin", &E::HeaderMargin, &E::SetHeaderMargin),
+        P::Int("FooterMargin", &E::FooterMargin, &E::SetFooterMargin),
+        P::Int("PageCount", &E::PageCount, &E::SetPageCount),
+        P::Set("BtnOptions", BtnOptionsInfo, &E::BtnOptions, &E::SetBtnOptions),
+        P::String("Title", &E::Title, &E::SetTitle),
+        P::Int("Cursor", &E::Cursor, &E::SetCursor),
+        P::Int("FormLeft", &E::FormLeft, &E::SetFormLeft),
+        P::Int("FormTop", &E::FormTop, &E::SetFormTop),
+        P::Int("FormWidth", &E::FormWidth, &E::SetFormWidth),
+        P::Int("FormHeight", &E::FormHeight, &E::SetFormHeight),
+        P::String("FormName", &E::FormName, &E::SetFormName),
+        P::Bool("FormIconBar", &E::FormIconBar, &E::SetFormIconBar),
+        P::Set("FormBorderIcons", BorderIconsInfo, &E::FormBorderIcons, &E::SetFormBorderIcons),
+        P::Enum("FormBorderStyle", BorderStyleInfo, &E::FormBorderStyle, &E::SetFormBorderStyle),
+        P::Enum("FormPosition", PositionInfo, &E::FormPosition, &E::SetFormPosition),
+        P::Bool("FormCanMove", &E::FormCanMove, &E::SetFormCanMove),
+        P::Bool("FormCanResize", &E::FormCanResize, &E::SetFormCanResize),
+        P::Enum("FormWindowState", FormWindowStateInfo, &E::FormWindowState,
+                &E::SetFormWindowState),
+        P::Bool("FormStatusBar", &E::FormStatusBar, &E::SetFormStatusBar),
+        P::String("StatusBarText", &E::StatusBarText, &E::SetStatusBarText),
+        P::Colour("PaperColor", &E::PaperColor, &E::SetPaperColor),
+        P::Bool("ViewClip", &E::ViewClip, &E::SetViewClip),
+        P::Int("PrintOffsetX", &E::PrintOffsetX, &E::SetPrintOffsetX),
+        P::Int("PrintOffsetY", &E::PrintOffsetY, &E::SetPrintOffsetY),
+        P::Enum("ZoomType", ZoomTypeInfo, &E::ZoomType, &E::SetZoomType),
+        P::Bool("InversePrint", &E::InversePrint, &E::SetInversePrint),
+        P::Event("OnFormShow", static_cast<TNotifyEvent E::*>(&E::FOnFormShow)),
+        P::Event("OnFormClose", static_cast<TCloseEvent E::*>(&E::FOnFormClose)),
+        P::Event("OnFormCloseQuery", static_cast<TCloseQueryEvent E::*>(&E::FOnFormCloseQuery)),
+        P::Event("OnFormDestroy", static_cast<TNotifyEvent E::*>(&E::FOnFormDestroy)),
+        P::Event("OnBeforeView", static_cast<TqvPrevPageEvent E::*>(&E::FOnBeforeView)),
+        P::Event("OnAfterView", static_cast<TqvPrevPageEvent E::*>(&E::FOnAfterView)),
+        P::Event("OnResize", static_cast<TqvPrevPageEvent E::*>(&E::FOnResize)),
+        P::Event("OnPrint", static_cast<TqvPrevPageEvent E::*>(&E::FOnPrint)),
+        P::Event("OnNoPrintDraw", static_cast<TqvPrevPageEvent E::*>(&E::FOnNoPrintDraw)),
+        P::Event("OnPrinterSetupDialog", static_cast<TNotifyEvent E::*>(&E::FOnPrinterSetupDialog)),
+        P::Event("OnPrintButtonClick",
+                 static_cast<TqvPrintButtonEvent E::*>(&E::FOnPrintButtonClick)),
+    };
+}
+
+TCustomqvPrev::TCustomqvPrev(TComponent* AOwner) : TComponent(AOwner) {
+    FUseOriginPaperSize = false;
+    FTempSetPrinter = new TqvSetPrinter(this);  // owned through the component model
+    FTempSetPrinter->SetName(QStringLiteral("Default"));
+    FNoPrinter = FTempSetPrinter->PrintersCount() == 0;
+    if (!FNoPrinter) {
+        TPrinter& printer = Printer();
+        const QStringList& names = printer.Printers();
+        const int index = printer.PrinterIndex();
+        if (index >= 0 && index < names.size()) FTempSetPrinter->SetPrinterName(names[index]);
+    }
+
+    IApplicationServices& app = Application();
+    FDrawType = dtNone;
+    FTitle = QStringLiteral("印刷プレビュー[Halvorn]");
+    FViewClip = true;
+    FZoomtype = ztWholePage;
+    FPaperColor = clWhite;
+    FPageCount = 1;
+    FPageNumber = 1;
+    FPrintFromPage = 0;
+    FPrintToPage = 0;
+    FViewWidth = 0;
+    FViewHeight = 0;
+    fgDisplay = true;
+    FAutoCreateForm = false;
+    FIsPrevFormShow = false;
+    FForm = nullptr;
+    FFormName.clear();
+    FFormParent = nullptr;
+    FFormPosition = poDefault;
+    FFormLeft = 20;
+    FFormTop = 20;
+    FFormWidth = app.ScreenWidth() * 2 / 3;
+    FFormHeight = app.ScreenHeight() * 2 / 3;
+    FFormIcon = std::make_unique<TIcon>();
+    FFormBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    FFormBorderStyle = bsSizeable;
+    FFormCanMove = true;
+    FFormCanResize = true;
+    FFormIconBar = true;
+    FFormStatusBar = true;
+    FFormColor = clBtnFace;
+    FStatusBarText.clear();
+    FInversePrint = false;
+    FCursor = crHourGlass;
+    FImageDrag = true;
+    FImageVisible = true;
+    FImageShade = true;
+    SaveCursor = app.ScreenCursor();
+    FDesignedPaperWidth = 0;
+    FDesignedPaperHeight = 0;
+    FBtnOptions = TqvPrevBtnOptions{boPrintBtn,     boFirstPageBtn, boPriorPageBtn, boNextPageBtn,
+                                    boLastPageBtn,  boZoomDownBtn,  boZoomUpBtn,    boPageWholeBtn,
+                                    boPageWidthBtn, boCloseBtn};
+
+    SetqvSetPrinter(nullptr);
+}
+
+TCustomqvPrev::~TCustomqvPrev() {
+    FFormIcon.reset();
+    ClearPages();
+}
+
+void TCustomqvPrev::Loaded() {
+    TComponent::Loaded();
+    FSavePrinterNameStr = SavePrinterSettings();
+}
+
+void TCustomqvPrev::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FForm) FForm = nullptr;
+    auto* setPrinter = dynamic_cast<TqvSetPrinter*>(AComponent);
+    if (setPrinter == nullptr) return;
+    if (Operation == opRemove)
+        FqvSetPrinter = FTempSetPrinter;
+    else if (ComponentState().Contains(csDesigning))
+        FqvSetPrinter = setPrinter;
+}
+
+void TCustomqvPrev::DefineProperties(TFiler& Filer) { TComponent::DefineProperties(Filer); }
+
+void TCustomqvPrev::SetPageCount(int32_t Value) {
+    if (Value > 0 && FDrawType != dtCont) FPageCount = Value;
+}
+
+void TCustomqvPrev::SetViewWidth(int32_t Value) {
+    if (Value >= 0) FViewWidth = Value;
+}
+
+void TCustomqvPrev::SetViewHeight(int32_t Value) {
+    if (Value >= 0) FViewHeight = Value;
+}
+
+void TCustomqvPrev::SetCursor(TCursor Value) { FCursor = Value; }
+
+void TCustomqvPrev::SetFormIcon(const TIcon* Value) {
+    if (Value != nullptr)
+        FFormIcon->SetImage(Value->Image());
+    else
+        FFormIcon = std::make_unique<TIcon>();
+}
+
+bool TCustomqvPrev::AcrobatOut() const {
+    return FqvSetPrinter->PrinterName().toUpper().contains(QLatin1String("ACROBAT"));
+}
+
+double TCustomqvPrev::ViewPaperRatio() const {
+    if (int64_t{FViewWidth} * FViewHeight > 0)
+        return static_cast<double>(FViewHeight) / static_cast<double>(FViewWidth);
+    if (FPaperWidth > 0)
+        return static_cast<double>(FPaperHeight) / static_cast<double>(FPaperWidth);
+    return FPaperRatio;
+}
+
+TCanvas* TCustomqvPrev::Canvas() const { return FCanvas.get(); }
+
+bool TCustomqvPrev::PrepareDocument() { return true; }
+
+TqvPrev::TqvPrev(TComponent* AOwner) : TCustomqvPrev(AOwner) {
+    FAboutVCL = QStringLiteral("Version 9.03");
+}
+
+TqvPrev::~TqvPrev() = default;
+
+void TqvPrev::BeginDoc() { TCustomqvPrev::BeginDoc(); }
+void TqvPrev::NewPage() { TCustomqvPrev::NewPage(); }
+void TqvPrev::EndDoc() { TCustomqvPrev::EndDoc(); }
+void TqvPrev::ShowModal() { TCustomqvPrev::ShowModal(); }
+void TqvPrev::Show() { TCustomqvPrev::Show(); }
+void TqvPrev::Print() { TCustomqvPrev::Print(); }
+
+}  // namespace qv

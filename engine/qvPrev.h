@@ -1,0 +1,538 @@
+#pragma once
+
+// The print-preview engine: report code draws pages through it in units of 0.1 mm; it records
+// them (or asks for them on demand), shows them in a preview window and prints them.
+
+#include "engine/TextUtils.h"
+#include "engine/qvPrevFormTypes.h"
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/Filer.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Strings.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Graphic.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/Metafile.h"
+#include "printer/qvSetPrinter.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+class TqvPrevForm;
+class TCustomqvPrev;
+
+enum TqvPrevZoomType : uint8_t { ztWholePage, ztPageWidth, ztOther };
+enum TqvPrevDrawType : uint8_t { dtCont, dtStat, dtNone };
+enum TqvPrevBtnOption : uint8_t {
+    boPrintBtn,
+    boPrinterSetBtn,
+    boFirstPageBtn,
+    boPriorPageBtn,
+    boNextPageBtn,
+    boLastPageBtn,
+    boZoomDownBtn,
+    boZoomUpBtn,
+    boPageWholeBtn,
+    boPageWidthBtn,
+    boHelpBtn,
+    boInfoBtn,
+    boCloseBtn
+};
+enum TqvPrevFormWindowState : uint8_t {
+    fwNormal,
+    fwMaximized,
+    fwMinimized,
+    fwWorkArea,
+    fwFullScreen
+};
+
+// Set of TqvPrevBtnOption, streamed in 16 bits, bit n = member n.
+using TqvPrevBtnOptions = TSmallSet<TqvPrevBtnOption>;
+
+using TFontCharset = uint8_t;
+
+using TPrevProc = std::function<void()>;
+using TqvPrevPageEvent = TEvent<void(TComponent* Sender, int32_t Page)>;
+using TqvPrintButtonEvent = TEvent<void(TComponent* Sender, bool& CanPrint)>;
+using TStartDrawEvent = TEvent<void(TComponent* Sender, int32_t& YPos)>;
+using THeaderDrawEvent = TEvent<void(TComponent* Sender, int32_t Page, int32_t YPos)>;
+
+// The plain callback type behind an event field, so that setters accept lambdas.
+template <class E>
+using HandlerOf = std::remove_cvref_t<decltype(std::declval<const E&>().Handler())>;
+
+// Mapping mode the engine uses for every surface.
+inline constexpr int32_t kqvScaleMode = 8;  // MM_ANISOTROPIC
+
+// The preview window driver: the window layer registers one, so that the engine can find,
+// create and drive preview windows without linking any widget code. Headless programs have
+// none; the window operations of the engine then show nothing.
+class IqvPrevFormDriver {
+  public:
+    virtual ~IqvPrevFormDriver() = default;
+
+    virtual bool IsWindow(const TComponent* Component) const = 0;
+    virtual bool IsPreviewForm(const TComponent* Component) const = 0;
+    // A new preview window owned by the engine (it frees itself when closed).
+    virtual TComponent* CreatePreviewForm(TCustomqvPrev& Owner) = 0;
+    // Assigns the engine to the preview window's qvPrev property.
+    virtual void BindPreviewForm(TComponent* Form, TCustomqvPrev* Prev) = 0;
+    virtual bool Visible(const TComponent* Form) const = 0;
+    virtual void Show(TComponent* Form) = 0;
+    virtual void ShowModal(TComponent* Form) = 0;
+    virtual void DrawMetaImage(TComponent* Form) = 0;
+    virtual void CloseBtnClick(TComponent* Form) = 0;
+    virtual void CloseWindow(TComponent* Form) = 0;
+    virtual void PrintBtnClick(TComponent* Form, TComponent* Sender) = 0;
+    virtual void SetImageVisible(TComponent* Form, bool Image, bool Shade) = 0;
+};
+
+// Registers the engine classes with the component class registry (idempotent).
+void RegisterqvPrevClasses();
+
+// Installs the window layer's driver (nullptr removes it); returns the previous one.
+IqvPrevFormDriver* SetPrevFormDriver(IqvPrevFormDriver* Driver);
+IqvPrevFormDriver* PrevFormDriver();
+
+class TCustomqvPrev : public TComponent {
+    QV_COMPONENT(TCustomqvPrev, TComponent)
+  public:
+    // Published already here: ImageDrag, ImageShade, FormColor.
+    static TPropList DeclareProperties();
+
+    explicit TCustomqvPrev(TComponent* AOwner);
+    ~TCustomqvPrev() override;
+
+    TCustomqvPrev(const TCustomqvPrev&) = delete;
+    TCustomqvPrev& operator=(const TCustomqvPrev&) = delete;
+
+    // Component model.
+    void DefineProperties(TFiler& Filer) override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // Virtual operations, in slot order.
+    virtual void BeginDoc();
+    virtual void NewPage();
+    virtual void EndDoc();
+    virtual void ShowModal();
+    virtual void Show();
+    virtual void Print();
+    virtual bool PrepareDocument();
+    virtual void ExecutePrint();
+    virtual bool Display(int32_t Page);
+    virtual TMetafile* GetMetaImage(int32_t Page);
+    virtual void Close();
+
+    // Paper geometry.
+    void DesignedPaperSize(int32_t W, int32_t H);
+
+    // Drawing state and primitives.
+    static int32_t Roundoff(double X);
+    void FontSize(double S);
+    void FontHeight(int32_t V);
+    void FontName(const QString& V);
+    void FontColor(TColor V);
+    void FontStyle(TFontStyles V);
+    void FontCharset(TFontCharset V);
+    void FontAssign(const TFont& V);
+    void PenColor(TColor V);
+    void LineColor(TColor V);
+    void PenStyle(TPenStyle V);
+    void LineStyle(TPenStyle V);
+    void PenWidth(int32_t V);
+    void LineWidth(int32_t V);
+    void BrushColor(TColor V);
+    void BrushStyle(TBrushStyle V);
+    void MoveTo(int32_t X, int32_t Y);
+    void LineTo(int32_t X, int32_t Y);
+    void Line(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2);
+    void Rectangle(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2);
+    void FillRect(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2);
+    void RectLine(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2);
+    void FrameRect(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2);
+    void Circle(int32_t X, int32_t Y, int32_t D);
+    void Ellipse(int32_t X, int32_t Y, int32_t DX, int32_t DY);
+
+    // Anchored text and text in rectangles.
+    void TextOut(int32_t X1, int32_t Y1, const QString& Text);
+    void TextOutLT(int32_t X1, int32_t Y1, const QString& Text);
+    void TextOutCT(int32_t X1, int32_t Y1, const QString& Text);
+    void TextOutRT(int32_t X1, int32_t Y1, const QString& Text);
+    void TextOutLC(int32_t X1, int32_t Y1, const QString& Text);
+    void TextOutCC(int32_t X1, int32_t Y1, const QString& Text);
+    void TextOutRC(int32_t X1, int32_t Y1, const QString& Text);
+    void TextOutLB(int32_t X1, int32_t Y1, const QString& Text);
+    void TextOutCB(int32_t X1, int32_t Y1, const QString& Text);
+    void TextOutRB(int32_t X1, int32_t Y1, const QString& Text);
+    void TextRectLT(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectCT(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectRT(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectLC(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectCC(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectRC(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectLB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectCB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectRB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+
+    // Justified, vertical, fitted and special text.
+    void TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectFit(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, int32_t Cnt,
+                     const QString& Text);
+    void TextSpecial(int32_t X, int32_t Y, int32_t R, int32_t V, const QString& Text);
+    void TextRectLCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    void TextRectCCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+
+    // Flowing text with line-breaking rules.
+    int32_t StringListOut(TStringList& SL, TFormatOptions Options, int32_t Xl, int32_t Xr,
+                          int32_t Yt, int32_t Yb, int32_t RowH, int32_t KinsokuCnt);
+    int32_t TextOutFile(int32_t Yt, int32_t Xl, int32_t Xr, int32_t RowH, const QString& FileName);
+    QString KinsokuLineEnd(const QString& S, int32_t& Count, int32_t Limit);
+    QString KinsokuLineTop(const QString& S, int32_t& Count, int32_t Limit);
+
+    // Postal-code boxes.
+    void ZipOut(const QString& Zip, int32_t OffsetX, int32_t OffsetY, bool PrtOut,
+                int32_t DispOffsetY);
+    void ZipOutEx(const QString& Zip, int32_t OffsetX, int32_t OffsetY, bool PrtOut,
+                  int32_t DispOffsetY);
+
+    // Pictures.
+    void DrawPict(int32_t X1, int32_t Y1, const QString& FileName);
+    void StretchDrawPict(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, bool IsFit,
+                         const QString& FileName);
+    void StretchDrawBitmap(const TRect& ARect, const TBitmap* Pict);
+    void StretchDrawMetaFile(const TRect& ARect, const TMetafile* Pict);
+
+    // Full-width and half-width conversion.
+    static QString ToZenkaku(const QString& S);
+    static QString ToHankaku(const QString& S);
+    static QString AlpToHank(const QString& S);
+
+    // Published settings.
+    bool ImageDrag() const { return FImageDrag; }
+    void SetImageDrag(bool Value) { FImageDrag = Value; }
+    bool ImageShade() const { return FImageShade; }
+    void SetImageShade(bool Value) { FImageShade = Value; }
+    TColor FormColor() const { return FFormColor; }
+    void SetFormColor(TColor Value) { FFormColor = Value; }
+    const QString& AboutVCL() const { return FAboutVCL; }
+    TqvSetPrinter* qvSetPrinter() const { return FqvSetPrinter; }
+    void SetqvSetPrinter(TqvSetPrinter* Value);
+    int32_t LeftMargin() const { return FLeftMargin; }
+    void SetLeftMargin(int32_t Value) { SetMargin(3, Value); }
+    int32_t TopMargin() const { return FTopMargin; }
+    void SetTopMargin(int32_t Value) { SetMargin(1, Value); }
+    int32_t RightMargin() const { return FRightMargin; }
+    void SetRightMargin(int32_t Value) { SetMargin(4, Value); }
+    int32_t BottomMargin() const { return FBottomMargin; }
+    void SetBottomMargin(int32_t Value) { SetMargin(2, Value); }
+    int32_t HeaderMargin() const { return FHeaderMargin; }
+    void SetHeaderMargin(int32_t Value) { SetMargin(5, Value); }
+    int32_t FooterMargin() const { return FFooterMargin; }
+    void SetFooterMargin(int32_t Value) { SetMargin(6, Value); }
+    int32_t PageCount() const { return FPageCount; }
+    void SetPageCount(int32_t Value);
+    TqvPrevBtnOptions BtnOptions() const { return FBtnOptions; }
+    void SetBtnOptions(TqvPrevBtnOptions Value) { FBtnOptions = Value; }
+    const QString& Title() const { return FTitle; }
+    void SetTitle(const QString& Value) { FTitle = Value; }
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+    int32_t FormLeft() const { return FFormLeft; }
+    void SetFormLeft(int32_t Value) { FFormLeft = Value; }
+    int32_t FormTop() const { return FFormTop; }
+    void SetFormTop(int32_t Value) { FFormTop = Value; }
+    int32_t FormWidth() const { return FFormWidth; }
+    void SetFormWidth(int32_t Value) { FFormWidth = Value; }
+    int32_t FormHeight() const { return FFormHeight; }
+    void SetFormHeight(int32_t Value) { FFormHeight = Value; }
+    const QString& FormName() const { return FFormName; }
+    void SetFormName(const QString& Value) { FFormName = Value; }
+    const TIcon* FormIcon() const { return FFormIcon.get(); }
+    void SetFormIcon(const TIcon* Value);
+    bool FormIconBar() const { return FFormIconBar; }
+    void SetFormIconBar(bool Value) { FFormIconBar = Value; }
+    TBorderIcons FormBorderIcons() const { return FFormBorderIcons; }
+    void SetFormBorderIcons(TBorderIcons Value) { FFormBorderIcons = Value; }
+    TFormBorderStyle FormBorderStyle() const { return FFormBorderStyle; }
+    void SetFormBorderStyle(TFormBorderStyle Value) { FFormBorderStyle = Value; }
+    TPosition FormPosition() const { return FFormPosition; }
+    void SetFormPosition(TPosition Value) { FFormPosition = Value; }
+    bool FormCanMove() const { return FFormCanMove; }
+    void SetFormCanMove(bool Value) { FFormCanMove = Value; }
+    bool FormCanResize() const { return FFormCanResize; }
+    void SetFormCanResize(bool Value) { FFormCanResize = Value; }
+    TqvPrevFormWindowState FormWindowState() const { return FFormWindowState; }
+    void SetFormWindowState(TqvPrevFormWindowState Value) { FFormWindowState = Value; }
+    bool FormStatusBar() const { return FFormStatusBar; }
+    void SetFormStatusBar(bool Value) { FFormStatusBar = Value; }
+    const QString& StatusBarText() const { return FStatusBarText; }
+    void SetStatusBarText(const QString& Value) { FStatusBarText = Value; }
+    TColor PaperColor() const { return FPaperColor; }
+    void SetPaperColor(TColor Value) { FPaperColor = Value; }
+    bool ViewClip() const { return FViewClip; }
+    void SetViewClip(bool Value) { FViewClip = Value; }
+    int32_t PrintOffsetX() const { return FPrintOffsetX; }
+    void SetPrintOffsetX(int32_t Value) { FPrintOffsetX = Value; }
+    int32_t PrintOffsetY() const { return FPrintOffsetY; }
+    void SetPrintOffsetY(int32_t Value) { FPrintOffsetY = Value; }
+    TqvPrevZoomType ZoomType() const { return FZoomtype; }
+    void SetZoomType(TqvPrevZoomType Value) { FZoomtype = Value; }
+    bool InversePrint() const { return FInversePrint; }
+    void SetInversePrint(bool Value);
+
+    const TNotifyEvent& OnFormShow() const { return FOnFormShow; }
+    void SetOnFormShow(HandlerOf<TNotifyEvent> Value) {
+        FOnFormShow = TNotifyEvent(std::move(Value));
+    }
+    const TCloseEvent& OnFormClose() const { return FOnFormClose; }
+    void SetOnFormClose(HandlerOf<TCloseEvent> Value) {
+        FOnFormClose = TCloseEvent(std::move(Value));
+    }
+    const TCloseQueryEvent& OnFormCloseQuery() const { return FOnFormCloseQuery; }
+    void SetOnFormCloseQuery(HandlerOf<TCloseQueryEvent> Value) {
+        FOnFormCloseQuery = TCloseQueryEvent(std::move(Value));
+    }
+    const TNotifyEvent& OnFormDestroy() const { return FOnFormDestroy; }
+    void SetOnFormDestroy(HandlerOf<TNotifyEvent> Value) {
+        FOnFormDestroy = TNotifyEvent(std::move(Value));
+    }
+    const TqvPrevPageEvent& OnBeforeView() const { return FOnBeforeView; }
+    void SetOnBeforeView(HandlerOf<TqvPrevPageEvent> Value) {
+        FOnBeforeView = TqvPrevPageEvent(std::move(Value));
+    }
+    const TqvPrevPageEvent& OnAfterView() const { return FOnAfterView; }
+    void SetOnAfterView(HandlerOf<TqvPrevPageEvent> Value) {
+        FOnAfterView = TqvPrevPageEvent(std::move(Value));
+    }
+    const TqvPrevPageEvent& OnResize() const { return FOnResize; }
+    void SetOnResize(HandlerOf<TqvPrevPageEvent> Value) {
+        FOnResize = TqvPrevPageEvent(std::move(Value));
+    }
+    const TqvPrevPageEvent& OnPrint() const { return FOnPrint; }
+    void SetOnPrint(HandlerOf<TqvPrevPageEvent> Value) {
+        FOnPrint = TqvPrevPageEvent(std::move(Value));
+    }
+    const TqvPrevPageEvent& OnNoPrintDraw() const { return FOnNoPrintDraw; }
+    void SetOnNoPrintDraw(HandlerOf<TqvPrevPageEvent> Value) {
+        FOnNoPrintDraw = TqvPrevPageEvent(std::move(Value));
+    }
+    const TNotifyEvent& OnPrinterSetupDialog() const { return FOnPrinterSetupDialog; }
+    void SetOnPrinterSetupDialog(HandlerOf<TNotifyEvent> Value) {
+        FOnPrinterSetupDialog = TNotifyEvent(std::move(Value));
+    }
+    const TqvPrintButtonEvent& OnPrintButtonClick() const { return FOnPrintButtonClick; }
+    void SetOnPrintButtonClick(HandlerOf<TqvPrintButtonEvent> Value) {
+        FOnPrintButtonClick = TqvPrintButtonEvent(std::move(Value));
+    }
+
+    // Public settings, not stored.
+    bool ImageVisible() const { return FImageVisible; }
+    void SetImageVisible(bool Value);
+    TCanvas* Canvas() const;
+    bool AcrobatOut() const;
+    const TPrevProc& ProcName() const { return FProcName; }
+    void SetProcName(TPrevProc Value);
+    TComponent* Form() const { return FForm; }
+    void SetForm(TComponent* Value);
+    TComponent* FormParent() const { return FFormParent; }
+    void SetFormParent(TComponent* Value) { FFormParent = Value; }
+    double ViewPaperRatio() const;
+    void SetViewPaperRatio(double Value) { FViewPaperRatio = Value; }
+    double PaperRatio() const { return FPaperRatio; }
+    int32_t PrintFromPage() const { return FPrintFromPage; }
+    void SetPrintFromPage(int32_t Value) { FPrintFromPage = Value; }
+    int32_t PrintToPage() const { return FPrintToPage; }
+    void SetPrintToPage(int32_t Value) { FPrintToPage = Value; }
+    int32_t PageNumber() const { return FPageNumber; }
+    void SetPageNumber(int32_t Value) { FPageNumber = Value; }
+    bool UseOriginPaperSize() const { return FUseOriginPaperSize; }
+    void SetUseOriginPaperSize(bool Value) { FUseOriginPaperSize = Value; }
+    int32_t PaperWidth() const { return FPaperWidth; }
+    int32_t PaperHeight() const { return FPaperHeight; }
+    int32_t PageWidth() const { return FPageWidth; }
+    int32_t PageHeight() const { return FPageHeight; }
+    int32_t ViewWidth() const { return FViewWidth; }
+    void SetViewWidth(int32_t Value);
+    int32_t ViewHeight() const { return FViewHeight; }
+    void SetViewHeight(int32_t Value);
+    int32_t TopOffset() const { return FTopOffset; }
+    int32_t BottomOffset() const { return FBottomOffset; }
+    int32_t RightOffset() const { return FRightOffset; }
+    int32_t LeftOffset() const { return FLeftOffset; }
+    bool Printing() const { return FPrinting; }
+    const TNotifyEvent& OnClose() const { return FOnClose; }
+    void SetOnClose(HandlerOf<TNotifyEvent> Value) { FOnClose = TNotifyEvent(std::move(Value)); }
+
+    // Operations the preview window calls as a close companion.
+    void UpdatePaperInfo();
+    QString SavePrinterSettings();
+    void LoadPrinterSettings(const QString& Text);
+
+  protected:
+    friend class TqvPrevForm;
+
+    // Paper geometry and mapping.
+    void SetCanvasMapping(TCanvas& ACanvas, bool PaintPaper);
+    void DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H);
+    void SetMargin(int32_t Index, int32_t Value);
+
+    // Page canvas and page store.
+    // Puts the designed paper or the linked settings on the printer and re-reads them.
+    void PreparePrinter();
+    void OpenPageCanvas(bool CreateNew);
+    // Stores a copy of the working metafile as page PageNumber.
+    void StorePage();
+    void ClearPages();
+    std::unique_ptr<TMetafile> CopyMetafile(const TMetafile& Source) const;
+    void FixFontWidth(TCanvas& ACanvas);
+
+    // Preview window binding.
+    bool AttachForm();
+
+    // Stored design values.
+    void ReadDesignPaperValue(TReader& Reader);
+    void WriteDesignPaperValue(TWriter& Writer);
+    void ReadPrinterData(TStream& Stream);
+    void WritePrinterData(TStream& Stream);
+
+    // State, in declaration order.
+    QString FAboutVCL;
+    bool FNoPrinter = false;
+    bool FUseOriginPaperSize = false;
+    TqvSetPrinter* FTempSetPrinter = nullptr;  // owned through the component model
+    QString FPrinterName;
+    QString FPaperName;
+    QString FBinName;
+    int32_t FOrientation = 0;
+    int32_t FPaperNumber = 0;
+    TqvSetPrinter* FqvSetPrinter = nullptr;
+    QString FSavePrinterNameStr;
+    int32_t PaperLO = 0;
+    int32_t PaperTO = 0;
+    int32_t PaperRO = 0;
+    int32_t PaperBO = 0;
+    TqvPrevBtnOptions FBtnOptions;
+    std::unique_ptr<TMetafile> FMetaImage;
+    std::vector<std::unique_ptr<TMetafile>> MetaImageList;
+    std::unique_ptr<TMetafileCanvas> FCanvas;
+    int32_t MetaW = 0;
+    int32_t MetaH = 0;
+    bool fgDisplay = true;
+    TPrevProc FProcName;
+    TCursor FCursor = crHourGlass;
+    QString FTitle;
+    TCursor SaveCursor = crDefault;
+    std::array<uint8_t, 256> KeyBoardState{};
+    uint8_t DefaultKeyState = 0;
+    bool FAutoCreateForm = false;
+    bool FIsPrevFormShow = false;
+    TComponent* FForm = nullptr;
+    QString FFormName;
+    TComponent* FFormParent = nullptr;
+    int32_t FFormLeft = 20;
+    int32_t FFormTop = 20;
+    int32_t FFormWidth = 0;
+    int32_t FFormHeight = 0;
+    TqvPrevFormWindowState FFormWindowState = fwNormal;
+    std::unique_ptr<TIcon> FFormIcon;
+    TBorderIcons FFormBorderIcons;
+    TFormBorderStyle FFormBorderStyle = bsSizeable;
+    TPosition FFormPosition = poDefault;
+    bool FFormCanMove = true;
+    bool FFormCanResize = true;
+    bool FFormStatusBar = true;
+    QString FStatusBarText;
+    bool FFormIconBar = true;
+    TColor FFormColor = clBtnFace;
+    TqvPrevDrawType FDrawType = dtNone;
+    TColor FPaperColor = clWhite;
+    TqvPrevZoomType FZoomtype = ztWholePage;
+    int32_t FqvPaperWidth = 0;
+    int32_t FqvPaperHeight = 0;
+    int32_t FqvPageWidth = 0;
+    int32_t FqvPageHeight = 0;
+    int32_t FXResolution = 0;
+    int32_t FYResolution = 0;
+    int32_t FPaperWidth = 0;
+    int32_t FPageWidth = 0;
+    int32_t FPageHeight = 0;
+    int32_t FPaperHeight = 0;
+    int32_t FTopOffset = 0;
+    int32_t FBottomOffset = 0;
+    int32_t FLeftOffset = 0;
+    int32_t FRightOffset = 0;
+    int32_t FPrintOffsetX = 0;
+    int32_t FPrintOffsetY = 0;
+    int32_t FPrintFromPage = 0;
+    int32_t FPrintToPage = 0;
+    double FPaperRatio = 0.0;
+    double FViewPaperRatio = 0.0;
+    int32_t FViewWidth = 0;
+    int32_t FViewHeight = 0;
+    bool FViewClip = true;
+    int32_t FPageCount = 1;
+    int32_t FPageNumber = 1;
+    bool FImageDrag = true;
+    bool FImageVisible = true;
+    bool FImageShade = true;
+    bool FInversePrint = false;
+    int32_t ScaleMode = 0;
+    bool FPrinting = false;
+    TNotifyEvent FOnFormShow;
+    TCloseEvent FOnFormClose;
+    TNotifyEvent FOnClose;
+    TCloseQueryEvent FOnFormCloseQuery;
+    TNotifyEvent FOnFormDestroy;
+    TqvPrevPageEvent FOnResize;
+    TqvPrevPageEvent FOnPrint;
+    TNotifyEvent FOnPrinterSetupDialog;
+    TqvPrintButtonEvent FOnPrintButtonClick;
+    TqvPrevPageEvent FOnBeforeView;
+    TqvPrevPageEvent FOnAfterView;
+    TqvPrevPageEvent FOnNoPrintDraw;
+    THeaderDrawEvent FOnHeader;
+    THeaderDrawEvent FOnFooter;
+    TStartDrawEvent FOnReportStart;
+    THeaderDrawEvent FOnReportEnd;
+    int32_t FLeftMargin = 0;
+    int32_t FTopMargin = 0;
+    int32_t FRightMargin = 0;
+    int32_t FBottomMargin = 0;
+    int32_t FHeaderMargin = 0;
+    int32_t FFooterMargin = 0;
+    int32_t FDesignedPaperWidth = 0;
+    int32_t FDesignedPaperHeight = 0;
+};
+
+// The published form of the engine: a version text and the published list of its settings.
+class TqvPrev : public TCustomqvPrev {
+    QV_COMPONENT(TqvPrev, TCustomqvPrev)
+  public:
+    // The remaining published settings, in stream order.
+    static TPropList DeclareProperties();
+
+    explicit TqvPrev(TComponent* AOwner);
+    ~TqvPrev() override;
+
+    void BeginDoc() override;
+    void NewPage() override;
+    void EndDoc() override;
+    void ShowModal() override;
+    void Show() override;
+    void Print() override;
+};
+
+}  // namespace qv

@@ -1,0 +1,150 @@
+// Drawing state and primitives: font, pen and brush of the current page canvas, lines,
+// rectangles, frames, circles and ellipses, and the engine's rounding rule.
+
+#include "engine/qvPrev.h"
+#include "engine/qvPrevDrawLayout.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace qv {
+
+namespace {
+
+// The device draws a dash or dot pattern only on a pen one device pixel wide; width 1 in page
+// units is wider than that on a printer, so these two styles get width 0 instead.
+bool ThinPatternStyle(TPenStyle style) { return style == psDash || style == psDot; }
+
+// The canvas ellipse in the box of half-sizes a, b around (x, y), on a transparent background
+// so that the gaps of styled pens and hatches stay unpainted.
+void EllipseBox(TCanvas& canvas, int32_t x, int32_t y, int32_t a, int32_t b) {
+    using drawlayout::ClampToInt32;
+    // The context comes with pen and brush selected, so the mode set here holds for the shape.
+    SetBkMode(canvas.Handle(), TRANSPARENT);
+    canvas.Ellipse(ClampToInt32(int64_t{x} - a), ClampToInt32(int64_t{y} - b),
+                   ClampToInt32(int64_t{x} + a), ClampToInt32(int64_t{y} + b));
+}
+
+}  // namespace
+
+int32_t TCustomqvPrev::Roundoff(double X) {
+    const double r = X >= 0 ? std::trunc(X + 0.5) : std::trunc(X - 0.5);
+    // Values outside the coordinate range saturate instead of overflowing.
+    if (std::isnan(r)) return 0;
+    if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+void TCustomqvPrev::FontSize(double S) {
+    if (!FCanvas) return;
+    // S names the character height, so the logical height is negative.
+    FCanvas->Font().SetHeight(-Roundoff(S * 254.0 / 72.0));
+}
+
+void TCustomqvPrev::FontHeight(int32_t V) {
+    if (FCanvas) FCanvas->Font().SetHeight(V);
+}
+
+void TCustomqvPrev::FontName(const QString& V) {
+    if (FCanvas) FCanvas->Font().SetName(V);
+}
+
+void TCustomqvPrev::FontColor(TColor V) {
+    if (FCanvas) FCanvas->Font().SetColor(V);
+}
+
+void TCustomqvPrev::FontStyle(TFontStyles V) {
+    if (FCanvas) FCanvas->Font().SetStyle(V);
+}
+
+void TCustomqvPrev::FontCharset(TFontCharset V) {
+    if (FCanvas) FCanvas->Font().SetCharset(V);
+}
+
+void TCustomqvPrev::FontAssign(const TFont& V) {
+    if (!FCanvas) return;
+    TFont& font = FCanvas->Font();
+    font.Assign(V);
+    // Assign converts the size between different pixels-per-inch; the page keeps V's number.
+    font.SetHeight(V.Height());
+}
+
+void TCustomqvPrev::PenColor(TColor V) {
+    if (FCanvas) FCanvas->Pen().SetColor(V);
+}
+
+void TCustomqvPrev::LineColor(TColor V) { PenColor(V); }
+
+void TCustomqvPrev::PenStyle(TPenStyle V) {
+    if (!FCanvas) return;
+    TPen& pen = FCanvas->Pen();
+    if (ThinPatternStyle(V) && pen.Width() == 1) pen.SetWidth(0);
+    pen.SetStyle(V);
+}
+
+void TCustomqvPrev::LineStyle(TPenStyle V) { PenStyle(V); }
+
+void TCustomqvPrev::PenWidth(int32_t V) {
+    if (!FCanvas) return;
+    TPen& pen = FCanvas->Pen();
+    if (V == 1 && ThinPatternStyle(pen.Style())) V = 0;
+    pen.SetWidth(V);
+}
+
+void TCustomqvPrev::LineWidth(int32_t V) { PenWidth(V); }
+
+void TCustomqvPrev::BrushColor(TColor V) {
+    if (FCanvas) FCanvas->Brush().SetColor(V);
+}
+
+void TCustomqvPrev::BrushStyle(TBrushStyle V) {
+    if (FCanvas) FCanvas->Brush().SetStyle(V);
+}
+
+void TCustomqvPrev::MoveTo(int32_t X, int32_t Y) {
+    if (FCanvas) FCanvas->MoveTo(X, Y);
+}
+
+void TCustomqvPrev::LineTo(int32_t X, int32_t Y) {
+    if (FCanvas) FCanvas->LineTo(X, Y);
+}
+
+void TCustomqvPrev::Line(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
+    MoveTo(X1, Y1);
+    LineTo(X2, Y2);
+}
+
+void TCustomqvPrev::Rectangle(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
+    if (FCanvas) FCanvas->Rectangle(X1, Y1, X2, Y2);
+}
+
+void TCustomqvPrev::FillRect(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
+    if (FCanvas) FCanvas->FillRect(Rect(X1, Y1, X2, Y2));
+}
+
+void TCustomqvPrev::RectLine(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
+    if (!FCanvas) return;
+    const std::array<TPoint, 5> outline{Point(X1, Y1), Point(X2, Y1), Point(X2, Y2), Point(X1, Y2),
+                                        Point(X1, Y1)};
+    FCanvas->Polyline(outline);
+}
+
+void TCustomqvPrev::FrameRect(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
+    if (FCanvas) FCanvas->FrameRect(Rect(X1, Y1, X2, Y2));
+}
+
+void TCustomqvPrev::Circle(int32_t X, int32_t Y, int32_t D) {
+    if (!FCanvas) return;
+    const int32_t r = Roundoff(D / 2.0);
+    EllipseBox(*FCanvas, X, Y, r, r);
+}
+
+void TCustomqvPrev::Ellipse(int32_t X, int32_t Y, int32_t DX, int32_t DY) {
+    if (FCanvas) EllipseBox(*FCanvas, X, Y, Roundoff(DX / 2.0), Roundoff(DY / 2.0));
+}
+
+}  // namespace qv

@@ -1,0 +1,26 @@
+#include "engine/qvPrev.h"
+
+namespace qv {
+
+QString TCustomqvPrev::SavePrinterSettings() {
+    try {
+        TMemoryStream binary;
+        WriteComponent(binary, *FqvSetPrinter);
+        binary.SetPosition(0);
+        TStringStream text;
+        ObjectBinaryToText(binary, text);
+        return text.DataString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void TCustomqvPrev::LoadPrinterSettings(const QString& Text) {
+    TStringStream text(Text);
+    TMemoryStream binary;
+    ObjectTextToBinary(text, binary);
+    binary.SetPosition(0);
+    ReadComponent(binary, *FqvSetPrinter);
+}
+
+}  // namespace qv

@@ -1,0 +1,169 @@
+#include "engine/qvPrev.h"
+
+namespace qv {
+
+namespace {
+
+constexpr auto kCaption = u"印刷プレビュー制御コンポーネント";
+constexpr auto kModalWhileShown =
+    u"表示中のフォームをモーダル表示で開くことはできません(矛盾)．　　";
+
+bool SameNameAscii(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
+        if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Sets the re-entry guard again when it goes out of scope.
+class DisplayGuard {
+  public:
+    explicit DisplayGuard(bool& flag) : flag_(flag) { flag_ = false; }
+    ~DisplayGuard() { flag_ = true; }
+    DisplayGuard(const DisplayGuard&) = delete;
+    DisplayGuard& operator=(const DisplayGuard&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void TCustomqvPrev::SetForm(TComponent* Value) {
+    if (FForm != nullptr && FForm != Value) RemoveFreeNotification(FForm);
+    FForm = Value;
+    if (FForm != nullptr) FreeNotification(FForm);
+}
+
+bool TCustomqvPrev::AttachForm() {
+    FAutoCreateForm = false;
+    IqvPrevFormDriver* driver = PrevFormDriver();
+    if (driver == nullptr) return false;
+    if (!FFormName.isEmpty()) {
+        TComponent* found = nullptr;
+        for (TComponent* c : Application().Components()) {
+            if (SameNameAscii(c->Name(), FFormName)) {
+                found = c;
+                break;
+            }
+        }
+        // A name that matches nothing, or a component that is no window, shows nothing.
+        if (found == nullptr || !driver->IsWindow(found)) return false;
+        if (FForm == nullptr) SetForm(found);
+        if (!driver->IsPreviewForm(found) || !driver->IsPreviewForm(FForm)) return false;
+        driver->BindPreviewForm(FForm, this);
+        return true;
+    }
+    if (FForm != nullptr) {
+        FFormName = FForm->Name();
+        if (!driver->IsPreviewForm(FForm)) return false;
+        driver->BindPreviewForm(FForm, this);
+        return true;
+    }
+    SetForm(driver->CreatePreviewForm(*this));
+    FFormName = FForm->Name() + QStringLiteral("__") + Name();
+    driver->BindPreviewForm(FForm, this);
+    FAutoCreateForm = true;
+    return true;
+}
+
+void TCustomqvPrev::Show() {
+    if (!fgDisplay) return;
+    if (AcrobatOut()) {
+        if (FDrawType == dtCont) Print();
+        return;
+    }
+    DisplayGuard guard(fgDisplay);
+    IqvPrevFormDriver* driver = PrevFormDriver();
+    if (FIsPrevFormShow) {
+        if (driver != nullptr && FForm != nullptr && driver->IsPreviewForm(FForm))
+            driver->Show(FForm);
+    } else if (AttachForm()) {
+        PrepareDocument();
+        driver->Show(FForm);
+        FIsPrevFormShow = true;
+    }
+}
+
+void TCustomqvPrev::ShowModal() {
+    if (!fgDisplay) return;
+    if (AcrobatOut()) {
+        if (FDrawType == dtCont) Print();
+        return;
+    }
+    if (FIsPrevFormShow) {
+        Application().MessageBox(QString::fromUtf16(kModalWhileShown), QString::fromUtf16(kCaption),
+                                 MB_ICONWARNING | MB_OK);
+        return;
+    }
+    DisplayGuard guard(fgDisplay);
+    IqvPrevFormDriver* driver = PrevFormDriver();
+    if (AttachForm()) {
+        PrepareDocument();
+        FIsPrevFormShow = true;
+        driver->ShowModal(FForm);
+        if (FAutoCreateForm) {
+            // Normally the window has let go of itself while closing.
+            TComponent* form = FForm;
+            SetForm(nullptr);
+            FFormName.clear();
+            delete form;
+        }
+    } else if (FForm != nullptr && driver != nullptr) {
+        try {
+            PrepareDocument();
+            FIsPrevFormShow = true;
+            driver->ShowModal(FForm);
+            FViewWidth = 0;
+            FViewHeight = 0;
+            FIsPrevFormShow = false;
+        } catch (const std::exception&) {
+            FIsPrevFormShow = false;
+        }
+    }
+}
+
+void TCustomqvPrev::Close() {
+    IqvPrevFormDriver* driver = PrevFormDriver();
+    if (AcrobatOut() || FForm == nullptr || driver == nullptr) return;
+    if (driver->IsPreviewForm(FForm))
+        driver->CloseBtnClick(FForm);
+    else
+        driver->CloseWindow(FForm);
+}
+
+bool TCustomqvPrev::Display(int32_t Page) {
+    IqvPrevFormDriver* driver = PrevFormDriver();
+    if (driver == nullptr || FForm == nullptr || !driver->IsPreviewForm(FForm) ||
+        !driver->Visible(FForm) || !fgDisplay || Page < 1 || Page > FPageCount)
+        return false;
+    DisplayGuard guard(fgDisplay);
+    FPageNumber = Page;
+    driver->DrawMetaImage(FForm);
+    return true;
+}
+
+void TCustomqvPrev::ExecutePrint() {
+    IqvPrevFormDriver* driver = PrevFormDriver();
+    if (driver != nullptr && FForm != nullptr && driver->IsPreviewForm(FForm))
+        driver->PrintBtnClick(FForm, this);
+}
+
+void TCustomqvPrev::SetImageVisible(bool Value) {
+    if (Value == FImageVisible) return;
+    FImageVisible = Value;
+    IqvPrevFormDriver* driver = PrevFormDriver();
+    if (driver == nullptr || FForm == nullptr || !driver->IsPreviewForm(FForm)) return;
+    driver->SetImageVisible(FForm, Value, Value && FImageShade);
+    if (Value) Display(FPageNumber);
+}
+
+// The print job itself comes with the printing layer's engine side; until then nothing is sent.
+void TCustomqvPrev::Print() {}
+
+}  // namespace qv

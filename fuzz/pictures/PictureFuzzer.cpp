@@ -1,0 +1,44 @@
+// Loads arbitrary bytes as a picture file of one of the known extensions (chosen by the first
+// byte) and draws what loaded into a small image.
+
+#include "platform/core/Exception.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/Surfaces.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr std::array kExtensions = {"bmp", "ico", "emf", "wmf", "jpg", "png", "gif"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const char* extension = kExtensions[data[0] % kExtensions.size()];
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1),
+                           static_cast<qsizetype>(size - 1));
+    qv::TPicture picture;
+    try {
+        picture.LoadFromBytes(bytes, QLatin1String(extension));
+    } catch (const qv::Exception&) {
+        return 0;
+    }
+    QImage target(32, 32, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    qv::TCanvas canvas(qv::CreateImageDC(target));
+    canvas.StretchDraw(qv::Rect(0, 0, 32, 32), *picture.Graphic());
+    return 0;
+}

@@ -1,0 +1,308 @@
+#include "platform/core/Filer.h"
+#include "platform/core/StreamFormat.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qv {
+
+using stream::ByteSink;
+
+struct TWriter::Impl {
+    ByteSink out;
+    int listDepth = 0;       // lists open inside the value being written
+    int topLevelValues = 0;  // values begun at depth 0 since the property name
+    int componentDepth = 0;
+};
+
+namespace {
+
+[[noreturn]] void WriteFail(const QString& what) { throw EWriteError(what); }
+
+// Name path of Ref as seen from Root: "Name" for Root's own components, "Owner.Name" further
+// down or for components of other roots; empty when some component on the way is unnamed.
+QString ReferencePath(const TComponent* Ref, const TComponent* Root) {
+    if (Ref == Root) return Root->Name();
+    QStringList names;
+    for (const TComponent* c = Ref; c != nullptr && c != Root; c = c->Owner()) {
+        if (c->Name().isEmpty()) return {};
+        names.prepend(c->Name());
+        if (names.size() > stream::kMaxDepth) return {};
+    }
+    return names.join(u'.');
+}
+
+class WritingState {
+  public:
+    explicit WritingState(const TComponent& c) : c_(const_cast<TComponent&>(c)) {
+        c_.SetComponentStateItem(csWriting, true);
+    }
+    ~WritingState() { c_.SetComponentStateItem(csWriting, false); }
+    WritingState(const WritingState&) = delete;
+    WritingState& operator=(const WritingState&) = delete;
+
+  private:
+    TComponent& c_;  // the state flag is bookkeeping, not part of the component's value
+};
+
+}  // namespace
+
+TWriter::TWriter(TStream& Stream) : TFiler(Stream), d(std::make_unique<Impl>()) {}
+
+TWriter::~TWriter() = default;
+
+void TWriter::FlushBuffer() {
+    QByteArray& bytes = d->out.Bytes();
+    if (bytes.isEmpty()) return;
+    FStream.WriteBuffer(bytes.constData(), bytes.size());
+    bytes.clear();
+}
+
+void TWriter::WriteListBegin() {
+    if (d->listDepth == 0) ++d->topLevelValues;
+    if (d->listDepth >= stream::kMaxDepth) WriteFail(QStringLiteral("Lists nested too deeply"));
+    d->out.Tag(TValueType::vaList);
+    ++d->listDepth;
+}
+
+void TWriter::WriteListEnd() {
+    if (d->listDepth == 0) WriteFail(QStringLiteral("List end without a list"));
+    d->out.Tag(TValueType::vaNull);
+    --d->listDepth;
+}
+
+void TWriter::WriteString(const QString& Value) {
+    if (d->listDepth == 0) ++d->topLevelValues;
+    if (Value.size() > std::numeric_limits<uint32_t>::max())
+        WriteFail(QStringLiteral("String too long"));
+    d->out.String(Value);
+}
+
+void TWriter::WriteInteger(int64_t Value) {
+    if (d->listDepth == 0) ++d->topLevelValues;
+    d->out.Integer(Value);
+}
+
+void TWriter::WriteBoolean(bool Value) {
+    if (d->listDepth == 0) ++d->topLevelValues;
+    d->out.Tag(Value ? TValueType::vaTrue : TValueType::vaFalse);
+}
+
+void TWriter::WriteFloat(double Value) {
+    if (!std::isfinite(Value)) WriteFail(QStringLiteral("Cannot store a float that is not finite"));
+    if (d->listDepth == 0) ++d->topLevelValues;
+    d->out.Tag(TValueType::vaDouble);
+    d->out.Fixed(Value);
+}
+
+void TWriter::WriteIdent(const QString& Value) {
+    if (!stream::IsValidDottedIdent(Value)) {
+        WriteFail(QStringLiteral("'%1' is not a valid identifier").arg(Value));
+    }
+    if (d->listDepth == 0) ++d->topLevelValues;
+    d->out.Tag(TValueType::vaIdent);
+    d->out.Ident(Value);
+}
+
+void TWriter::WriteBinary(const QByteArray& Value) {
+    if (Value.size() > std::numeric_limits<uint32_t>::max())
+        WriteFail(QStringLiteral("Binary value too long"));
+    if (d->listDepth == 0) ++d->topLevelValues;
+    d->out.Binary(Value.constData(), Value.size());
+}
+
+void TWriter::WriteSet(const std::vector<QString>& Members) {
+    for (const QString& m : Members) {
+        if (!IsValidIdent(m) || m.size() > stream::kMaxIdentLength) {
+            WriteFail(QStringLiteral("'%1' is not a valid set member").arg(m));
+        }
+    }
+    if (d->listDepth == 0) ++d->topLevelValues;
+    d->out.Tag(TValueType::vaSet);
+    for (const QString& m : Members) d->out.Ident(m);
+    d->out.Byte(0);
+}
+
+void TWriter::WriteNil() {
+    if (d->listDepth == 0) ++d->topLevelValues;
+    d->out.Tag(TValueType::vaNil);
+}
+
+namespace {
+
+void WritePropertyName(ByteSink& out, const QString& name) {
+    if (!stream::IsValidDottedIdent(name)) {
+        throw EWriteError(QStringLiteral("'%1' is not a valid property name").arg(name));
+    }
+    out.Ident(name);
+}
+
+}  // namespace
+
+void TWriter::DefineProperty(const QString& Name, const TReaderProc& /*ReadData*/,
+                             const TWriterProc& WriteData, bool HasData) {
+    if (!HasData || !WriteData) return;
+    QByteArray& bytes = d->out.Bytes();
+    const qsizetype start = bytes.size();
+    WritePropertyName(d->out, Name);
+    const int savedDepth = d->listDepth;
+    const int savedValues = d->topLevelValues;
+    d->listDepth = 0;
+    d->topLevelValues = 0;
+    try {
+        WriteData(*this);
+    } catch (...) {
+        bytes.truncate(start);
+        d->listDepth = savedDepth;
+        d->topLevelValues = savedValues;
+        throw;
+    }
+    // A writer that gave up half-way leaves its lists open: close them so the stream stays
+    // well formed; one that wrote nothing loses its property instead of corrupting the next.
+    while (d->listDepth > 0) WriteListEnd();
+    const int written = d->topLevelValues;
+    d->listDepth = savedDepth;
+    d->topLevelValues = savedValues;
+    if (written == 0) {
+        bytes.truncate(start);
+    } else if (written > 1) {
+        bytes.truncate(start);
+        throw EWriteError(
+            QStringLiteral("Property %1 wrote %2 values instead of one").arg(Name).arg(written));
+    }
+}
+
+void TWriter::DefineBinaryProperty(const QString& Name, const TStreamProc& /*ReadData*/,
+                                   const TStreamProc& WriteData, bool HasData) {
+    if (!HasData || !WriteData) return;
+    TMemoryStream block;
+    WriteData(block);
+    if (block.Size() > std::numeric_limits<uint32_t>::max())
+        WriteFail(QStringLiteral("Binary value too long"));
+    WritePropertyName(d->out, Name);
+    d->out.Binary(block.Memory(), static_cast<qsizetype>(block.Size()));
+}
+
+namespace {
+
+void WriteOrdinal(TWriter& w, const TPropInfo& p, int64_t v) {
+    switch (p.Kind) {
+        case TPropKind::Integer:
+            w.WriteInteger(v);
+            return;
+        case TPropKind::Boolean:
+            w.WriteBoolean(v != 0);
+            return;
+        case TPropKind::Enumeration:
+            if (p.Enum == nullptr || v < 0 || v >= static_cast<int64_t>(p.Enum->Names.size())) {
+                throw EWriteError(
+                    QStringLiteral("Value %1 of %2 is out of range").arg(v).arg(p.Name));
+            }
+            w.WriteIdent(p.Enum->Names[static_cast<size_t>(v)]);
+            return;
+        case TPropKind::Set: {
+            std::vector<QString> members;
+            const auto bits = static_cast<uint64_t>(v);
+            const auto& names = p.SetInfo->Element->Names;
+            for (size_t i = 0; i < 64; ++i) {
+                if ((bits >> i & 1u) == 0) continue;
+                if (i >= names.size() || static_cast<int>(i) >= p.SetInfo->Bits) {
+                    throw EWriteError(QStringLiteral("Set %1 holds an unknown member").arg(p.Name));
+                }
+                members.push_back(names[i]);
+            }
+            w.WriteSet(members);
+            return;
+        }
+        case TPropKind::Colour:
+            if (auto ident = ColorToIdent(static_cast<TColor>(v))) {
+                w.WriteIdent(*ident);
+            } else {
+                w.WriteInteger(v);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+void TWriter::WriteRootComponent(const TComponent& Root) {
+    FRoot = const_cast<TComponent*>(&Root);
+    d->out.Raw(stream::kSignature, sizeof stream::kSignature);
+
+    struct Walker {
+        TWriter& w;
+        Impl& d;
+        void Component(const TComponent& c) {
+            if (++d.componentDepth > stream::kMaxDepth) {
+                throw EWriteError(QStringLiteral("Components nested too deeply"));
+            }
+            WritingState writing(c);
+            const QString className = c.ClassName();
+            if (!IsValidIdent(className) || className.size() > stream::kMaxIdentLength) {
+                throw EWriteError(QStringLiteral("'%1' is not a valid class name").arg(className));
+            }
+            if (c.Name().size() > stream::kMaxIdentLength) {
+                throw EWriteError(QStringLiteral("Component name %1 is too long").arg(c.Name()));
+            }
+            d.out.Ident(className);
+            d.out.Ident(c.Name());
+            for (const TPropInfo& p : c.PropertyTable()) Property(c, p);
+            const_cast<TComponent&>(c).DefineProperties(w);
+            d.out.Byte(0);
+            for (const TComponent* child : c.StreamedChildren()) Component(*child);
+            d.out.Byte(0);
+            --d.componentDepth;
+        }
+        void Property(const TComponent& c, const TPropInfo& p) {
+            if (p.IsStored && !p.IsStored(c)) return;
+            switch (p.Kind) {
+                case TPropKind::String: {
+                    const QString s = p.GetStr(c);
+                    if (s.isEmpty()) return;
+                    WritePropertyName(d.out, p.Name);
+                    w.WriteString(s);
+                    return;
+                }
+                case TPropKind::Float: {
+                    const double v = p.GetFloat(c);
+                    if (v == 0.0) return;
+                    WritePropertyName(d.out, p.Name);
+                    w.WriteFloat(v);
+                    return;
+                }
+                case TPropKind::Component: {
+                    const TComponent* ref = p.GetRef(c);
+                    if (ref == nullptr) return;
+                    const QString path = ReferencePath(ref, w.Root());
+                    if (path.isEmpty()) return;
+                    WritePropertyName(d.out, p.Name);
+                    w.WriteIdent(path);
+                    return;
+                }
+                case TPropKind::Event: {
+                    // Only bindings to the root's own handlers: those are what a reader of
+                    // this stream can resolve again.
+                    const QString name = p.GetHandlerName(c);
+                    if (name.isEmpty() || w.Root()->FindHandler(name) == nullptr) return;
+                    WritePropertyName(d.out, p.Name);
+                    w.WriteIdent(name);
+                    return;
+                }
+                default: {
+                    const int64_t v = p.GetOrd(c);
+                    if (p.Default && *p.Default == v) return;
+                    WritePropertyName(d.out, p.Name);
+                    WriteOrdinal(w, p, v);
+                    return;
+                }
+            }
+        }
+    };
+    Walker{*this, *d}.Component(Root);
+    FlushBuffer();
+}
+
+}  // namespace qv

@@ -1,0 +1,18 @@
+#pragma once
+
+// Device-independent bitmaps as StretchDIBits and the metafile records carry them.
+
+#include "platform/graphics/GdiTypes.h"
+
+#include <QImage>
+
+#include <cstddef>
+
+namespace qv {
+
+// Decodes a DIB (header, palette and pixels; 1, 4, 8, 16, 24 or 32 bits, BI_RGB or
+// BI_BITFIELDS) into an image. A null image when the header is invalid, the picture larger
+// than 64 Mpixels, or a buffer shorter than the header says (SIZE_MAX: size not known).
+QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, size_t bitsSize);
+
+}  // namespace qv

@@ -1,0 +1,335 @@
+#include "platform/graphics/FontFace.h"
+
+#include <QFont>
+#include <QHash>
+
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace qv {
+namespace {
+
+uint16_t U16(const QByteArray& t, qsizetype at) {
+    if (at < 0 || at + 2 > t.size()) return 0;
+    return static_cast<uint16_t>((static_cast<uint8_t>(t[at]) << 8) | static_cast<uint8_t>(t[at + 1]));
+}
+int16_t S16(const QByteArray& t, qsizetype at) { return static_cast<int16_t>(U16(t, at)); }
+uint32_t U32(const QByteArray& t, qsizetype at) {
+    return (uint32_t{U16(t, at)} << 16) | U16(t, at + 2);
+}
+
+// Windows face names the documents use, mapped to the installed faces.
+const QHash<QString, QString>& SubstitutionTable() {
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
+        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")},
+        {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho")},
+        {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")},
+        {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")},
+        {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")},
+        {QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho")},
+        {QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho")},
+        {QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic")},
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("Courier"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Century"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("System"), QStringLiteral("IPAGothic")},
+        {QString(), QStringLiteral("IPAPGothic")},
+    };
+    return table;
+}
+
+bool IsJapaneseFamily(const QString& family) {
+    return family.startsWith(QLatin1String("IPA"), Qt::CaseInsensitive);
+}
+
+QRawFont LoadDesignFont(const QString& family, int32_t weight, bool italic) {
+    QFont font(family);
+    font.setPixelSize(1000);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight == 0 ? 400 : weight, 100, 900)));
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid()) raw.setPixelSize(raw.unitsPerEm());
+    return raw;
+}
+
+}  // namespace
+
+QString FontFace::SubstituteFamily(const QString& faceName) {
+    const auto& table = SubstitutionTable();
+    auto it = table.find(faceName.trimmed());
+    return it == table.end() ? faceName : it.value();
+}
+
+std::shared_ptr<const FontFace> FontFace::Resolve(const QString& faceName, int32_t weight,
+                                                  bool italic) {
+    static std::mutex mutex;
+    static std::map<std::tuple<QString, int32_t, bool>, std::shared_ptr<const FontFace>> cache;
+    const int32_t weightKey = weight >= 600 ? 700 : 400;
+    std::lock_guard lock(mutex);
+    auto key = std::make_tuple(faceName, weightKey, italic);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+    const QString family = SubstituteFamily(faceName);
+    QRawFont raw = LoadDesignFont(family, weightKey, italic);
+    if (!raw.isValid()) raw = LoadDesignFont(QStringLiteral("IPAPGothic"), weightKey, italic);
+    auto face = std::make_shared<FontFace>(raw);
+    if (!IsJapaneseFamily(face->Family())) {
+        const bool serif = face->Family().contains(QLatin1String("Serif"), Qt::CaseInsensitive);
+        const QString fallback = serif ? QStringLiteral("IPAMincho")
+                                 : face->IsFixedPitch() ? QStringLiteral("IPAGothic")
+                                                        : QStringLiteral("IPAPGothic");
+        QRawFont fallbackRaw = LoadDesignFont(fallback, weightKey, italic);
+        if (fallbackRaw.isValid()) face->SetFallback(std::make_shared<FontFace>(fallbackRaw));
+    }
+    cache.emplace(key, face);
+    return face;
+}
+
+FontFace::FontFace(QRawFont design) : design_(std::move(design)) {
+    if (!design_.isValid()) return;
+    unitsPerEm_ = design_.unitsPerEm() > 0 ? design_.unitsPerEm() : 1000;
+    const QByteArray os2 = design_.fontTable("OS/2");
+    const QByteArray hhea = design_.fontTable("hhea");
+    const QByteArray post = design_.fontTable("post");
+    if (os2.size() >= 78) {
+        avgCharWidth_ = S16(os2, 2);
+        winAscent_ = U16(os2, 74);
+        winDescent_ = U16(os2, 76);
+    }
+    if (winAscent_ + winDescent_ <= 0) {
+        winAscent_ = design_.ascent();
+        winDescent_ = design_.descent();
+    }
+    maxAdvance_ = hhea.size() >= 12 ? U16(hhea, 10) : unitsPerEm_;
+    if (avgCharWidth_ <= 0) avgCharWidth_ = Advance(U'x');
+    fixedPitch_ = post.size() >= 16 && U32(post, 12) != 0;
+}
+
+const FontFace::CharInfo& FontFace::Info(char32_t ch) const {
+    std::lock_guard lock(mutex_);
+    CharInfo* info = nullptr;
+    if (ch < 0x10000) {
+        if (bmp_.empty()) bmp_.resize(0x10000);
+        info = &bmp_[ch];
+    } else {
+        auto it = std::find_if(astral_.begin(), astral_.end(),
+                               [ch](const auto& e) { return e.first == ch; });
+        if (it == astral_.end()) {
+            astral_.push_back({ch, CharInfo{}});
+            it = astral_.end() - 1;
+        }
+        info = &it->second;
+    }
+    if (info->advance < 0) {
+        const QString s = QString::fromUcs4(&ch, 1);
+        const QList<quint32> glyphs = design_.isValid() ? design_.glyphIndexesForString(s)
+                                                        : QList<quint32>();
+        info->glyph = glyphs.size() == 1 ? glyphs[0] : 0;
+        info->advance = info->glyph != 0 ? static_cast<float>(GlyphAdvance(info->glyph)) : 0;
+    }
+    return *info;
+}
+
+uint32_t FontFace::Glyph(char32_t ch) const { return Info(ch).glyph; }
+
+double FontFace::Advance(char32_t ch) const { return Info(ch).advance; }
+
+double FontFace::GlyphAdvance(uint32_t glyph) const {
+    const QList<QPointF> advances = design_.advancesForGlyphIndexes(QList<quint32>{glyph});
+    return advances.isEmpty() ? 0 : advances[0].x();
+}
+
+uint32_t FontFace::VerticalGlyph(char32_t ch) const {
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [c, g] : vertical_)
+            if (c == ch) return g;
+    }
+    uint32_t glyph = Glyph(ch);
+    const QRawFont* raw = &design_;
+    hb_face_t* face = hb_face_create_for_tables(
+        [](hb_face_t*, hb_tag_t tag, void* user) -> hb_blob_t* {
+            const char name[5] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
+                                  static_cast<char>(tag >> 8), static_cast<char>(tag), 0};
+            const QByteArray table = static_cast<const QRawFont*>(user)->fontTable(name);
+            if (table.isEmpty()) return hb_blob_get_empty();
+            return hb_blob_create(table.constData(), static_cast<unsigned>(table.size()),
+                                  HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+        },
+        const_cast<QRawFont*>(raw), nullptr);
+    hb_font_t* font = hb_font_create(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    const uint32_t code = ch;
+    hb_buffer_add_utf32(buffer, &code, 1, 0, 1);
+    hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
+    hb_buffer_set_script(buffer, HB_SCRIPT_HAN);
+    hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
+    const hb_feature_t features[] = {{HB_TAG('v', 'e', 'r', 't'), 1, 0, ~0u},
+                                     {HB_TAG('v', 'r', 't', '2'), 1, 0, ~0u}};
+    hb_shape(font, buffer, features, 2);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    if (count == 1 && infos[0].codepoint != 0) glyph = infos[0].codepoint;
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    std::lock_guard lock(mutex_);
+    vertical_.push_back({ch, glyph});
+    return glyph;
+}
+
+const std::vector<KERNINGPAIR>& FontFace::KerningPairs() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (kerningLoaded_) return kerning_;
+    }
+    std::vector<KERNINGPAIR> pairs;
+    const QByteArray kern = design_.isValid() ? design_.fontTable("kern") : QByteArray();
+    std::map<std::pair<uint16_t, uint16_t>, int16_t> byGlyph;
+    if (U16(kern, 0) == 0) {
+        const uint16_t tables = U16(kern, 2);
+        qsizetype at = 4;
+        for (uint16_t t = 0; t < tables && at + 6 <= kern.size(); ++t) {
+            const uint16_t length = U16(kern, at + 2);
+            const uint16_t coverage = U16(kern, at + 4);
+            if (length < 6) break;
+            if ((coverage >> 8) == 0 && (coverage & 1) != 0 && (coverage & 4) == 0) {
+                const uint16_t n = U16(kern, at + 6);
+                for (uint16_t i = 0; i < n; ++i) {
+                    const qsizetype p = at + 14 + qsizetype{i} * 6;
+                    if (p + 6 > kern.size()) break;
+                    byGlyph[{U16(kern, p), U16(kern, p + 2)}] = S16(kern, p + 4);
+                }
+            }
+            at += length;
+        }
+    }
+    if (!byGlyph.empty()) {
+        std::multimap<uint16_t, char16_t> chars;  // glyph -> characters
+        for (char32_t ch = 0x20; ch < 0xFFFF; ++ch) {
+            if (ch >= 0xD800 && ch < 0xE000) continue;
+            if (uint32_t g = Glyph(ch); g != 0 && g < 0x10000)
+                chars.emplace(static_cast<uint16_t>(g), static_cast<char16_t>(ch));
+        }
+        for (const auto& [glyphs, amount] : byGlyph) {
+            auto [l0, l1] = chars.equal_range(glyphs.first);
+            auto [r0, r1] = chars.equal_range(glyphs.second);
+            for (auto l = l0; l != l1; ++l)
+                for (auto r = r0; r != r1; ++r)
+                    pairs.push_back(KERNINGPAIR{l->second, r->second, amount});
+        }
+        std::sort(pairs.begin(), pairs.end(), [](const KERNINGPAIR& a, const KERNINGPAIR& b) {
+            return std::tie(a.wFirst, a.wSecond) < std::tie(b.wFirst, b.wSecond);
+        });
+    }
+    std::lock_guard lock(mutex_);
+    if (!kerningLoaded_) {
+        kerning_ = std::move(pairs);
+        kerningLoaded_ = true;
+    }
+    return kerning_;
+}
+
+bool IsUprightInVertical(char32_t ch) {
+    return (ch >= 0x1100 && ch <= 0x115F) || (ch >= 0x2E80 && ch <= 0xA4CF && ch != 0x303F) ||
+           (ch >= 0xAC00 && ch <= 0xD7A3) || (ch >= 0xF900 && ch <= 0xFAFF) ||
+           (ch >= 0xFE30 && ch <= 0xFE4F) || (ch >= 0xFF00 && ch <= 0xFF60) ||
+           (ch >= 0xFFE0 && ch <= 0xFFE6) || (ch >= 0x20000 && ch <= 0x3FFFD);
+}
+
+std::shared_ptr<const FontInstance> FontInstance::Get(const LOGFONTW& lf, double scaleX,
+                                                      double scaleY, bool exact) {
+    struct Entry {
+        LOGFONTW lf;
+        double sx, sy;
+        bool exact;
+        std::shared_ptr<const FontInstance> instance;
+    };
+    static std::mutex mutex;
+    static std::vector<Entry> cache;  // small, most recent first
+    {
+        std::lock_guard lock(mutex);
+        for (size_t i = 0; i < cache.size(); ++i) {
+            const Entry& e = cache[i];
+            if (e.sx == scaleX && e.sy == scaleY && e.exact == exact &&
+                std::memcmp(&e.lf, &lf, sizeof lf) == 0) {
+                if (i > 0) std::swap(cache[i], cache[0]);
+                return cache[0].instance;
+            }
+        }
+    }
+    auto instance = std::make_shared<const FontInstance>(lf, scaleX, scaleY, exact);
+    std::lock_guard lock(mutex);
+    cache.insert(cache.begin(), Entry{lf, scaleX, scaleY, exact, instance});
+    if (cache.size() > 64) cache.pop_back();
+    return instance;
+}
+
+FontInstance::FontInstance(const LOGFONTW& lf, double scaleX, double scaleY, bool exact)
+    : logFont_(lf), exact_(exact) {
+    QString name = QString::fromUtf16(lf.lfFaceName,
+                                      std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0') -
+                                          lf.lfFaceName);
+    vertical_ = name.startsWith(u'@');
+    if (vertical_) name.remove(0, 1);
+    face_ = FontFace::Resolve(name, lf.lfWeight, lf.lfItalic != 0);
+
+    const double sx = std::abs(scaleX) > 0 ? std::abs(scaleX) : 1;
+    const double sy = std::abs(scaleY) > 0 ? std::abs(scaleY) : 1;
+    const double upem = face_->UnitsPerEm();
+    const double cellUnits = face_->WinAscent() + face_->WinDescent();
+    auto whole = [exact](double v) { return exact ? v : std::round(v); };
+    if (lf.lfHeight == 0) {
+        ppem_ = whole(12 * sy);  // the classic default of about 12 device pixels of em
+        ascent_ = whole(face_->WinAscent() * ppem_ / upem);
+        descent_ = whole(face_->WinDescent() * ppem_ / upem);
+    } else if (lf.lfHeight < 0) {
+        ppem_ = std::max(whole(-static_cast<double>(lf.lfHeight) * sy), exact ? 0.0 : 1.0);
+        ascent_ = whole(face_->WinAscent() * ppem_ / upem);
+        descent_ = whole(face_->WinDescent() * ppem_ / upem);
+    } else {
+        const double cell = std::max(whole(lf.lfHeight * sy), exact ? 0.0 : 1.0);
+        ppem_ = cell * upem / cellUnits;
+        ascent_ = whole(face_->WinAscent() * cell / cellUnits);
+        descent_ = cell - ascent_;
+    }
+    const double naturalAvg = face_->AvgCharWidth() * ppem_ / upem;
+    if (lf.lfWidth != 0 && naturalAvg > 0) {
+        avgWidth_ = std::max(whole(std::abs(lf.lfWidth) * sx), exact ? 0.0 : 1.0);
+        widthScale_ = avgWidth_ / naturalAvg;
+    } else {
+        avgWidth_ = whole(naturalAvg);
+    }
+    maxWidth_ = whole(face_->MaxAdvance() * ppem_ / upem * widthScale_);
+}
+
+const FontFace& FontInstance::FaceFor(char32_t ch) const {
+    if (face_->Supports(ch) || !face_->Fallback()) return *face_;
+    return face_->Fallback()->Supports(ch) ? *face_->Fallback() : *face_;
+}
+
+double FontInstance::Advance(char32_t ch) const {
+    const FontFace& face = FaceFor(ch);
+    const double v = face.Advance(ch) * ppem_ / face.UnitsPerEm() * widthScale_;
+    return exact_ ? v : std::round(v);
+}
+
+QRawFont FontInstance::RawFont(const FontFace& face) const {
+    QRawFont raw = face.Design();
+    raw.setPixelSize(ppem_ > 0 ? ppem_ : 1);
+    return raw;
+}
+
+}  // namespace qv

@@ -1,0 +1,224 @@
+#include "platform/graphics/PaintTarget.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace qv {
+namespace {
+
+Qt::BrushStyle HatchPattern(uint32_t hatch) {
+    switch (hatch) {
+        case HS_HORIZONTAL: return Qt::HorPattern;
+        case HS_VERTICAL: return Qt::VerPattern;
+        case HS_FDIAGONAL: return Qt::FDiagPattern;
+        case HS_BDIAGONAL: return Qt::BDiagPattern;
+        case HS_CROSS: return Qt::CrossPattern;
+        case HS_DIAGCROSS: return Qt::DiagCrossPattern;
+        default: return Qt::SolidPattern;
+    }
+}
+
+QList<qreal> DashPattern(uint32_t style) {
+    switch (style) {
+        case PS_DASH: return {18, 6};
+        case PS_DOT: return {3, 3};
+        case PS_DASHDOT: return {9, 6, 3, 6};
+        case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+        case PS_ALTERNATE: return {1, 1};
+        default: return {};
+    }
+}
+
+QPen ToQPen(const DevicePen& pen) {
+    if (pen.IsNull()) return QPen(Qt::NoPen);
+    QPen q(pen.color);
+    q.setWidthF(pen.width <= 1 ? 0 : pen.width);  // up to one pixel: cosmetic, one pixel wide
+    q.setCapStyle(Qt::FlatCap);
+    q.setJoinStyle(Qt::MiterJoin);
+    if (const QList<qreal> dashes = DashPattern(pen.style); !dashes.isEmpty()) q.setDashPattern(dashes);
+    return q;
+}
+
+class PainterTarget final : public PaintTarget {
+public:
+    PainterTarget(QPainter& painter, const QTransform& device) : p_(painter), device_(device) {
+        p_.setTransform(device_);
+        p_.setRenderHint(QPainter::Antialiasing, false);
+        p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p_.setRenderHint(QPainter::TextAntialiasing, true);
+        p_.setBackgroundMode(Qt::TransparentMode);
+    }
+
+    void SetClip(const std::optional<QPolygonF>& clip) override {
+        if (!clip) {
+            p_.setClipping(false);
+            return;
+        }
+        p_.setClipRect(clip->boundingRect());
+    }
+
+    void Polyline(std::span<const QPointF> points, const DevicePen& pen,
+                  const DeviceBackground& bk) override {
+        if (pen.IsNull()) return;
+        const QPolygonF line(QList<QPointF>(points.begin(), points.end()));
+        if (bk.opaque && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
+            DevicePen gap = pen;
+            gap.style = PS_SOLID;
+            gap.color = bk.color;
+            p_.setPen(ToQPen(gap));
+            p_.drawPolyline(line);
+        }
+        p_.setPen(ToQPen(pen));
+        p_.drawPolyline(line);
+    }
+
+    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen,
+               const DeviceBrush& brush, const DeviceBackground& bk) override {
+        const QRectF r = box.boundingRect();
+        // Right and bottom edges are exclusive; without a pen the interior shrinks by one.
+        const QRectF outline(r.x(), r.y(), r.width() - 1, r.height() - 1);
+        const QRectF interior = pen.IsNull() ? outline : r;
+        if (!brush.IsNull()) {
+            p_.setPen(Qt::NoPen);
+            auto fill = [&](const QBrush& b) {
+                p_.setBrush(b);
+                if (kind == ShapeKind::Rectangle) {
+                    p_.drawRect(interior);
+                } else {
+                    p_.drawEllipse(outline);
+                }
+            };
+            if (brush.style == BS_HATCHED) {
+                if (bk.opaque) fill(QBrush(bk.color));
+                fill(QBrush(brush.color, HatchPattern(brush.hatch)));
+            } else {
+                fill(QBrush(brush.color));
+            }
+        }
+        if (!pen.IsNull()) {
+            p_.setBrush(Qt::NoBrush);
+            if (bk.opaque && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
+                DevicePen gap = pen;
+                gap.style = PS_SOLID;
+                gap.color = bk.color;
+                p_.setPen(ToQPen(gap));
+                if (kind == ShapeKind::Rectangle) p_.drawRect(outline); else p_.drawEllipse(outline);
+            }
+            p_.setPen(ToQPen(pen));
+            if (kind == ShapeKind::Rectangle) p_.drawRect(outline); else p_.drawEllipse(outline);
+        }
+    }
+
+    void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
+        if (brush.IsNull()) return;
+        const QRectF r = box.boundingRect();
+        if (brush.style == BS_HATCHED) {
+            if (bk.opaque) p_.fillRect(r, bk.color);
+            p_.fillRect(r, QBrush(brush.color, HatchPattern(brush.hatch)));
+        } else {
+            p_.fillRect(r, brush.color);
+        }
+    }
+
+    void Text(const DeviceText& run) override {
+        if (run.opaqueBox) {
+            p_.setPen(Qt::NoPen);
+            p_.setBrush(run.boxColor);
+            p_.drawPolygon(*run.opaqueBox);
+        }
+        const FontInstance& font = *run.font;
+        const double ws = font.WidthScale() > 0 ? font.WidthScale() : 1;
+        p_.setRenderHint(QPainter::TextAntialiasing,
+                         font.LogFont().lfQuality != NONANTIALIASED_QUALITY);
+        p_.setPen(run.color);
+        std::unordered_map<const FontFace*, QRawFont> raws;
+        auto rawFor = [&](const FontFace* face) -> const QRawFont& {
+            auto it = raws.find(face);
+            if (it == raws.end()) it = raws.emplace(face, font.RawFont(*face)).first;
+            return it->second;
+        };
+        const QTransform scaled = QTransform::fromScale(ws, 1) * run.transform * device_;
+        size_t i = 0;
+        while (i < run.glyphs.size()) {
+            const DeviceText::Glyph& g = run.glyphs[i];
+            if (g.upright) {
+                const FontFace& face = *g.face;
+                const double em = font.EmPixels();
+                const double cell = face.WinAscent() + face.WinDescent();
+                const double a = cell > 0 ? em * face.WinAscent() / cell : em;
+                const double d = em - a;
+                const double advance = face.GlyphAdvance(g.index) * em / face.UnitsPerEm();
+                QTransform t = QTransform::fromTranslate(-advance / 2, -(d - a) / 2) *
+                               QTransform().rotate(-90) * QTransform::fromScale(ws, 1) *
+                               QTransform::fromTranslate(g.position.x(), g.position.y()) *
+                               run.transform * device_;
+                DrawGlyphs(rawFor(&face), {g.index}, {QPointF(0, 0)}, t);
+                ++i;
+                continue;
+            }
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+            size_t j = i;
+            while (j < run.glyphs.size() && !run.glyphs[j].upright && run.glyphs[j].face == g.face) {
+                if (run.glyphs[j].index != 0) {
+                    indexes.push_back(run.glyphs[j].index);
+                    positions.push_back(QPointF(run.glyphs[j].position.x() / ws,
+                                                run.glyphs[j].position.y()));
+                }
+                ++j;
+            }
+            if (!indexes.isEmpty()) DrawGlyphs(rawFor(g.face), indexes, positions, scaled);
+            i = j;
+        }
+        if (run.underline || run.strikeOut) {
+            const double em = font.EmPixels();
+            const double thickness = std::max(1.0, std::round(em / 14));
+            const double width = run.offsets.empty() ? 0 : run.offsets.back();
+            p_.setTransform(run.transform * device_);
+            if (run.underline)
+                p_.fillRect(QRectF(0, run.baseline + std::max(1.0, std::round(em / 10)), width, thickness),
+                            run.color);
+            if (run.strikeOut)
+                p_.fillRect(QRectF(0, run.baseline - std::round(em * 0.3), width, thickness),
+                            run.color);
+        }
+        p_.setTransform(device_);
+    }
+
+    void Image(const QImage& image, const QRect& source, const QPolygonF& target) override {
+        if (target.size() < 3 || source.isEmpty()) return;
+        const QPointF tl = target[0], tr = target[1], bl = target[2];
+        const double w = source.width(), h = source.height();
+        const QTransform t((tr.x() - tl.x()) / w, (tr.y() - tl.y()) / w, (bl.x() - tl.x()) / h,
+                           (bl.y() - tl.y()) / h, tl.x(), tl.y());
+        p_.setTransform(t * device_);
+        p_.drawImage(QRectF(0, 0, w, h), image, QRectF(source));
+        p_.setTransform(device_);
+    }
+
+private:
+    void DrawGlyphs(const QRawFont& raw, const QList<quint32>& indexes,
+                    const QList<QPointF>& positions, const QTransform& transform) {
+        QGlyphRun glyphs;
+        glyphs.setRawFont(raw);
+        glyphs.setGlyphIndexes(indexes);
+        glyphs.setPositions(positions);
+        p_.setTransform(transform);
+        p_.drawGlyphRun(QPointF(0, 0), glyphs);
+    }
+
+    QPainter& p_;
+    QTransform device_;
+};
+
+}  // namespace
+
+std::unique_ptr<PaintTarget> MakePainterTarget(QPainter& painter, const QTransform& device) {
+    return std::make_unique<PainterTarget>(painter, device);
+}
+
+}  // namespace qv

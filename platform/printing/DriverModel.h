@@ -1,0 +1,62 @@
+#pragma once
+
+// The generic "driver" behind every backend: default blocks, merge and validation, paper
+// lists and device metrics, all derived from a printer's description.
+
+#include "platform/printing/DevMode.h"
+#include "platform/printing/PrinterBackend.h"
+#include "platform/printing/PrinterDescription.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qv::driver {
+
+struct DeviceMetrics {
+    int32_t LogPixelsX = 0;
+    int32_t LogPixelsY = 0;
+    int32_t PhysicalWidth = 0;
+    int32_t PhysicalHeight = 0;
+    int32_t PhysicalOffsetX = 0;
+    int32_t PhysicalOffsetY = 0;
+    int32_t HorzRes = 0;
+    int32_t VertRes = 0;
+    int32_t BitsPixel = 1;
+    int32_t Planes = 1;
+    bool Landscape = false;
+};
+
+// The sheet a block selects: size in 0.1 mm (portrait) and the listed paper, if any.
+struct SelectedSheet {
+    const DescribedPaper* Paper = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool Custom = false;
+};
+
+// Listed papers followed by the user forms.
+std::vector<DescribedPaper> AllPapers(const PrinterDescription& desc);
+// Number a new form gets: its own when set and free, else the first free from 257 on.
+uint16_t FormNumber(const PrinterDescription& desc, const DescribedForm& form);
+
+std::size_t BlockSize(const PrinterDescription& desc);
+std::vector<uint8_t> DefaultBlock(const PrinterDescription& desc, PrinterBackend& backend);
+// Merges the input block into the driver's defaults and validates the result into `out`
+// (BlockSize bytes; it may be the input itself). `inBytes` is how much of the input is
+// readable. False when the input is too short to be a block.
+bool MergeBlock(const PrinterDescription& desc, PrinterBackend& backend, const uint8_t* in,
+                std::size_t inBytes, uint8_t* out);
+
+SelectedSheet Sheet(const PrinterDescription& desc, const std::vector<DescribedPaper>& papers,
+                    const DEVMODEW& dm);
+DeviceMetrics Metrics(const PrinterDescription& desc, const DEVMODEW& dm);
+
+// Copies text into a fixed wide buffer, cut to capacity - 1 characters (never inside a
+// surrogate pair) and zero-terminated.
+void CopyName(const QString& text, char16_t* buffer, std::size_t capacity);
+QString NameFrom(const char16_t* buffer, std::size_t capacity);
+
+}  // namespace qv::driver

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+
+namespace qv::printing_internal {
+
+// Bytes readable from p when p lies inside a live global block; `fallback` otherwise.
+std::size_t GlobalBytesFrom(const void* p, std::size_t fallback);
+
+}  // namespace qv::printing_internal

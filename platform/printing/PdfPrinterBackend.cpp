@@ -1,0 +1,138 @@
+#include "platform/printing/Backends.h"
+
+#include "platform/core/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <cstring>
+
+namespace qv {
+namespace {
+
+constexpr int32_t kPdfResolution = 600;
+
+// Appends an incremental update whose catalog asks viewers to print `copies` copies; the file
+// stays as it is when its structure is not the simple one QPdfWriter writes.
+QByteArray WithCopies(QByteArray pdf, int copies) {
+    static const QRegularExpression trailerKeys(
+        QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)\\s*%%EOF\\s*$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch trailer = trailerKeys.match(QString::fromLatin1(pdf.right(1024)));
+    if (!trailer.hasMatch()) return pdf;
+    const QString keys = trailer.captured(1);
+    const QRegularExpressionMatch root =
+        QRegularExpression(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R")).match(keys);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(keys);
+    if (!root.hasMatch() || !size.hasMatch()) return pdf;
+    const QByteArray head = "\n" + root.captured(1).toLatin1() + " 0 obj\n<<";
+    const qsizetype begin = pdf.indexOf(head);
+    const qsizetype end = begin < 0 ? -1 : pdf.indexOf(">>\nendobj", begin);
+    if (end < 0) return pdf;
+    const QByteArray catalog = pdf.mid(begin + head.size(), end - begin - head.size());
+    if (catalog.contains("/ViewerPreferences")) return pdf;
+
+    const qsizetype objectAt = pdf.size() + 1;
+    QByteArray update = head.mid(1) + catalog + "/ViewerPreferences << /NumCopies " +
+                        QByteArray::number(copies) + " >>\n>>\nendobj\n";
+    const qsizetype xrefAt = objectAt + update.size();
+    update += "xref\n0 1\n0000000000 65535 f \n" + root.captured(1).toLatin1() + " 1\n" +
+              QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \ntrailer\n<<" +
+              keys.toLatin1() + "/Prev " + trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" +
+              QByteArray::number(xrefAt) + "\n%%EOF\n";
+    pdf += "\n" + update;
+    return pdf;
+}
+
+QString SafeFileName(const QString& title) {
+    QString name;
+    for (QChar c : title) {
+        name += (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20) ? QChar(u'_') : c;
+    }
+    name = name.trimmed();
+    if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("document"));
+    return name;
+}
+
+}  // namespace
+
+QString PdfPrinterBackend::PrinterName() { return QStringLiteral("qvPreview PDF"); }
+
+QString PdfPrinterBackend::DriverName() const { return QStringLiteral("PDF"); }
+
+std::vector<PrinterDescription> PdfPrinterBackend::Enumerate() {
+    return {*Describe(PrinterName())};
+}
+
+std::optional<PrinterDescription> PdfPrinterBackend::Describe(const QString& printer) {
+    if (printer != PrinterName()) return std::nullopt;
+    PrinterDescription d;
+    d.Name = PrinterName();
+    d.Port = QStringLiteral("FILE:");
+    d.IsDefault = true;
+    d.Fields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES |
+               DM_COLOR | DM_PRINTQUALITY | DM_YRESOLUTION | DM_FORMNAME;
+    for (int16_t n : {DMPAPER_A3, DMPAPER_A4, DMPAPER_A5, DMPAPER_A6, DMPAPER_B4, DMPAPER_B5,
+                      DMPAPER_B6_JIS, DMPAPER_JAPANESE_POSTCARD, DMPAPER_LETTER, DMPAPER_LEGAL,
+                      DMPAPER_EXECUTIVE, DMPAPER_TABLOID}) {
+        d.Papers.push_back(StandardPaper(n));
+    }
+    d.DefaultPaper = DMPAPER_A4;
+    d.XResolution = kPdfResolution;
+    d.YResolution = kPdfResolution;
+    d.Resolutions = {{300, 300}, {600, 600}, {1200, 1200}};
+    d.ColorDevice = true;
+    d.DefaultColor = DMCOLOR_COLOR;
+    d.BitsPerPixel = 24;
+    return d;
+}
+
+QString PdfPrinterBackend::TargetFile(const QString& title) const {
+    QString folder;
+    QString base;
+    if (outputPath_.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        const QFileInfo info(outputPath_);
+        folder = info.absolutePath();
+        base = info.completeBaseName();
+    } else {
+        folder = outputPath_;
+        if (folder.isEmpty()) {
+            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        }
+        if (folder.isEmpty()) folder = QDir::homePath();
+        base = SafeFileName(title);
+    }
+    const QDir dir(folder);
+    QString candidate = dir.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(candidate); ++n) {
+        candidate = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    }
+    return candidate;
+}
+
+void PdfPrinterBackend::Submit(const PrintJob& job) {
+    QFile in(job.PdfFile);
+    if (!in.open(QIODevice::ReadOnly)) throw EPrinter(QStringLiteral("Cannot read the print job"));
+    QByteArray pdf = in.readAll();
+    DEVMODEW dm{};
+    if (static_cast<std::size_t>(job.DevMode.size()) >= sizeof dm) {
+        std::memcpy(&dm, job.DevMode.constData(), sizeof dm);
+        if (dm.dmCopies > 1) pdf = WithCopies(std::move(pdf), dm.dmCopies);
+    }
+    const QString target = TargetFile(job.Title);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // NewOnly: a file that appeared meanwhile is never overwritten either.
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(pdf) != pdf.size() ||
+        !out.flush()) {
+        out.remove();
+        throw EPrinter(QStringLiteral("Cannot write the PDF file \"%1\"").arg(target));
+    }
+    lastFile_ = target;
+}
+
+}  // namespace qv

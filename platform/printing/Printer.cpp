@@ -1,0 +1,401 @@
+#include "platform/printing/Printer.h"
+
+#include "platform/core/Exception.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Surfaces.h"
+#include "platform/printing/DriverModel.h"
+#include "platform/printing/Spooler.h"
+#include "platform/printing/SystemInternal.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qv {
+namespace {
+
+DeviceCaps CapsFrom(const driver::DeviceMetrics& m) {
+    DeviceCaps caps;
+    caps.LogPixelsX = m.LogPixelsX;
+    caps.LogPixelsY = m.LogPixelsY;
+    caps.HorzRes = m.HorzRes;
+    caps.VertRes = m.VertRes;
+    caps.PhysicalWidth = m.PhysicalWidth;
+    caps.PhysicalHeight = m.PhysicalHeight;
+    caps.PhysicalOffsetX = m.PhysicalOffsetX;
+    caps.PhysicalOffsetY = m.PhysicalOffsetY;
+    caps.BitsPixel = m.BitsPixel;
+    caps.Planes = m.Planes;
+    return caps;
+}
+
+void CopyOut(const QString& text, char16_t* buffer) {
+    if (buffer != nullptr) driver::CopyName(text, buffer, PrinterNameBufferSize);
+}
+
+QString FromBuffer(const char16_t* buffer) {
+    return buffer == nullptr ? QString() : driver::NameFrom(buffer, PrinterNameBufferSize);
+}
+
+[[noreturn]] void RaiseWhilePrinting() {
+    throw EPrinter(QStringLiteral("Cannot perform this operation while printing"));
+}
+
+struct Job {
+    printing_internal::ResolvedPrinter printer;
+    std::vector<uint8_t> block;
+    driver::DeviceMetrics metrics;
+    std::unique_ptr<QTemporaryFile> file;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<DC> pageDc;
+};
+
+}  // namespace
+
+struct TPrinter::State {
+    QStringList printers;
+    QString selected;  // empty: the default printer
+    HGLOBAL block = 0;
+    std::unique_ptr<DC> infoDc;
+    TCanvas canvas;
+    HDC canvasDc = nullptr;
+    QString title;
+
+    std::unique_ptr<Job> job;
+    bool aborted = false;
+    int32_t pageNumber = 0;
+    int32_t newPages = 0;
+    int32_t lastPages = 0;
+    int32_t lastNewPages = 0;
+
+    void BindCanvas(HDC dc) {
+        if (canvasDc == dc) return;
+        canvas.SetHandle(dc);
+        canvasDc = dc;
+    }
+
+    void DropDc() {
+        if (!job) BindCanvas(nullptr);
+        infoDc.reset();
+    }
+
+    void FreeBlock() {
+        if (block != 0) GlobalFree(block);
+        block = 0;
+    }
+
+    // The selected printer, or the default one when none was chosen or it went away.
+    std::optional<printing_internal::ResolvedPrinter> Current() {
+        if (!selected.isEmpty()) {
+            if (auto r = printing_internal::Resolve(selected)) return r;
+        }
+        const std::vector<printing_internal::PrinterRef> all = printing_internal::EnumerateAll();
+        const int index = printing_internal::DefaultIndex(all);
+        if (index < 0) return std::nullopt;
+        return printing_internal::Resolve(all[static_cast<std::size_t>(index)].Identity.Name);
+    }
+
+    // The live block, built from the driver's defaults when there is none (or it was freed).
+    HGLOBAL EnsureBlock(const printing_internal::ResolvedPrinter& printer) {
+        if (block != 0 && GlobalSize(block) >= sizeof(DEVMODEW)) return block;
+        FreeBlock();
+        const std::vector<uint8_t> defaults =
+            driver::DefaultBlock(printer.Description, *printer.Backend);
+        block = GlobalAlloc(GHND, defaults.size());
+        GlobalLockGuard lock(block);
+        if (lock.Data() != nullptr) std::memcpy(lock.Data(), defaults.data(), defaults.size());
+        return block;
+    }
+
+    // A validated copy of the live block: metrics never rely on what a caller wrote into it.
+    std::vector<uint8_t> ValidatedBlock(const printing_internal::ResolvedPrinter& printer) {
+        EnsureBlock(printer);
+        std::vector<uint8_t> result(driver::BlockSize(printer.Description));
+        GlobalLockGuard lock(block);
+        if (lock.Data() == nullptr || !driver::MergeBlock(printer.Description, *printer.Backend,
+                                                          static_cast<const uint8_t*>(lock.Data()),
+                                                          lock.Size(), result.data())) {
+            result = driver::DefaultBlock(printer.Description, *printer.Backend);
+        }
+        return result;
+    }
+
+    // Changes the live block through the driver (so the result is valid) and drops the DC.
+    void EditBlock(const std::function<void(DEVMODEW&)>& edit) {
+        if (job) RaiseWhilePrinting();
+        auto printer = Current();
+        if (!printer) return;
+        std::vector<uint8_t> edited = ValidatedBlock(*printer);
+        DEVMODEW dm{};
+        std::memcpy(&dm, edited.data(), sizeof dm);
+        edit(dm);
+        std::memcpy(edited.data(), &dm, sizeof dm);
+        std::vector<uint8_t> merged(edited.size());
+        driver::MergeBlock(printer->Description, *printer->Backend, edited.data(), edited.size(),
+                           merged.data());
+        if (GlobalSize(block) != merged.size()) {
+            FreeBlock();
+            block = GlobalAlloc(GHND, merged.size());
+        }
+        GlobalLockGuard lock(block);
+        if (lock.Data() != nullptr) std::memcpy(lock.Data(), merged.data(), merged.size());
+        DropDc();
+    }
+
+    std::optional<DEVMODEW> PublicPart() {
+        auto printer = Current();
+        if (!printer) return std::nullopt;
+        const std::vector<uint8_t> b = ValidatedBlock(*printer);
+        DEVMODEW dm{};
+        std::memcpy(&dm, b.data(), sizeof dm);
+        return dm;
+    }
+
+    driver::DeviceMetrics Metrics() {
+        auto printer = Current();
+        if (!printer) return {};
+        const std::vector<uint8_t> b = ValidatedBlock(*printer);
+        DEVMODEW dm{};
+        std::memcpy(&dm, b.data(), sizeof dm);
+        return driver::Metrics(printer->Description, dm);
+    }
+
+    void FinishJob() {
+        lastPages = pageNumber;
+        lastNewPages = newPages;
+        BindCanvas(nullptr);
+        job.reset();
+        pageNumber = 0;
+    }
+};
+
+TPrinter::TPrinter() : d_(std::make_unique<State>()) {}
+
+TPrinter::~TPrinter() {
+    Abort();
+    d_->BindCanvas(nullptr);
+    d_->FreeBlock();
+}
+
+const QStringList& TPrinter::Printers() {
+    d_->printers.clear();
+    for (const printing_internal::PrinterRef& r : printing_internal::EnumerateAll()) {
+        d_->printers.append(r.Identity.Name);
+    }
+    return d_->printers;
+}
+
+int TPrinter::PrinterIndex() {
+    const std::vector<printing_internal::PrinterRef> all = printing_internal::EnumerateAll();
+    if (!d_->selected.isEmpty()) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i].Identity.Name == d_->selected) return static_cast<int>(i);
+        }
+    }
+    return printing_internal::DefaultIndex(all);
+}
+
+void TPrinter::SetPrinterIndex(int index) {
+    if (d_->job) RaiseWhilePrinting();
+    const std::vector<printing_internal::PrinterRef> all = printing_internal::EnumerateAll();
+    if (index == -1) {
+        const int def = printing_internal::DefaultIndex(all);
+        if (def < 0)
+            throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+        d_->selected = all[static_cast<std::size_t>(def)].Identity.Name;
+    } else {
+        if (index < 0 || static_cast<std::size_t>(index) >= all.size()) {
+            throw EPrinter(QStringLiteral("Printer selected is not valid"));
+        }
+        if (index == PrinterIndex() && d_->block != 0) return;
+        d_->selected = all[static_cast<std::size_t>(index)].Identity.Name;
+    }
+    d_->FreeBlock();
+    d_->DropDc();
+}
+
+void TPrinter::GetPrinter(char16_t* ADevice, char16_t* ADriver, char16_t* APort,
+                          HGLOBAL& ADeviceMode) {
+    auto printer = d_->Current();
+    if (!printer) throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+    if (d_->selected.isEmpty()) d_->selected = printer->Description.Name;
+    CopyOut(printer->Description.Name, ADevice);
+    CopyOut(printer->Backend->DriverName(), ADriver);
+    CopyOut(printer->Description.Port, APort);
+    ADeviceMode = d_->EnsureBlock(*printer);
+}
+
+void TPrinter::SetPrinter(const char16_t* ADevice, const char16_t* /*ADriver*/,
+                          const char16_t* /*APort*/, HGLOBAL ADeviceMode) {
+    if (d_->job) RaiseWhilePrinting();
+    auto printer = printing_internal::Resolve(FromBuffer(ADevice));
+    if (!printer) throw EPrinter(QStringLiteral("Printer selected is not valid"));
+    d_->selected = printer->Description.Name;
+    if (ADeviceMode != d_->block) {
+        d_->FreeBlock();
+        // A handle that is not a live block counts as none: the driver's defaults.
+        if (GlobalSize(ADeviceMode) >= sizeof(DEVMODEW)) d_->block = ADeviceMode;
+    }
+    d_->EnsureBlock(*printer);
+    d_->DropDc();
+}
+
+TPrinterOrientation TPrinter::Orientation() {
+    const auto dm = d_->PublicPart();
+    return dm && dm->dmOrientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
+}
+
+void TPrinter::SetOrientation(TPrinterOrientation value) {
+    d_->EditBlock([&](DEVMODEW& dm) {
+        dm.dmOrientation = value == poLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    });
+}
+
+int32_t TPrinter::Copies() {
+    const auto dm = d_->PublicPart();
+    return dm ? dm->dmCopies : 1;
+}
+
+void TPrinter::SetCopies(int32_t value) {
+    d_->EditBlock([&](DEVMODEW& dm) {
+        dm.dmCopies = static_cast<int16_t>(std::clamp<int32_t>(value, 1, INT16_MAX));
+    });
+}
+
+HDC TPrinter::Handle() {
+    if (d_->job) return d_->job->pageDc.get();
+    if (!d_->infoDc) d_->infoDc = CreateInformationDC(CapsFrom(d_->Metrics()));
+    return d_->infoDc.get();
+}
+
+TCanvas& TPrinter::Canvas() {
+    d_->BindCanvas(Handle());
+    return d_->canvas;
+}
+
+int32_t TPrinter::PageWidth() { return GetDeviceCaps(Handle(), HORZRES); }
+
+int32_t TPrinter::PageHeight() { return GetDeviceCaps(Handle(), VERTRES); }
+
+const QString& TPrinter::Title() const { return d_->title; }
+
+void TPrinter::SetTitle(const QString& value) { d_->title = value; }
+
+void TPrinter::BeginDoc() {
+    if (d_->job) throw EPrinter(QStringLiteral("Printing in progress"));
+    auto printer = d_->Current();
+    if (!printer) throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+
+    auto job = std::make_unique<Job>();
+    job->printer = *printer;
+    job->block = d_->ValidatedBlock(*printer);
+    DEVMODEW dm{};
+    std::memcpy(&dm, job->block.data(), sizeof dm);
+    job->metrics = driver::Metrics(printer->Description, dm);
+    const driver::DeviceMetrics& m = job->metrics;
+
+    job->file = std::make_unique<QTemporaryFile>();
+    if (!job->file->open()) throw EPrinter(QStringLiteral("Cannot create the print job file"));
+    job->writer = std::make_unique<QPdfWriter>(job->file.get());
+    job->writer->setTitle(d_->title);
+    job->writer->setCreator(QStringLiteral("qvPreview"));
+    job->writer->setResolution(std::max(m.LogPixelsX, m.LogPixelsY));
+    const QSizeF sheetMm(m.PhysicalWidth * 25.4 / m.LogPixelsX,
+                         m.PhysicalHeight * 25.4 / m.LogPixelsY);
+    job->writer->setPageLayout(
+        QPageLayout(QPageSize(sheetMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF()));
+    job->painter = std::make_unique<QPainter>();
+    if (!job->painter->begin(job->writer.get())) {
+        throw EPrinter(QStringLiteral("Cannot start the print job"));
+    }
+    job->pageDc = CreatePageDC(*job->painter, CapsFrom(m));
+
+    d_->DropDc();
+    d_->job = std::move(job);
+    d_->aborted = false;
+    d_->pageNumber = 1;
+    d_->newPages = 0;
+    d_->BindCanvas(d_->job->pageDc.get());
+}
+
+void TPrinter::NewPage() {
+    if (!d_->job) throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    Job& job = *d_->job;
+    d_->BindCanvas(nullptr);
+    job.writer->newPage();
+    job.pageDc->ResetState();
+    d_->BindCanvas(job.pageDc.get());
+    ++d_->pageNumber;
+    ++d_->newPages;
+}
+
+void TPrinter::EndDoc() {
+    if (!d_->job) throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    Job& j = *d_->job;
+    d_->BindCanvas(nullptr);
+    j.pageDc.reset();
+    j.painter->end();
+    j.writer.reset();
+    j.file->flush();
+
+    PrintJob submitted;
+    submitted.Printer = j.printer.Description.Name;
+    submitted.Title = d_->title;
+    submitted.DevMode = QByteArray(reinterpret_cast<const char*>(j.block.data()),
+                                   static_cast<qsizetype>(j.block.size()));
+    submitted.PdfFile = j.file->fileName();
+    submitted.Pages = d_->pageNumber;
+    PrinterBackend* backend = j.printer.Backend;
+    // The job is over whatever the backend answers; its failure reaches the caller.
+    struct Finish {
+        State& s;
+        ~Finish() { s.FinishJob(); }
+    } finish{*d_};
+    backend->Submit(submitted);
+}
+
+void TPrinter::Abort() {
+    if (!d_->job) return;
+    d_->BindCanvas(nullptr);
+    d_->job->pageDc.reset();
+    d_->job->painter->end();
+    d_->aborted = true;
+    d_->FinishJob();
+}
+
+bool TPrinter::Printing() const { return d_->job != nullptr; }
+
+bool TPrinter::Aborted() const { return d_->aborted; }
+
+int32_t TPrinter::PageNumber() const { return d_->pageNumber; }
+
+int32_t TPrinter::LastJobPageCount() const { return d_->lastPages; }
+
+int32_t TPrinter::LastJobNewPageCount() const { return d_->lastNewPages; }
+
+void TPrinter::Reset() {
+    Abort();
+    d_->aborted = false;
+    d_->selected.clear();
+    d_->FreeBlock();
+    d_->DropDc();
+    d_->title.clear();
+    d_->lastPages = 0;
+    d_->lastNewPages = 0;
+}
+
+TPrinter& Printer() {
+    // Never destroyed: it must outlive every component and the statics of the libraries its
+    // device contexts use, whatever order they were created in.
+    static TPrinter* const printer = new TPrinter;
+    return *printer;
+}
+
+}  // namespace qv

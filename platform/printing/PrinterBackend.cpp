@@ -1,0 +1,29 @@
+#include "platform/printing/PrinterBackend.h"
+
+#include "platform/printing/Spooler.h"
+
+#include <algorithm>
+
+namespace qv {
+
+void PrinterBackend::DefaultPrivate(const QString& /*printer*/, std::span<uint8_t> privatePart) {
+    std::fill(privatePart.begin(), privatePart.end(), uint8_t{0});
+}
+
+void PrinterBackend::ValidatePrivate(const QString& /*printer*/,
+                                     std::span<uint8_t> /*privatePart*/) {}
+
+uint32_t PrinterBackend::AddForm(const QString& /*printer*/, const DescribedForm& /*form*/) {
+    return ERROR_NOT_SUPPORTED;
+}
+
+uint32_t PrinterBackend::SetForm(const QString& /*printer*/, const QString& /*name*/,
+                                 const DescribedForm& /*form*/) {
+    return ERROR_NOT_SUPPORTED;
+}
+
+uint32_t PrinterBackend::DeleteForm(const QString& /*printer*/, const QString& /*name*/) {
+    return ERROR_NOT_SUPPORTED;
+}
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/printing/PrinterDescription.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace qv {
+
+// A finished print job on its way to a backend: a PDF file already rendered at the printer's
+// resolution, and the device-mode block it was printed with.
+struct PrintJob {
+    QString Printer;
+    QString Title;
+    QByteArray DevMode;  // public part and private part, as validated
+    QString PdfFile;     // temporary file; the backend copies or sends it
+    int32_t Pages = 0;
+};
+
+// A printer "driver" family. One backend serves many printers, identified by name.
+class PrinterBackend {
+  public:
+    virtual ~PrinterBackend() = default;
+
+    // Name reported as the driver of its printers.
+    virtual QString DriverName() const = 0;
+    // Printers in a stable order; IsDefault marks the backend's default printer.
+    virtual std::vector<PrinterDescription> Enumerate() = 0;
+    // The printer's current description; none when it no longer exists.
+    virtual std::optional<PrinterDescription> Describe(const QString& printer) = 0;
+
+    // The private part of a fresh block, and validation of one in place (private.size() is
+    // always the description's PrivateSize).
+    virtual void DefaultPrivate(const QString& printer, std::span<uint8_t> privatePart);
+    virtual void ValidatePrivate(const QString& printer, std::span<uint8_t> privatePart);
+
+    // Form list changes; answer 0 or an ERROR_* code. Default: no form list.
+    virtual uint32_t AddForm(const QString& printer, const DescribedForm& form);
+    virtual uint32_t SetForm(const QString& printer, const QString& name,
+                             const DescribedForm& form);
+    virtual uint32_t DeleteForm(const QString& printer, const QString& name);
+
+    // Hands the job over; raises EPrinter when it cannot.
+    virtual void Submit(const PrintJob& job) = 0;
+};
+
+}  // namespace qv

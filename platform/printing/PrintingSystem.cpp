@@ -1,0 +1,177 @@
+#include "platform/printing/PrintingSystem.h"
+
+#include "platform/printing/Printer.h"
+#include "platform/printing/Spooler.h"
+#include "platform/printing/SystemInternal.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qv {
+namespace {
+
+const std::vector<PrinterBackendKind> kDefaultBackends{PrinterBackendKind::Cups,
+                                                       PrinterBackendKind::PdfPrinter};
+
+struct SystemState {
+    std::vector<PrinterBackendKind> active = kDefaultBackends;
+    DescribedBackend described;
+    PdfPrinterBackend pdf;
+    std::unique_ptr<PrinterBackend> cups = CreateCupsBackend();
+    QString defaultPrinter;
+    PrintingSystem::DriverDialogHook hook;
+};
+
+SystemState& state() {
+    static SystemState s;
+    return s;
+}
+
+PrinterBackend* BackendOf(PrinterBackendKind kind) {
+    SystemState& s = state();
+    switch (kind) {
+        case PrinterBackendKind::Described:
+            return &s.described;
+        case PrinterBackendKind::Cups:
+            return s.cups.get();
+        case PrinterBackendKind::PdfPrinter:
+            return &s.pdf;
+    }
+    return nullptr;
+}
+
+void ResetKeyboard() {
+    const std::array<uint8_t, 256> up{};
+    SetKeyboardState(up.data());
+}
+
+}  // namespace
+
+namespace PrintingSystem {
+
+void SetActiveBackends(std::vector<PrinterBackendKind> kinds) {
+    state().active = std::move(kinds);
+    Printer().Reset();
+}
+
+std::vector<PrinterBackendKind> ActiveBackends() { return state().active; }
+
+void AddDescribedPrinter(const PrinterDescription& description) {
+    state().described.Add(description);
+}
+
+bool RemoveDescribedPrinter(const QString& name) { return state().described.Remove(name); }
+
+void ClearDescribedPrinters() { state().described.Clear(); }
+
+std::optional<PrinterDescription> DescribedPrinter(const QString& name) {
+    return state().described.Describe(name);
+}
+
+void UseDescribedPrinters(const std::vector<PrinterDescription>& printers) {
+    SystemState& s = state();
+    s.described.Clear();
+    for (const PrinterDescription& d : printers) s.described.Add(d);
+    s.defaultPrinter.clear();
+    s.active = {PrinterBackendKind::Described};
+    ResetKeyboard();
+    Printer().Reset();
+}
+
+void Reset() {
+    SystemState& s = state();
+    s.active = kDefaultBackends;
+    s.described.Clear();
+    s.pdf.SetOutputPath({});
+    s.pdf.ResetLastFile();
+    s.defaultPrinter.clear();
+    s.hook = nullptr;
+    ResetKeyboard();
+    Printer().Reset();
+}
+
+void SetDefaultPrinter(const QString& name) { state().defaultPrinter = name; }
+
+QString PdfPrinterName() { return PdfPrinterBackend::PrinterName(); }
+
+void SetPdfOutputPath(const QString& fileOrFolder) { state().pdf.SetOutputPath(fileOrFolder); }
+
+QString PdfOutputPath() { return state().pdf.OutputPath(); }
+
+QString LastPdfPrinterFile() { return state().pdf.LastFile(); }
+
+std::optional<DescribedJob> LastDescribedJob() { return state().described.LastJob(); }
+
+void SetDriverDialogHook(DriverDialogHook hook) { state().hook = std::move(hook); }
+
+std::vector<PrinterBackend*> Backends() {
+    std::vector<PrinterBackend*> result;
+    for (PrinterBackendKind kind : state().active) {
+        if (PrinterBackend* b = BackendOf(kind)) result.push_back(b);
+    }
+    return result;
+}
+
+}  // namespace PrintingSystem
+
+namespace printing_internal {
+
+std::vector<PrinterRef> EnumerateAll() {
+    std::vector<PrinterRef> result;
+    for (PrinterBackend* backend : PrintingSystem::Backends()) {
+        for (PrinterDescription& d : backend->Enumerate()) {
+            const bool duplicate = std::any_of(result.begin(), result.end(), [&](const auto& r) {
+                return r.Identity.Name.compare(d.Name, Qt::CaseInsensitive) == 0;
+            });
+            // A name that an earlier backend already has is left out: names identify printers.
+            if (!duplicate) result.push_back(PrinterRef{backend, std::move(d)});
+        }
+    }
+    return result;
+}
+
+int DefaultIndex(const std::vector<PrinterRef>& printers) {
+    if (printers.empty()) return -1;
+    const QString& chosen = state().defaultPrinter;
+    if (!chosen.isEmpty()) {
+        for (std::size_t i = 0; i < printers.size(); ++i) {
+            if (printers[i].Identity.Name == chosen) return static_cast<int>(i);
+        }
+    }
+    for (std::size_t i = 0; i < printers.size(); ++i) {
+        if (printers[i].Identity.IsDefault) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+std::optional<ResolvedPrinter> Resolve(const QString& name) {
+    if (name.isEmpty()) return std::nullopt;
+    const std::vector<PrinterRef> printers = EnumerateAll();
+    const PrinterRef* found = nullptr;
+    for (const PrinterRef& r : printers) {
+        if (r.Identity.Name == name) {
+            found = &r;
+            break;
+        }
+    }
+    if (found == nullptr) {
+        for (const PrinterRef& r : printers) {
+            if (r.Identity.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                found = &r;
+                break;
+            }
+        }
+    }
+    if (found == nullptr) return std::nullopt;
+    std::optional<PrinterDescription> d = found->Backend->Describe(found->Identity.Name);
+    if (!d) return std::nullopt;
+    return ResolvedPrinter{found->Backend, std::move(*d)};
+}
+
+const PrintingSystem::DriverDialogHook& DialogHook() { return state().hook; }
+
+PdfPrinterBackend& PdfBackend() { return state().pdf; }
+
+}  // namespace printing_internal
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the spooler calls and the printer object share of the printing system.
+
+#include "platform/printing/Backends.h"
+#include "platform/printing/PrinterBackend.h"
+#include "platform/printing/PrintingSystem.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qv::printing_internal {
+
+struct PrinterRef {
+    PrinterBackend* Backend = nullptr;
+    PrinterDescription Identity;  // name, hidden, default, server and port at least
+};
+
+struct ResolvedPrinter {
+    PrinterBackend* Backend = nullptr;
+    PrinterDescription Description;
+};
+
+// Every printer of the active backends, in enumeration order.
+std::vector<PrinterRef> EnumerateAll();
+// Position of the default printer in `printers`; -1 when there is none.
+int DefaultIndex(const std::vector<PrinterRef>& printers);
+// A printer by name: exact first, then ignoring letter case.
+std::optional<ResolvedPrinter> Resolve(const QString& name);
+
+const PrintingSystem::DriverDialogHook& DialogHook();
+PdfPrinterBackend& PdfBackend();
+
+}  // namespace qv::printing_internal

@@ -1,0 +1,45 @@
+// Resolution, sheet, printable area and colour depth from the shared printer's device context.
+#include "printer/qvSetPrinter.h"
+
+#include "platform/graphics/DC.h"
+
+namespace qv {
+
+int32_t TqvSetPrinter::GetDeviceMetric(int32_t Index) {
+    if (FPrintersCount <= 0 || Index < 1 || Index > 10) return 0;
+    HDC dc = Printer().Handle();
+    switch (Index) {
+        case 1:
+            return GetDeviceCaps(dc, LOGPIXELSY);
+        case 2:
+            return GetDeviceCaps(dc, LOGPIXELSX);
+        case 3:
+            return GetDeviceCaps(dc, PHYSICALWIDTH);
+        case 4:
+            return GetDeviceCaps(dc, PHYSICALHEIGHT);
+        case 5:
+            return GetDeviceCaps(dc, HORZRES);
+        case 6:
+            return GetDeviceCaps(dc, VERTRES);
+        case 7:
+            return GetDeviceCaps(dc, PHYSICALOFFSETY);
+        case 8:
+            return GetDeviceCaps(dc, PHYSICALOFFSETY) + GetDeviceCaps(dc, VERTRES);
+        case 9:
+            return GetDeviceCaps(dc, PHYSICALOFFSETX);
+        default:
+            return GetDeviceCaps(dc, PHYSICALOFFSETX) + GetDeviceCaps(dc, HORZRES);
+    }
+}
+
+int32_t TqvSetPrinter::ColorBit() {
+    if (FPrintersCount <= 0) return 0;
+    FetchPrinter();
+    const LockedDevMode block(hPrtHandle);
+    const DEVMODEW* devMode = block.PublicPart();
+    if (devMode == nullptr || devMode->dmColor != DMCOLOR_COLOR) return 0;
+    HDC dc = Printer().Handle();
+    return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+}
+
+}  // namespace qv

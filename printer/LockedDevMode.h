@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/printing/DevMode.h"
+#include "platform/printing/GlobalMemory.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qv {
+
+// Smallest public part whose fields the settings component reads or writes (up to dmCollate).
+inline constexpr std::size_t kDevModeFieldsSize = offsetof(DEVMODEW, dmFormName);
+
+// A 16-bit device-mode field holds the low 16 bits of the value it is given.
+inline int16_t DevModeValue(int32_t Value) {
+    return static_cast<int16_t>(static_cast<uint16_t>(Value));
+}
+
+// True when `Size` bytes hold a device-mode block whose header does not claim more bytes than
+// there are, and whose public part reaches every field the component touches.
+bool DevModeFits(const uint8_t* Bytes, std::size_t Size);
+
+// A movable device-mode block locked for the span of one operation; unlocked on every path.
+class LockedDevMode {
+  public:
+    explicit LockedDevMode(HGLOBAL Handle);
+    ~LockedDevMode();
+    LockedDevMode(LockedDevMode&& Other) noexcept;
+    LockedDevMode(const LockedDevMode&) = delete;
+    LockedDevMode& operator=(const LockedDevMode&) = delete;
+    LockedDevMode& operator=(LockedDevMode&&) = delete;
+
+    // The raw bytes (nullptr when the handle is stale or unknown) and their allocated size.
+    uint8_t* Bytes() const { return bytes_; }
+    std::size_t Size() const { return size_; }
+    // The public fields for reading, or nullptr when the block is too small to hold them.
+    const DEVMODEW* PublicPart() const;
+    // The block for editing and for the driver, or nullptr when it is absent or its header
+    // claims more than it holds (see DevModeFits).
+    DEVMODEW* DevMode() const;
+
+  private:
+    HGLOBAL handle_;
+    uint8_t* bytes_;
+    std::size_t size_;
+};
+
+}  // namespace qv

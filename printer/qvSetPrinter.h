@@ -1,0 +1,192 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Strings.h"
+#include "platform/printing/DevMode.h"
+#include "platform/printing/GlobalMemory.h"
+#include "platform/printing/Printer.h"
+#include "printer/LockedDevMode.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qv {
+
+// Printer property sheet; published as Properties but never created.
+class TqvPrinterProperties;
+
+using TqvPrtDialogCloseEvent = TEvent<void(TComponent* Sender, int32_t ID)>;
+
+// One printer choice and one set of per-document printer settings, kept as a byte image of the
+// printer's device-mode block and put back in force on the shared printer object on demand.
+class TqvSetPrinter : public TComponent {
+    QV_COMPONENT(TqvSetPrinter, TComponent)
+  public:
+    using TNotifyEvent = TEvent<void(TComponent* Sender)>;
+
+    static TPropList DeclareProperties();
+
+    explicit TqvSetPrinter(TComponent* AOwner);
+    ~TqvSetPrinter() override;
+
+    void Loaded() override;
+
+    // Printer selection.
+    int32_t PrintersCount() const;
+    QString PrinterName() const;
+    void SetPrinterName(const QString& Value);
+    int32_t PrinterNumber() const { return FPrinterNumber; }
+    void SetPrinterNumber(int32_t Value);
+    const QString& dsPrinterName() const { return FdsPrinterName; }
+    void SetdsPrinterName(const QString& Value) { FdsPrinterName = Value; }
+    int32_t DriverVersion();
+    // Installed, non-hidden printer names, sorted; refilled on every call, owned by the component.
+    TStringList* PrinterList();
+    void GetPrinterInfo(bool GetFlag);
+    void CallSetting();
+    TqvPrinterProperties* Properties() const { return FProperties; }
+
+    // The settings image as held (DevDataSize may differ from the image's length after a stored
+    // image that disagreed with its size; the image is then absent).
+    int32_t DevDataSize() const { return DevSize; }
+    QByteArray DevData() const;
+
+    // Paper, bin and print options. Readers report the shared printer object's live block; each
+    // writer re-asserts this component's printer and image first. The Boolean writers answer
+    // whether the value reads back exactly as asked.
+    int32_t PaperNumber();
+    bool SetPaperNumber(uint16_t Index);
+    QString PaperName();
+    bool SetPaperName(const QString& PaperStr);
+    TPrinterOrientation Orientation();
+    bool SetOrientation(TPrinterOrientation Orient);
+    int32_t BinNumber();
+    void SetBinNumber(int32_t Value);
+    QString BinName();
+    bool SetBinName(const QString& BinStr);
+    int32_t Color();
+    void SetColor(int32_t Value);
+    int32_t ColorBit();
+    int32_t Collate();
+    void SetCollate(int32_t Value);
+    int32_t Copies();
+    void SetCopies(int32_t Value);
+    int32_t Duplex();
+    void SetDuplex(int32_t Value);
+    TStringList* PaperList();
+    TStringList* BinList();
+
+    // Device metrics in printer pixels, from the shared printer object's device context.
+    int32_t YResolution() { return GetDeviceMetric(1); }
+    int32_t XResolution() { return GetDeviceMetric(2); }
+    int32_t PaperWidth() { return GetDeviceMetric(3); }
+    int32_t PaperHeight() { return GetDeviceMetric(4); }
+    int32_t PageWidth() { return GetDeviceMetric(5); }
+    int32_t PageHeight() { return GetDeviceMetric(6); }
+    int32_t TopOffset() { return GetDeviceMetric(7); }
+    int32_t BottomOffset() { return GetDeviceMetric(8); }
+    int32_t LeftOffset() { return GetDeviceMetric(9); }
+    int32_t RightOffset() { return GetDeviceMetric(10); }
+    int32_t GetDeviceMetric(int32_t Index);
+
+    // Events.
+    const TNotifyEvent& OnPrinterChange() const { return FOnPrinterChange; }
+    void SetOnPrinterChange(TNotifyEvent Value) { FOnPrinterChange = std::move(Value); }
+    const TqvPrtDialogCloseEvent& OnDialogClose() const { return FOnDialogClose; }
+    void SetOnDialogClose(TqvPrtDialogCloseEvent Value) { FOnDialogClose = std::move(Value); }
+    const TNotifyEvent& OnSetupDialogShow() const { return FOnSetupDialogShow; }
+    void SetOnSetupDialogShow(TNotifyEvent Value) { FOnSetupDialogShow = std::move(Value); }
+    const TNotifyEvent& OnSetupDialogClose() const { return FOnSetupDialogClose; }
+    void SetOnSetupDialogClose(TNotifyEvent Value) { FOnSetupDialogClose = std::move(Value); }
+
+  protected:
+    // One entry of a driver's paper or bin list.
+    struct DriverListEntry {
+        QString Name;
+        uint16_t Number;
+    };
+    // One record of the system printer enumeration.
+    struct EnumeratedPrinter {
+        QString Name;
+        bool Hidden;
+    };
+    // A printer found by name: its position in the full enumeration and its installed name.
+    struct PrinterMatch {
+        int32_t Index;
+        QString Name;
+    };
+
+    // Printer enumeration and name search.
+    std::optional<std::vector<EnumeratedPrinter>> EnumeratePrinters() const;
+    std::optional<PrinterMatch> SearchPrinters(const QString& Text) const;
+    QString MatchPrinterName(const QString& Text) const;
+    int32_t FindPrinterIndex(const QString& Text) const;
+    // The installed name of the printer the shared printer object has selected now.
+    QString CurrentPrinterName() const;
+
+    // Selection and the settings image.
+    void SelectPrinter();
+    void StoreSettings();
+    void RestoreSettings();
+    bool PutImageBack();
+    void RebuildFromDefaults();
+    // Block: the locked live block, consistent with its allocated size.
+    bool UpdateDevMode(DEVMODEW* Block);
+    LockedDevMode LockDevMode();
+    // GetPrinter into the name buffers and the live block's handle.
+    void FetchPrinter();
+    // SetPrinter with the name buffers and the live block's handle.
+    void HandBackPrinter();
+
+    // The edit protocol: re-assert, let Change edit the block (answering whether it changed
+    // anything), validate, unlock, hand the block back.
+    void EditDevMode(const std::function<bool(DEVMODEW&)>& Change);
+    // Reads one field of the live block, or answers Fallback with no printer or no usable block.
+    int32_t ReadDevModeField(int32_t Fallback, const std::function<int32_t(const DEVMODEW&)>& Read);
+
+    // Writers behind the Boolean functions.
+    void WritePaperNumber(int32_t Value);
+    void WritePaperName(const QString& Value);
+    void WriteOrientation(TPrinterOrientation Value);
+    void WriteBinName(const QString& Value);
+
+    // Driver lists of the printer in the device buffer, in driver order.
+    enum class DriverListKind { Papers, Bins };
+    std::vector<QString> DriverNames(DriverListKind Kind) const;
+    std::vector<DriverListEntry> DriverEntries(DriverListKind Kind) const;
+    bool FindPaper(const QString& Name, int32_t& Number);
+
+  private:
+    char16_t ADevice[512] = {};
+    char16_t ADriver[512] = {};
+    char16_t APort[512] = {};
+    DEVMODEW* ADevMode = nullptr;
+    TqvPrinterProperties* FProperties = nullptr;
+    QString FCustomPaperName;
+    HGLOBAL hPrtHandle = 0;
+    int32_t DevSize = 0;
+    std::optional<std::vector<uint8_t>> ASettings;
+    mutable int32_t FPrintersCount = 0;  // refreshed by every successful printer lookup
+    QString FPrinterName;
+    QString FdsPrinterName;
+    int32_t FPrinterNumber = 0;
+    TPrinterOrientation FOrientation = poPortrait;
+    QString FPaperName;
+    int32_t FPaperNumber = 0;
+    int32_t FBinNumber = 0;
+    int32_t FDriverVersion = 0;
+    TStringList FPrinterList;
+    TStringList FPaperList;
+    TStringList FBinList;
+    TqvPrtDialogCloseEvent FOnDialogClose;
+    TNotifyEvent FOnPrinterChange;
+    TNotifyEvent FOnSetupDialogShow;
+    TNotifyEvent FOnSetupDialogClose;
+};
+
+}  // namespace qv

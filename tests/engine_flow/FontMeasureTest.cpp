@@ -1,0 +1,47 @@
+#include "engine/TextMeasure.h"
+#include "engine/TextUtils.h"
+#include "platform/graphics/Font.h"
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+TEST(FontMeasureTest, MeasuresAtTheReferenceEmHeight) {
+    TFont font;
+    font.SetName("IPAGothic");
+    font.SetHeight(-37);
+    const auto measure = MeasuredFont(font.Handle());
+    EXPECT_EQ(measure->Advance(U'あ'), 4096);
+    EXPECT_EQ(measure->Advance(U'a'), 2048);
+    EXPECT_EQ(measure->Advance(U'\u3000'), 4096);
+    EXPECT_EQ(measure->Overhang(), 0);
+}
+
+TEST(FontMeasureTest, FontsDifferingOnlyInSizeShareTheirData) {
+    TFont small;
+    small.SetName("IPAGothic");
+    small.SetHeight(-20);
+    TFont large;
+    large.SetName("IPAGothic");
+    large.SetHeight(-90);
+    TFont bold;
+    bold.SetName("IPAGothic");
+    bold.SetHeight(-20);
+    bold.SetStyle({fsBold});
+    EXPECT_EQ(MeasuredFont(small.Handle()), MeasuredFont(large.Handle()));
+    EXPECT_NE(MeasuredFont(small.Handle()), MeasuredFont(bold.Handle()));
+}
+
+TEST(FontMeasureTest, AnUnknownHandleMeasuresWithTheDefaultFont) {
+    int32_t offset = 0;
+    int32_t count = 0;
+    TDXArray dx;
+    QString rest;
+    FormatLine("abc", nullptr, 720, 80, 100000, {}, offset, count, dx, rest);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(rest, "");
+}
+
+}  // namespace
+}  // namespace qv

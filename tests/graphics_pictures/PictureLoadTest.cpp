@@ -1,0 +1,233 @@
+// Loading picture files by extension: every format, and bad input of every kind.
+
+#include "PictureFixtures.h"
+#include "platform/core/Exception.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/Picture.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+#include <typeinfo>
+
+namespace qv {
+namespace {
+
+using testing::EncodeImage;
+using testing::SampleImage;
+
+class QtApplication : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "graphics_pictures_test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    std::unique_ptr<QGuiApplication> app_;
+};
+const auto* const kQtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
+
+class PictureFiles : public ::testing::Test {
+  protected:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir_;
+};
+
+QByteArray SampleEmf() {
+    TMetafile metafile;
+    metafile.SetMMWidth(4000);
+    metafile.SetMMHeight(3000);
+    {
+        TMetafileCanvas canvas(metafile, nullptr);
+        canvas.Rectangle(10, 10, 100, 80);
+    }
+    return metafile.SaveToBytes();
+}
+
+struct Format {
+    const char* name;
+    const char* encoder;  // Qt's format name, or "" for a metafile
+    const std::type_info& kind;
+    bool lossless;
+};
+
+const Format kFormats[] = {
+    {"bmp", "BMP", typeid(TBitmap), true},      {"ico", "ICO", typeid(TIcon), true},
+    {"png", "PNG", typeid(TPngImage), true},    {"gif", "GIF", typeid(TGIFImage), true},
+    {"jpg", "JPEG", typeid(TJPEGImage), false}, {"jpeg", "JPEG", typeid(TJPEGImage), false},
+    {"PNG", "PNG", typeid(TPngImage), true},
+};
+
+TEST_F(PictureFiles, EveryRasterFormatLoadsWithItsPixels) {
+    const QImage source = SampleImage(40, 30);
+    for (const Format& format : kFormats) {
+        SCOPED_TRACE(format.name);
+        TPicture picture;
+        picture.LoadFromFile(Write(QStringLiteral("sample.%1").arg(QLatin1String(format.name)),
+                                   EncodeImage(source, format.encoder)));
+        ASSERT_NE(picture.Graphic(), nullptr);
+        EXPECT_EQ(typeid(*picture.Graphic()), format.kind);
+        EXPECT_EQ(picture.Width(), 40);
+        EXPECT_EQ(picture.Height(), 30);
+        const QImage& image = static_cast<const TRasterGraphic*>(picture.Graphic())->Image();
+        const int tolerance = format.lossless ? 0 : 24;
+        for (auto [x, y, expected] :
+             {std::tuple{0, 0, qRgb(255, 0, 0)}, std::tuple{39, 29, qRgb(0, 0, 255)},
+              std::tuple{30, 5, qRgb(255, 255, 255)}}) {
+            const QRgb got = image.pixel(x, y);
+            EXPECT_NEAR(qRed(got), qRed(expected), tolerance) << x << "," << y;
+            EXPECT_NEAR(qGreen(got), qGreen(expected), tolerance) << x << "," << y;
+            EXPECT_NEAR(qBlue(got), qBlue(expected), tolerance) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(PictureFiles, MetafilesLoadAsMetafiles) {
+    for (auto [name, bytes, enhanced] :
+         {std::tuple{"sample.emf", SampleEmf(), true},
+          std::tuple{"sample.WMF", testing::SampleWmf(1440, 720), false}}) {
+        SCOPED_TRACE(name);
+        TPicture picture;
+        picture.LoadFromFile(Write(QLatin1String(name), bytes));
+        ASSERT_NE(picture.Metafile(), nullptr);
+        EXPECT_EQ(picture.Bitmap(), nullptr);
+        EXPECT_FALSE(picture.Metafile()->Empty());
+        EXPECT_EQ(picture.Metafile()->Enhanced(), enhanced);
+    }
+}
+
+TEST_F(PictureFiles, GrayscaleJpegKeepsItsGrey) {
+    QImage grey(16, 8, QImage::Format_Grayscale8);
+    grey.fill(100);
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(EncodeImage(grey, "JPEG"));
+    EXPECT_NEAR(qGray(jpeg.Image().pixel(5, 5)), 100, 2);
+}
+
+TEST_F(PictureFiles, BytesLoadByExtensionWithOrWithoutDot) {
+    const QByteArray png = EncodeImage(SampleImage(4, 3), "PNG");
+    for (const char* extension : {".png", "png", ".Png"}) {
+        TPicture picture;
+        picture.LoadFromBytes(png, QLatin1String(extension));
+        EXPECT_EQ(picture.Width(), 4) << extension;
+    }
+}
+
+// Patches a big-endian or little-endian integer into a copy of data.
+QByteArray Patched(QByteArray data, qsizetype at, uint32_t value, int bytes, bool bigEndian) {
+    for (int i = 0; i < bytes; ++i) {
+        const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+        data[at + i] = static_cast<char>((value >> shift) & 0xFF);
+    }
+    return data;
+}
+
+QByteArray HugeBmp() {
+    const QByteArray bmp = EncodeImage(SampleImage(8, 8), "BMP");
+    return Patched(Patched(bmp, 18, 100000, 4, false), 22, 100000, 4, false);
+}
+
+QByteArray HugePng() {
+    // IHDR starts at 8: length, "IHDR", width, height, ..., CRC over type and data.
+    QByteArray png = EncodeImage(SampleImage(8, 8), "PNG");
+    png = Patched(Patched(png, 16, 100000, 4, true), 20, 100000, 4, true);
+    const auto crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17));
+    return Patched(png, 29, crc, 4, true);
+}
+
+QByteArray HugeJpeg() {
+    QByteArray jpeg = EncodeImage(SampleImage(8, 8), "JPEG");
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    return Patched(Patched(jpeg, sof + 5, 0xFFFF, 2, true), sof + 7, 0xFFFF, 2, true);
+}
+
+QByteArray HugeGif() {
+    QByteArray gif = EncodeImage(SampleImage(8, 8), "GIF");
+    gif = Patched(Patched(gif, 6, 0xFFFF, 2, false), 8, 0xFFFF, 2, false);
+    const qsizetype descriptor = 13 + 3 * 128;
+    return Patched(Patched(gif, descriptor + 5, 0xFFFF, 2, false), descriptor + 7, 0xFFFF, 2,
+                   false);
+}
+
+QByteArray Truncated(const char* encoder, double part) {
+    const QByteArray whole = EncodeImage(SampleImage(40, 30), encoder);
+    return whole.left(static_cast<qsizetype>(static_cast<double>(whole.size()) * part));
+}
+
+TEST_F(PictureFiles, BadInputRaisesInvalidGraphicAndKeepsThePicture) {
+    const QByteArray png = EncodeImage(SampleImage(40, 30), "PNG");
+    const QByteArray emf = SampleEmf();
+    const QByteArray wmf = testing::SampleWmf(1440, 720);
+    const QByteArray garbage("this is not a picture at all, only some text bytes");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"short.bmp", Truncated("BMP", 0.7)},
+        {"short.png", Truncated("PNG", 0.7)},
+        {"short.gif", Truncated("GIF", 0.7)},
+        {"short.ico", Truncated("ICO", 0.7)},
+        {"short.jpg", Truncated("JPEG", 0.7)},
+        {"header.jpg", Truncated("JPEG", 0.1)},
+        {"short.emf", emf.left(emf.size() / 2)},
+        {"short.wmf", wmf.left(wmf.size() - 10)},
+        {"garbage.bmp", garbage},
+        {"garbage.png", garbage},
+        {"garbage.gif", garbage},
+        {"garbage.ico", garbage},
+        {"garbage.jpeg", garbage},
+        {"garbage.emf", garbage},
+        {"garbage.wmf", garbage},
+        {"empty.png", QByteArray()},
+        {"empty.jpg", QByteArray()},
+        {"png-named.bmp", png},
+        {"png-named.jpg", png},
+        {"png-named.gif", png},
+        {"png-named.emf", png},
+        {"picture.txt", png},
+        {"no-extension", png},
+        {"huge.bmp", HugeBmp()},
+        {"huge.png", HugePng()},
+        {"huge.jpg", HugeJpeg()},
+        {"huge.gif", HugeGif()},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        TPicture picture;
+        picture.LoadFromBytes(png, "png");
+        const TGraphic* before = picture.Graphic();
+        EXPECT_THROW(picture.LoadFromFile(Write(QLatin1String(bad.name), bad.bytes)),
+                     EInvalidGraphic);
+        EXPECT_EQ(picture.Graphic(), before);
+        EXPECT_EQ(picture.Width(), 40);
+    }
+}
+
+TEST_F(PictureFiles, MissingFileIsAFileErrorOnceTheExtensionIsKnown) {
+    TPicture picture;
+    EXPECT_THROW(picture.LoadFromFile(dir_.filePath("missing.png")), EFOpenError);
+    EXPECT_THROW(picture.LoadFromFile(dir_.filePath("missing.jpg")), EFOpenError);
+    EXPECT_THROW(picture.LoadFromFile(dir_.filePath("missing.xyz")), EInvalidGraphic);
+    EXPECT_EQ(picture.Graphic(), nullptr);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,102 @@
+// The component on real CUPS queues of the private cupsd that the "cupsd" fixture starts.
+#include "SetPrinterFixture.h"
+
+#include "platform/core/Strings.h"
+
+namespace qv::test {
+namespace {
+
+const QString kLaser = QStringLiteral("QV_ColorLaser");
+const QString kDot = QStringLiteral("QV_DotMatrix");
+
+QStringList Items(const TStringList& list) {
+    QStringList items;
+    for (int i = 0; i < list.Count(); ++i) items.append(list.Strings(i));
+    return items;
+}
+
+class CupsSetPrinter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "needs the cupsd fixture";
+        PrintingSystem::Reset();
+    }
+    void TearDown() override { PrintingSystem::Reset(); }
+};
+
+TEST_F(CupsSetPrinter, SelectsQueuesByName) {
+    TqvSetPrinter printer(nullptr);
+    EXPECT_EQ(printer.PrintersCount(), 3);  // both queues and the PDF printer
+    const QStringList listed = Items(*printer.PrinterList());
+    EXPECT_EQ(listed.size(), 3);
+    EXPECT_TRUE(listed.contains(kLaser));
+    EXPECT_TRUE(listed.contains(kDot));
+    for (qsizetype i = 1; i < listed.size(); ++i) {
+        EXPECT_LT(CompareText(listed.at(i - 1), listed.at(i)), 0);
+    }
+
+    printer.SetPrinterName(QString());
+    EXPECT_EQ(printer.PrinterName(), kLaser);  // the server's default
+    printer.SetPrinterName(QStringLiteral("ipp://localhost/printers/qv_dotmatrix"));
+    EXPECT_EQ(printer.PrinterName(), kDot);
+    EXPECT_EQ(SelectedPrinter(), kDot);
+    EXPECT_EQ(printer.DevData(), LiveBlock());
+}
+
+TEST_F(CupsSetPrinter, DotMatrixPapersBinsAndMetrics) {
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(kDot);
+    EXPECT_EQ(Items(*printer.PaperList()),
+              (QStringList{QStringLiteral("A4"), QStringLiteral("B4 (JIS)"),
+                           QStringLiteral("連続紙 15x11")}));
+    EXPECT_EQ(Items(*printer.BinList()),
+              (QStringList{QStringLiteral("ﾄﾗｸﾀ"), QStringLiteral("手差し")}));
+    EXPECT_EQ(printer.XResolution(), 360);
+    EXPECT_EQ(printer.YResolution(), 180);
+    EXPECT_EQ(printer.PaperWidth(), 2974);
+    EXPECT_EQ(printer.PaperHeight(), 2104);
+    EXPECT_EQ(printer.LeftOffset(), 45);
+    EXPECT_EQ(printer.RightOffset(), 45 + 2884);
+    EXPECT_EQ(printer.TopOffset(), 22);
+    EXPECT_EQ(printer.BottomOffset(), 22 + 2060);
+
+    EXPECT_TRUE(printer.SetPaperName(QStringLiteral("B4 (JIS)")));
+    EXPECT_EQ(printer.PaperNumber(), DMPAPER_B4);
+    EXPECT_TRUE(printer.SetBinName(QStringLiteral("手差し")));
+    EXPECT_EQ(printer.BinNumber(), DMBIN_MANUAL);
+    EXPECT_TRUE(printer.SetOrientation(poLandscape));
+    EXPECT_GT(printer.PaperWidth() * 254 / printer.XResolution(),
+              printer.PaperHeight() * 254 / printer.YResolution());
+    EXPECT_FALSE(printer.SetPaperName(QStringLiteral("a4")));
+    EXPECT_EQ(printer.PaperNumber(), DMPAPER_B4);
+}
+
+TEST_F(CupsSetPrinter, TwoComponentsKeepTheirOwnQueueAndSettings) {
+    TqvSetPrinter laser(nullptr);
+    TqvSetPrinter dot(nullptr);
+    laser.SetPrinterName(kLaser);
+    laser.SetCopies(3);
+    laser.SetCollate(DMCOLLATE_TRUE);
+    laser.SetDuplex(DMDUP_VERTICAL);
+    laser.SetColor(DMCOLOR_MONOCHROME);
+    const QByteArray laserImage = laser.DevData();
+    dot.SetPrinterName(kDot);
+    dot.SetOrientation(poLandscape);
+
+    laser.CallSetting();
+    EXPECT_EQ(SelectedPrinter(), kLaser);
+    EXPECT_EQ(LiveBlock(), laserImage);
+    EXPECT_EQ(laser.Copies(), 3);
+    EXPECT_EQ(laser.Collate(), DMCOLLATE_TRUE);
+    EXPECT_EQ(laser.Duplex(), DMDUP_VERTICAL);
+    EXPECT_EQ(laser.Color(), DMCOLOR_MONOCHROME);
+    EXPECT_EQ(laser.ColorBit(), 0);
+
+    dot.SetCopies(2);  // the edit re-asserts the dot-matrix queue in landscape first
+    EXPECT_EQ(SelectedPrinter(), kDot);
+    EXPECT_EQ(dot.Orientation(), poLandscape);
+    EXPECT_EQ(dot.Copies(), 2);
+}
+
+}  // namespace
+}  // namespace qv::test

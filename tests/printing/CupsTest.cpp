@@ -1,0 +1,262 @@
+// Runs against the private cupsd that the "cupsd" test fixture starts (CUPS_SERVER).
+
+#include "PdfInspect.h"
+#include "PrintingFixture.h"
+#include "platform/core/Exception.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/DC.h"
+#include "platform/printing/DevMode.h"
+#include "platform/printing/GlobalMemory.h"
+#include "platform/printing/Printer.h"
+#include "platform/printing/Spooler.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <array>
+#include <cstring>
+#include <map>
+
+namespace qv {
+namespace {
+
+using testing::Wide;
+
+const std::u16string kLaser = u"QV_ColorLaser";
+const std::u16string kDot = u"QV_DotMatrix";
+
+QString ServerDir() { return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath(); }
+
+class Cups : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "needs the cupsd fixture";
+        PrintingSystem::Reset();
+    }
+    void TearDown() override { PrintingSystem::Reset(); }
+};
+
+template <typename T>
+std::vector<T> List(const std::u16string& printer, uint16_t cap) {
+    const int32_t n = DeviceCapabilitiesW(printer.c_str(), nullptr, cap, nullptr, nullptr);
+    std::vector<T> out(static_cast<std::size_t>(std::max(n, 0)));
+    DeviceCapabilitiesW(printer.c_str(), nullptr, cap, out.data(), nullptr);
+    return out;
+}
+
+std::vector<QString> Names(const std::u16string& printer, uint16_t cap, int width) {
+    const std::vector<char16_t> raw = [&] {
+        const int32_t n = DeviceCapabilitiesW(printer.c_str(), nullptr, cap, nullptr, nullptr);
+        std::vector<char16_t> r(static_cast<std::size_t>(std::max(n, 0) * width));
+        DeviceCapabilitiesW(printer.c_str(), nullptr, cap, r.data(), nullptr);
+        return r;
+    }();
+    std::vector<QString> names;
+    for (std::size_t i = 0; i < raw.size(); i += static_cast<std::size_t>(width)) {
+        std::size_t len = 0;
+        while (len < static_cast<std::size_t>(width) && raw[i + len] != 0) ++len;
+        names.push_back(QString::fromUtf16(raw.data() + i, static_cast<qsizetype>(len)));
+    }
+    return names;
+}
+
+TEST_F(Cups, EveryQueueInStableOrderWithTheServerDefault) {
+    EXPECT_EQ(Printer().Printers(),
+              (QStringList{"QV_ColorLaser", "QV_DotMatrix", PrintingSystem::PdfPrinterName()}));
+    EXPECT_EQ(Printer().PrinterIndex(), 0);
+    std::array<char16_t, 512> driver{};
+    HGLOBAL h = 0;
+    Printer().GetPrinter(nullptr, driver.data(), nullptr, h);
+    EXPECT_EQ(std::u16string(driver.data()), u"CUPS");
+}
+
+TEST_F(Cups, PapersAndBinsWithNumbersAndDriverNames) {
+    const std::vector<uint16_t> laserPapers = List<uint16_t>(kLaser, DC_PAPERS);
+    ASSERT_EQ(laserPapers.size(), 8u);
+    EXPECT_EQ(std::vector<uint16_t>(laserPapers.begin(), laserPapers.end() - 1),
+              (std::vector<uint16_t>{9, 8, 11, 13, 1, 5, 43}));
+    EXPECT_GE(laserPapers.back(), 257);  // the label has no standard number
+    EXPECT_EQ(Names(kLaser, DC_PAPERNAMES, CCHPAPERNAME),
+              (std::vector<QString>{"A4", "A3", "A5", "B5 (JIS)", "US Letter", "US Legal",
+                                    "Postcard", "Label 62x100mm"}));
+    EXPECT_EQ(List<uint16_t>(kLaser, DC_BINS), (std::vector<uint16_t>{7, 1, 2, 4}));
+    EXPECT_EQ(Names(kLaser, DC_BINNAMES, CCHBINNAME),
+              (std::vector<QString>{"Automatic", "Tray 1", "Tray 2", "Manual Feed"}));
+
+    EXPECT_EQ(List<uint16_t>(kDot, DC_PAPERS), (std::vector<uint16_t>{9, 12, 39}));
+    EXPECT_EQ(Names(kDot, DC_PAPERNAMES, CCHPAPERNAME),
+              (std::vector<QString>{"A4", "B4 (JIS)", "連続紙 15x11"}));
+    EXPECT_EQ(List<uint16_t>(kDot, DC_BINS), (std::vector<uint16_t>{8, 4}));
+    EXPECT_EQ(Names(kDot, DC_BINNAMES, CCHBINNAME), (std::vector<QString>{"ﾄﾗｸﾀ", "手差し"}));
+
+    // The same driver numbers in every run.
+    PrintingSystem::Reset();
+    EXPECT_EQ(List<uint16_t>(kLaser, DC_PAPERS), laserPapers);
+}
+
+TEST_F(Cups, FieldsDeclareWhatTheQueueSupports) {
+    const uint32_t common = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE |
+                            DM_COLLATE | DM_PRINTQUALITY | DM_YRESOLUTION;
+    EXPECT_EQ(static_cast<uint32_t>(
+                  DeviceCapabilitiesW(kLaser.c_str(), nullptr, DC_FIELDS, nullptr, nullptr)),
+              common | DM_COLOR | DM_DUPLEX);
+    EXPECT_EQ(static_cast<uint32_t>(
+                  DeviceCapabilitiesW(kDot.c_str(), nullptr, DC_FIELDS, nullptr, nullptr)),
+              common);
+    std::vector<int32_t> res(4);  // (x, y) pairs
+    ASSERT_EQ(DeviceCapabilitiesW(kDot.c_str(), nullptr, DC_ENUMRESOLUTIONS, res.data(), nullptr),
+              2);
+    EXPECT_EQ(res, (std::vector<int32_t>{360, 180, 180, 180}));
+}
+
+TEST_F(Cups, MetricsFromTheQueuesMediaAndResolution) {
+    struct Case {
+        const char16_t* printer;
+        std::array<int, 8> caps;
+    };
+    const std::array<Case, 2> cases{{
+        {u"QV_ColorLaser", {600, 600, 4958, 7015, 99, 99, 4760, 6817}},
+        {u"QV_DotMatrix", {360, 180, 2974, 2104, 45, 22, 2884, 2060}},
+    }};
+    const std::array<int, 8> indices{LOGPIXELSX,     LOGPIXELSY,      PHYSICALWIDTH,
+                                     PHYSICALHEIGHT, PHYSICALOFFSETX, PHYSICALOFFSETY,
+                                     HORZRES,        VERTRES};
+    for (const Case& c : cases) {
+        Printer().SetPrinter(c.printer, nullptr, nullptr, 0);
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            EXPECT_EQ(GetDeviceCaps(Printer().Handle(), indices[i]), c.caps[i])
+                << QString::fromUtf16(c.printer).toStdString() << " index " << indices[i];
+        }
+    }
+}
+
+TEST_F(Cups, PrivatePartKeepsOnlyOptionsTheQueueSupports) {
+    std::vector<uint8_t> block(
+        static_cast<std::size_t>(DocumentPropertiesW(0, 0, kLaser.c_str(), nullptr, nullptr, 0)));
+    auto* dm = reinterpret_cast<DEVMODEW*>(block.data());
+    ASSERT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), dm, nullptr, DM_OUT_BUFFER), IDOK);
+    auto text = [&] {
+        const std::size_t length = block[220 + 4] | (block[220 + 5] << 8);
+        return QByteArray(reinterpret_cast<const char*>(block.data() + 226),
+                          static_cast<qsizetype>(length));
+    };
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 220), 4), "QVC1");
+    EXPECT_EQ(text(), "Toner=False\n");
+
+    const QByteArray edited = "Bogus=1\nToner=True\nnumber-up=2\nmedia=iso_a3_297x420mm\n";
+    block[224] = static_cast<uint8_t>(edited.size());
+    block[225] = 0;
+    std::memcpy(block.data() + 226, edited.constData(), static_cast<std::size_t>(edited.size()));
+    ASSERT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER),
+              IDOK);
+    EXPECT_EQ(text(), "Toner=True\nnumber-up=2\n");
+
+    block[224] = 0xFF;  // a length beyond the part: the driver's defaults
+    block[225] = 0xFF;
+    ASSERT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER),
+              IDOK);
+    EXPECT_EQ(text(), "Toner=False\n");
+}
+
+std::map<std::string, std::string> JobAttributes(const QString& title) {
+    std::map<std::string, std::string> result;
+    for (int attempt = 0; attempt < 100 && result.empty(); ++attempt) {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_COMPLETED);
+        int id = 0;
+        for (int i = 0; i < n; ++i) {
+            if (QString::fromUtf8(jobs[i].title) == title) id = jobs[i].id;
+        }
+        cupsFreeJobs(n, jobs);
+        if (id == 0) {
+            QThread::msleep(100);
+            continue;
+        }
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     "ipp://localhost/");
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/");
+        for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+            if (ippGetName(a) == nullptr) continue;
+            char value[1024];
+            ippAttributeString(a, value, sizeof value);
+            result[ippGetName(a)] = value;
+        }
+        ippDelete(response);
+    }
+    return result;
+}
+
+TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
+    Printer().SetPrinter(kLaser.c_str(), nullptr, nullptr, 0);
+    std::array<char16_t, 512> device{};
+    HGLOBAL h = 0;
+    Printer().GetPrinter(device.data(), nullptr, nullptr, h);
+    {
+        GlobalLockGuard lock(h);
+        auto* dm = static_cast<DEVMODEW*>(lock.Data());
+        dm->dmPaperSize = DMPAPER_A3;
+        dm->dmDefaultSource = DMBIN_LOWER;
+        dm->dmDuplex = DMDUP_VERTICAL;
+        dm->dmCopies = 2;
+        dm->dmCollate = DMCOLLATE_TRUE;
+        dm->dmColor = DMCOLOR_MONOCHROME;
+        dm->dmOrientation = DMORIENT_LANDSCAPE;
+    }
+    Printer().SetPrinter(device.data(), nullptr, nullptr, h);
+    const QString title = QStringLiteral("qv-job-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    Printer().SetTitle(title);
+    Printer().BeginDoc();
+    Printer().Canvas().TextOut(100, 100, QStringLiteral("一"));
+    Printer().NewPage();
+    Printer().Canvas().TextOut(100, 100, QStringLiteral("二"));
+    Printer().EndDoc();
+
+    const std::map<std::string, std::string> job = JobAttributes(title);
+    ASSERT_FALSE(job.empty()) << "job not found";
+    EXPECT_EQ(job.at("media"), "iso_a3_297x420mm");
+    EXPECT_EQ(job.at("media-source"), "tray-2");
+    EXPECT_EQ(job.at("sides"), "two-sided-long-edge");
+    EXPECT_EQ(job.at("copies"), "2");
+    EXPECT_EQ(job.at("multiple-document-handling"), "separate-documents-collated-copies");
+    EXPECT_EQ(job.at("print-color-mode"), "monochrome");
+    EXPECT_EQ(job.at("orientation-requested"), "landscape");
+    EXPECT_EQ(job.at("document-format-supplied"), "application/pdf");
+
+    // The file: queue wrote the PDF it received.
+    QFile out(ServerDir() + QStringLiteral("/out/colorlaser.prn"));
+    for (int i = 0; i < 100 && out.size() == 0; ++i) QThread::msleep(100);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(5) == "%PDF-");
+}
+
+TEST_F(Cups, RefusedJobRaisesAPrinterError) {
+    const QString sock = qEnvironmentVariable("CUPS_SERVER");
+    QProcess::execute(QStringLiteral("cupsreject"),
+                      {QStringLiteral("-h"), sock, QStringLiteral("QV_DotMatrix")});
+    Printer().SetPrinter(kDot.c_str(), nullptr, nullptr, 0);
+    Printer().BeginDoc();
+    EXPECT_THROW(Printer().EndDoc(), EPrinter);
+    EXPECT_FALSE(Printer().Printing());
+    QProcess::execute(QStringLiteral("cupsaccept"),
+                      {QStringLiteral("-h"), sock, QStringLiteral("QV_DotMatrix")});
+}
+
+TEST(CupsUnreachable, GivesAnEmptyListNotAnError) {
+    cupsSetServer("/nonexistent/qv/cups.sock");
+    PrintingSystem::Reset();
+    EXPECT_EQ(Printer().Printers(), QStringList{PrintingSystem::PdfPrinterName()});
+    EXPECT_EQ(DeviceCapabilitiesW(u"QV_ColorLaser", nullptr, DC_PAPERS, nullptr, nullptr), -1);
+    PrintingSystem::Reset();
+    cupsSetServer(nullptr);
+}
+
+}  // namespace
+}  // namespace qv

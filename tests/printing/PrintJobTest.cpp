@@ -1,0 +1,167 @@
+#include "PdfInspect.h"
+#include "PrintingFixture.h"
+#include "platform/core/Exception.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/DC.h"
+#include "platform/printing/Printer.h"
+#include "platform/printing/Spooler.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace qv {
+namespace {
+
+using testing::DescribedPrinters;
+
+QString WriteTemp(const QTemporaryDir& dir, const QByteArray& bytes) {
+    const QString path = dir.filePath(QStringLiteral("job.pdf"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+void FillCorner(TCanvas& canvas) {
+    canvas.Brush().SetColor(clBlack);
+    canvas.FillRect(Rect(0, 0, 100, 100));
+}
+
+using PrintJob = DescribedPrinters;
+
+TEST_F(PrintJob, PagesGoToTheBackendAsPdfAtEndDoc) {
+    Printer().SetPrinterIndex(0);
+    Printer().SetTitle(QStringLiteral("三ページ"));
+    Printer().BeginDoc();
+    EXPECT_TRUE(Printer().Printing());
+    EXPECT_EQ(Printer().PageNumber(), 1);
+    EXPECT_EQ(GetDeviceCaps(Printer().Handle(), HORZRES), 5782);
+    FillCorner(Printer().Canvas());
+    Printer().NewPage();
+    Printer().Canvas().TextOut(100, 100, QStringLiteral("二"));
+    Printer().NewPage();
+    EXPECT_EQ(Printer().PageNumber(), 3);
+    EXPECT_FALSE(PrintingSystem::LastDescribedJob().has_value());
+    Printer().EndDoc();
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_EQ(Printer().LastJobPageCount(), 3);
+    EXPECT_EQ(Printer().LastJobNewPageCount(), 2);
+
+    const auto job = PrintingSystem::LastDescribedJob();
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(job->Printer, QStringLiteral("QV Laser A4 720"));
+    EXPECT_EQ(job->Title, QStringLiteral("三ページ"));
+    EXPECT_EQ(job->Pages, 3);
+    EXPECT_EQ(job->DevMode.size(), 220 + 64);
+    ASSERT_TRUE(job->Pdf.startsWith("%PDF-"));
+
+    QTemporaryDir dir;
+    const QString path = WriteTemp(dir, job->Pdf);
+    const std::vector<testing::PdfPage> pages = testing::PdfPages(path);
+    ASSERT_EQ(pages.size(), 3u);
+    for (const testing::PdfPage& p : pages) {
+        EXPECT_NEAR(p.width, 5950 * 72.0 / 720, 0.5);
+        EXPECT_NEAR(p.height, 8417 * 72.0 / 720, 0.5);
+    }
+    // Device (0, 0) is the printable area's corner: 85 pixels in, 8.5 at 72 dpi.
+    const QImage page = testing::PdfFirstPage(path, 72);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(qGray(page.pixel(5, 5)), 255);
+    EXPECT_LT(qGray(page.pixel(12, 12)), 64);
+    EXPECT_LT(qGray(page.pixel(17, 17)), 64);
+    EXPECT_EQ(qGray(page.pixel(21, 21)), 255);
+}
+
+TEST_F(PrintJob, LandscapeJobHasTurnedPages) {
+    Printer().SetPrinterIndex(2);
+    Printer().SetOrientation(poLandscape);
+    Printer().BeginDoc();
+    Printer().EndDoc();
+    const auto job = PrintingSystem::LastDescribedJob();
+    ASSERT_TRUE(job.has_value());
+    QTemporaryDir dir;
+    const std::vector<testing::PdfPage> pages = testing::PdfPages(WriteTemp(dir, job->Pdf));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, 2970 * 72.0 / 254, 1.0);
+    EXPECT_NEAR(pages[0].height, 2100 * 72.0 / 254, 1.0);
+}
+
+TEST_F(PrintJob, MisuseRaisesAndAbortDeliversNothing) {
+    EXPECT_THROW(Printer().NewPage(), EPrinter);
+    EXPECT_THROW(Printer().EndDoc(), EPrinter);
+    Printer().BeginDoc();
+    EXPECT_THROW(Printer().BeginDoc(), EPrinter);
+    EXPECT_THROW(Printer().SetPrinterIndex(2), EPrinter);
+    EXPECT_THROW(Printer().SetOrientation(poLandscape), EPrinter);
+    Printer().NewPage();
+    Printer().Abort();
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_TRUE(Printer().Aborted());
+    EXPECT_EQ(Printer().LastJobPageCount(), 2);
+    EXPECT_FALSE(PrintingSystem::LastDescribedJob().has_value());
+    Printer().BeginDoc();
+    EXPECT_FALSE(Printer().Aborted());
+    Printer().EndDoc();
+    EXPECT_TRUE(PrintingSystem::LastDescribedJob().has_value());
+}
+
+TEST_F(PrintJob, NoPrinterAtAll) {
+    PrintingSystem::UseDescribedPrinters({});
+    EXPECT_TRUE(Printer().Printers().isEmpty());
+    EXPECT_EQ(Printer().PrinterIndex(), -1);
+    EXPECT_THROW(Printer().BeginDoc(), EPrinter);
+    HGLOBAL h = 0;
+    EXPECT_THROW(Printer().GetPrinter(nullptr, nullptr, nullptr, h), EPrinter);
+    EXPECT_EQ(GetDeviceCaps(Printer().Handle(), HORZRES), 0);
+}
+
+class PdfPrinter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PrintingSystem::SetActiveBackends({PrinterBackendKind::PdfPrinter});
+        PrintingSystem::SetPdfOutputPath(dir_.filePath(QStringLiteral("report.pdf")));
+    }
+    void TearDown() override { PrintingSystem::Reset(); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(PdfPrinter, IsTheDefaultAndListsStandardPapers) {
+    EXPECT_EQ(Printer().Printers(), QStringList{PrintingSystem::PdfPrinterName()});
+    EXPECT_EQ(Printer().PrinterIndex(), 0);
+    const std::u16string name = testing::Wide(PrintingSystem::PdfPrinterName());
+    std::vector<uint16_t> papers(static_cast<std::size_t>(
+        DeviceCapabilitiesW(name.c_str(), nullptr, DC_PAPERS, nullptr, nullptr)));
+    DeviceCapabilitiesW(name.c_str(), nullptr, DC_PAPERS, papers.data(), nullptr);
+    EXPECT_EQ(papers, (std::vector<uint16_t>{8, 9, 11, 70, 12, 13, 88, 43, 1, 5, 7, 3}));
+    EXPECT_EQ(DeviceCapabilitiesW(name.c_str(), nullptr, DC_COLORDEVICE, nullptr, nullptr), 1);
+    EXPECT_EQ(GetDeviceCaps(Printer().Handle(), PHYSICALWIDTH), 2100 * 600 / 254);
+}
+
+TEST_F(PdfPrinter, EachJobIsANewFileNeverOverwritten) {
+    for (int job = 0; job < 2; ++job) {
+        Printer().BeginDoc();
+        Printer().NewPage();
+        Printer().EndDoc();
+    }
+    const QString first = dir_.filePath(QStringLiteral("report.pdf"));
+    const QString second = dir_.filePath(QStringLiteral("report (2).pdf"));
+    EXPECT_EQ(PrintingSystem::LastPdfPrinterFile(), second);
+    for (const QString& file : {first, second}) {
+        const std::vector<testing::PdfPage> pages = testing::PdfPages(file);
+        ASSERT_EQ(pages.size(), 2u) << file.toStdString();
+        EXPECT_NEAR(pages[0].width, 2100 * 72.0 / 254, 0.5);
+        EXPECT_NEAR(pages[0].height, 2970 * 72.0 / 254, 0.5);
+    }
+}
+
+TEST_F(PdfPrinter, UnwritableTargetRaisesAPrinterError) {
+    PrintingSystem::SetPdfOutputPath(QStringLiteral("/proc/qv-no-such-dir/x.pdf"));
+    Printer().BeginDoc();
+    EXPECT_THROW(Printer().EndDoc(), EPrinter);
+    EXPECT_FALSE(Printer().Printing());
+}
+
+}  // namespace
+}  // namespace qv
