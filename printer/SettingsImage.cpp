@@ -94,17 +94,14 @@ bool TqvSetPrinter::PutImageBack() {
         const LockedDevMode block(hPrtHandle);
         DevSize = ByteCount(block.Size());
         if (block.Size() > 0) {
-            if (ASettings) {
-                // An image that disagrees with its size or with its own header is never copied.
-                const bool fits = imageSize == block.Size() && ASettings->size() == block.Size() &&
-                                  DevModeFits(ASettings->data(), ASettings->size());
-                if (fits) {
-                    std::memcpy(block.Bytes(), ASettings->data(), block.Size());
-                } else {
-                    ok = false;
-                }
-            }
-            if (ok) {
+            // An image that disagrees with its size or with its own header is never copied;
+            // without an image (a stored one was refused) the remembered fields rebuild it.
+            const bool fits = ASettings && imageSize == block.Size() &&
+                              ASettings->size() == block.Size() &&
+                              DevModeFits(ASettings->data(), ASettings->size());
+            ok = fits;
+            if (fits) {
+                std::memcpy(block.Bytes(), ASettings->data(), block.Size());
                 DEVMODEW* devMode = block.DevMode();
                 ok = devMode != nullptr && UpdateDevMode(devMode);
             }

@@ -17,6 +17,11 @@
 
 namespace qv {
 
+class TFiler;
+class TReader;
+class TStream;
+class TWriter;
+
 // Printer property sheet; published as Properties but never created.
 class TqvPrinterProperties;
 
@@ -35,6 +40,12 @@ class TqvSetPrinter : public TComponent {
     ~TqvSetPrinter() override;
 
     void Loaded() override;
+    // DevDataSize, ADevData and DesignValue, after the published properties.
+    void DefineProperties(TFiler& Filer) override;
+
+    // A settings file: this component in the binary component-stream form.
+    bool SaveToFile(const QString& AFile);
+    bool LoadFromFile(const QString& AFile);
 
     // Printer selection.
     int32_t PrintersCount() const;
@@ -148,6 +159,14 @@ class TqvSetPrinter : public TComponent {
     void EditDevMode(const std::function<bool(DEVMODEW&)>& Change);
     // Reads one field of the live block, or answers Fallback with no printer or no usable block.
     int32_t ReadDevModeField(int32_t Fallback, const std::function<int32_t(const DEVMODEW&)>& Read);
+
+    // Readers and writers of the extra stored properties.
+    void WriteDevDataSize(TWriter& Writer) const;
+    void ReadDevDataSize(TReader& Reader);
+    void WriteDevData(TStream& Stream) const;
+    void ReadDevData(TStream& Stream);
+    void WriteDesignValue(TWriter& Writer) const;
+    void ReadDesignValue(TReader& Reader);
 
     // Writers behind the Boolean functions.
     void WritePaperNumber(int32_t Value);

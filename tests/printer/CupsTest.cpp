@@ -3,6 +3,8 @@
 
 #include "platform/core/Strings.h"
 
+#include <QTemporaryDir>
+
 namespace qv::test {
 namespace {
 
@@ -96,6 +98,25 @@ TEST_F(CupsSetPrinter, TwoComponentsKeepTheirOwnQueueAndSettings) {
     EXPECT_EQ(SelectedPrinter(), kDot);
     EXPECT_EQ(dot.Orientation(), poLandscape);
     EXPECT_EQ(dot.Copies(), 2);
+}
+
+TEST_F(CupsSetPrinter, SettingsFileBringsTheQueueBack) {
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("laser.qvp"));
+    TqvSetPrinter saved(nullptr);
+    saved.SetPrinterName(kLaser);
+    saved.SetDuplex(DMDUP_HORIZONTAL);
+    saved.SetPaperNumber(DMPAPER_A3);
+    ASSERT_TRUE(saved.SaveToFile(file));
+
+    TqvSetPrinter dot(nullptr);
+    dot.SetPrinterName(kDot);
+    TqvSetPrinter loaded(nullptr);
+    ASSERT_TRUE(loaded.LoadFromFile(file));
+    EXPECT_EQ(SelectedPrinter(), kLaser);
+    EXPECT_EQ(LiveBlock(), saved.DevData());
+    EXPECT_EQ(loaded.Duplex(), DMDUP_HORIZONTAL);
+    EXPECT_EQ(loaded.PaperName(), QStringLiteral("A3"));
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(SetPrinterTest, ImageOfAnotherPrinterCarriesOnlyOrientationPaperAndBin) {
 
     // A printer that declares no paper takes its defaults unchanged.
     printer.SetPrinterName(kLabel);
-    EXPECT_EQ(printer.DevDataSize(), 220 + 32);
+    EXPECT_EQ(printer.DevDataSize(), 220);
     EXPECT_EQ(LiveDevMode().dmOrientation, DMORIENT_PORTRAIT);
     EXPECT_EQ(printer.DevData(), LiveBlock());
 }

@@ -88,7 +88,6 @@ inline std::vector<PrinterDescription> DescribedPrinters() {
     label.Name = kLabel;
     label.Fields = DM_ORIENTATION | DM_COPIES;
     label.Papers = {StandardPaper(DMPAPER_A6)};
-    label.PrivateSize = 32;
 
     return {fax, vp, pm, label};
 }

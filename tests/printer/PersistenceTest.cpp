@@ -1,0 +1,148 @@
+// Stored properties, the text form of the component and settings files.
+#include "SetPrinterFixture.h"
+
+#include "platform/core/Filer.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace qv::test {
+namespace {
+
+// The dot-matrix printer in landscape on B4 from the manual slot, three copies.
+void SetUpDotMatrix(TqvSetPrinter& printer) {
+    printer.SetName(QStringLiteral("Default"));
+    printer.SetPrinterName(kVp880);
+    printer.SetOrientation(poLandscape);
+    printer.SetPaperNumber(DMPAPER_B4);
+    printer.SetBinNumber(DMBIN_MANUAL);
+    printer.SetCopies(3);
+}
+
+// A stored image of `bytes` bytes, all zero, in the text form.
+QString HexBlock(int bytes) { return QString(bytes * 2, QChar(u'0')); }
+
+class PersistenceTest : public SetPrinterTest {
+  protected:
+    QTemporaryDir dir;
+    QString File(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+};
+
+TEST_F(PersistenceTest, FreshComponentIsWrittenWithEmptyValues) {
+    TqvSetPrinter printer(nullptr);
+    printer.SetName(QStringLiteral("Default"));
+    EXPECT_EQ(ComponentToText(printer), QStringLiteral("object Default: TqvSetPrinter\n"
+                                                       "  DevDataSize = 0\n"
+                                                       "  ADevData = {}\n"
+                                                       "  DesignValue = ('', 0, '', 0, 0, 0)\n"
+                                                       "end\n"));
+}
+
+TEST_F(PersistenceTest, SavedSettingsComeBackWhole) {
+    TqvSetPrinter saved(nullptr);
+    SetUpDotMatrix(saved);
+    const QByteArray image = saved.DevData();
+    ASSERT_TRUE(saved.SaveToFile(File("dot.qvp")));
+
+    TqvSetPrinter other(nullptr);
+    other.SetPrinterName(kPm3300);  // the shared printer holds something else now
+
+    TqvSetPrinter loaded(nullptr);
+    ASSERT_TRUE(loaded.LoadFromFile(File("dot.qvp")));
+    EXPECT_EQ(loaded.Name(), QStringLiteral("Default"));
+    EXPECT_EQ(loaded.PrinterName(), kVp880);
+    EXPECT_EQ(SelectedPrinter(), kVp880);
+    EXPECT_EQ(LiveBlock(), image);
+    EXPECT_EQ(loaded.DevData(), image);
+    EXPECT_EQ(loaded.Orientation(), poLandscape);
+    EXPECT_EQ(loaded.PaperNumber(), DMPAPER_B4);
+    EXPECT_EQ(loaded.BinNumber(), DMBIN_MANUAL);
+    EXPECT_EQ(loaded.Copies(), 3);
+}
+
+TEST_F(PersistenceTest, SettingsOfAMissingPrinterCarryOrientationPaperAndBin) {
+    TqvSetPrinter saved(nullptr);
+    SetUpDotMatrix(saved);
+    ASSERT_TRUE(saved.SaveToFile(File("dot.qvp")));
+
+    std::vector<PrinterDescription> withoutDotMatrix = DescribedPrinters();
+    withoutDotMatrix.erase(withoutDotMatrix.begin() + 1);
+    PrintingSystem::UseDescribedPrinters(withoutDotMatrix);
+    TqvSetPrinter loaded(nullptr);
+    ASSERT_TRUE(loaded.LoadFromFile(File("dot.qvp")));
+    EXPECT_EQ(loaded.PrinterName(), kPm3300);
+    EXPECT_EQ(loaded.dsPrinterName(), kPm3300);
+    EXPECT_EQ(loaded.Orientation(), poLandscape);
+    EXPECT_EQ(loaded.PaperNumber(), DMPAPER_B4);
+    EXPECT_EQ(loaded.BinNumber(), DMBIN_AUTO);  // the manual slot is not this printer's
+    EXPECT_EQ(loaded.Copies(), 1);
+    EXPECT_EQ(loaded.DevDataSize(), 220 + 358);
+}
+
+TEST_F(PersistenceTest, ImageThatDisagreesWithItsSizeFallsBackToDesignValue) {
+    struct Case {
+        const char* What;
+        QString DevDataSize;
+        QString Image;
+    };
+    const Case cases[] = {
+        {"fewer bytes than declared", QStringLiteral("1044"), HexBlock(1000)},
+        {"the driver's block has another size", QStringLiteral("578"), HexBlock(578)},
+        {"size is not an integer", QStringLiteral("'big'"), HexBlock(1044)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString text = QStringLiteral(
+                                 "object Default: TqvSetPrinter\n"
+                                 "  PrinterName = 'EPSON VP-880'\n"
+                                 "  DevDataSize = %1\n"
+                                 "  ADevData = {%2}\n"
+                                 "  DesignValue = ('EPSON VP-880', 1, '', 9, 7, 0)\n"
+                                 "end\n")
+                                 .arg(c.DevDataSize, c.Image);
+        TqvSetPrinter printer(nullptr);
+        ComponentFromText(text, printer);
+        EXPECT_EQ(SelectedPrinter(), kVp880);
+        EXPECT_EQ(printer.Orientation(), poLandscape);
+        EXPECT_EQ(printer.PaperNumber(), DMPAPER_A4);
+        EXPECT_EQ(printer.BinNumber(), DMBIN_AUTO);
+        EXPECT_EQ(printer.DevDataSize(), 220 + 824);
+        EXPECT_EQ(printer.DevData(), LiveBlock());
+    }
+}
+
+TEST_F(PersistenceTest, IncompleteDesignValueKeepsWhatWasRead) {
+    TqvSetPrinter printer(nullptr);
+    ComponentFromText(QStringLiteral("object Default: TqvSetPrinter\n"
+                                     "  DevDataSize = 0\n"
+                                     "  ADevData = {}\n"
+                                     "  DesignValue = ('EPSON VP-880', 1, '', 'A4', 7, 0)\n"
+                                     "end\n"),
+                      printer);
+    EXPECT_EQ(printer.PrinterName(), kVp880);      // read before the failure
+    EXPECT_EQ(printer.dsPrinterName(), kVp880);    // set by the selection, not the list
+    EXPECT_EQ(printer.Orientation(), poPortrait);  // never taken from an incomplete list
+}
+
+TEST_F(PersistenceTest, FilesNeedAPrinterAndAnExistingFile) {
+    TqvSetPrinter printer(nullptr);
+    EXPECT_FALSE(printer.LoadFromFile(File("missing.qvp")));
+
+    QFile garbage(File("garbage.qvp"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("QVC1\x05junk");
+    garbage.close();
+    printer.SetPrinterName(kVp880);
+    EXPECT_FALSE(printer.LoadFromFile(File("garbage.qvp")));
+    EXPECT_EQ(printer.PrinterName(), kVp880);
+
+    PrintingSystem::UseDescribedPrinters({});
+    TqvSetPrinter none(nullptr);
+    EXPECT_FALSE(none.SaveToFile(File("none.qvp")));
+    EXPECT_FALSE(QFile::exists(File("none.qvp")));
+    EXPECT_FALSE(none.LoadFromFile(File("garbage.qvp")));
+}
+
+}  // namespace
+}  // namespace qv::test
