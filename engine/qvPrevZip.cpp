@@ -4,6 +4,9 @@
 
 #include "engine/qvPrev.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace qv {
 
 namespace {
@@ -46,14 +49,20 @@ void DrawZipBoxes(TCustomqvPrev& prev, const ZipLayout& z, const QString& zip, i
         offsetX = 0;
         offsetY = 0;
     }
+    // The origin is kept well inside the coordinate range, so that the box sides added to
+    // it below cannot overflow whatever offsets report code passes.
+    const auto origin = [](int64_t v) {
+        constexpr int64_t kLimit = int64_t{1} << 30;
+        return static_cast<int32_t>(std::clamp(v, -kLimit, kLimit));
+    };
     int32_t x0 = 0;
     int32_t y0 = 0;
     if (portrait) {
-        x0 = prev.ViewWidth() - z.Inset + offsetX;
-        y0 = z.Top + dispOffsetY + offsetY;
+        x0 = origin(int64_t{prev.ViewWidth()} - z.Inset + offsetX);
+        y0 = origin(int64_t{z.Top} + dispOffsetY + offsetY);
     } else {
-        x0 = prev.ViewWidth() - (z.Top + z.Long) + dispOffsetY + offsetX;
-        y0 = prev.ViewHeight() - z.Inset + offsetY;
+        x0 = origin(int64_t{prev.ViewWidth()} - (z.Top + z.Long) + dispOffsetY + offsetX);
+        y0 = origin(int64_t{prev.ViewHeight()} - z.Inset + offsetY);
     }
 
     if (!(printing && !prtOut)) {

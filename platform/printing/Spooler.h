@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Application.h"  // IDOK, IDCANCEL
 #include "platform/printing/DevMode.h"
 
 #include <cstdint>
@@ -24,9 +25,6 @@ inline constexpr uint32_t ERROR_INVALID_LEVEL = 124;
 inline constexpr uint32_t ERROR_INVALID_PRINTER_NAME = 1801;
 inline constexpr uint32_t ERROR_INVALID_FORM_NAME = 1902;
 inline constexpr uint32_t ERROR_INVALID_FORM_SIZE = 1903;
-
-inline constexpr int32_t IDOK = 1;
-inline constexpr int32_t IDCANCEL = 2;
 
 // ---- enumeration -------------------------------------------------------------------------
 
@@ -107,7 +105,8 @@ inline constexpr int32_t CCHBINNAME = 24;
 inline constexpr int32_t CCHFORMNAME = 32;
 
 // Count of entries (or the value) for the capability; with pOutput, fills it too. -1 when the
-// printer or capability is unknown. pDevMode, when given, selects the resolution and paper.
+// printer or capability is unknown. The lists do not depend on the settings, so pDevMode and
+// pPort are not used.
 int32_t DeviceCapabilitiesW(const char16_t* pDevice, const char16_t* pPort, uint16_t fwCapability,
                             void* pOutput, const DEVMODEW* pDevMode);
 

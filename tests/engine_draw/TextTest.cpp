@@ -55,32 +55,22 @@ TEST_F(DrawAnchored, SampleOneAnchorsSitOnTheirCrossings) {
     }
 }
 
-// Halves are rounded up: an odd width and an odd line height each gain the extra unit.
+// Halves are rounded up: a text 101 wide with a line height of 37 lands 51 left and 19 up.
 TEST_F(DrawAnchored, CentreRoundsOddHalvesUp) {
-    prev().FontName(QStringLiteral("IPAGothic"));
-    // Find a height whose "Hg" cell and text width are both odd.
-    int32_t w = 0;
-    int32_t h = 0;
-    QString text;
-    for (int32_t height = -30; height > -90 && text.isEmpty(); --height) {
-        prev().FontHeight(height);
-        h = canvas().TextHeight(QStringLiteral("Hg"));
-        for (const QString& t : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"),
-                                 QStringLiteral("Wide"), QStringLiteral("m")}) {
-            w = canvas().TextWidth(t);
-            if (w % 2 == 1 && h % 2 == 1) {
-                text = t;
-                break;
-            }
-        }
-    }
-    ASSERT_FALSE(text.isEmpty());
+    prev().FontName(QStringLiteral("Times New Roman"));
+    prev().FontHeight(37);
+    const QString text = QStringLiteral("Anchor");
+    ASSERT_EQ(canvas().TextWidth(text), 101);
+    ASSERT_EQ(canvas().TextHeight(QStringLiteral("Hg")), 37);
     prev().TextOutCC(1000, 1000, text);
+    prev().TextOutRC(1000, 1000, text);
+    prev().TextOutCB(1000, 1000, text);
     const Page page = Finish();
     const std::vector<Drawn> texts = page.Texts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rec.a, 1000 - (w + 1) / 2);
-    EXPECT_EQ(texts[0].rec.b, 1000 - (h + 1) / 2);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ((POINT{texts[0].rec.a, texts[0].rec.b}), (POINT{1000 - 51, 1000 - 19}));
+    EXPECT_EQ((POINT{texts[1].rec.a, texts[1].rec.b}), (POINT{1000 - 101, 1000 - 19}));
+    EXPECT_EQ((POINT{texts[2].rec.a, texts[2].rec.b}), (POINT{1000 - 51, 1000 - 37}));
 }
 
 // The vertical reference is the cell of "Hg", whatever the text holds.
@@ -195,15 +185,3 @@ TEST_F(DrawBoxed, AmpersandUnderlinesTheNextCharacterAndTwoShowOne) {
 
 }  // namespace
 }  // namespace qv::drawtest
-namespace qv::drawtest { namespace {
-TEST_F(DrawAnchored, ZZProbe) {
-    for (const char* face : {"", "IPAGothic", "IPAPGothic", "Courier New", "Arial", "IPAMincho"}) {
-        if (*face) prev().FontName(QString::fromLatin1(face));
-        prev().FontHeight(-37);
-        int h = canvas().TextHeight(QStringLiteral("Hg"));
-        printf("%s name=%s h=%d:", face, qPrintable(canvas().Font().Name()), h);
-        for (const char* t : {"TextOutCC", "abcdefgh", "ABCDEF", "Hello", "あいう", "0123", "x"}) printf(" %s=%d", t, canvas().TextWidth(QString::fromUtf8(t)));
-        printf("\n");
-    }
-}
-}}

@@ -102,6 +102,15 @@ TEST_F(DrawZip, ForThePrinterOffsetsApplyAndUnprintedBoxesAreLeftOut) {
     EXPECT_EQ(texts[7].run.rect, (RECT{478, 160, 538, 245}));
 }
 
+TEST_F(DrawZip, ExtremeOffsetsDoNotOverflow) {
+    prev().SetPrintingFlag(true);
+    prev().ZipOut(QStringLiteral("1234567"), INT32_MAX, INT32_MAX, true, INT32_MAX);
+    prev().ZipOutEx(QStringLiteral("1234567"), INT32_MIN, INT32_MIN, true, INT32_MIN);
+    prev().SetPrintingFlag(false);
+    const Page page = Finish();
+    EXPECT_EQ(page.Of(RecordOp::Polyline).size(), 14u);
+}
+
 TEST_F(DrawZip, OnlySevenDigitsAreWritten) {
     prev().ZipOut(QStringLiteral("123456789"), 0, 0, true, 0);
     const Page page = Finish();
