@@ -227,7 +227,10 @@ std::optional<QueueInfo> Load(const QString& name) {
                 break;
             }
         }
-        if (p.Name.isEmpty()) p.Name = keyword;
+        if (p.Name.isEmpty()) {
+            const char* localized = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d, i, 0, &size);
+            p.Name = localized != nullptr ? Utf8(localized) : keyword;
+        }
         if (standard.Number != 0 && taken.count(standard.Number) == 0) {
             p.Number = standard.Number;
             taken.insert(p.Number);
@@ -260,7 +263,9 @@ std::optional<QueueInfo> Load(const QString& name) {
         b.Number = static_cast<uint16_t>(BinNumber(keyword));
         if (b.Number == 0 || bins.count(b.Number) != 0) b.Number = nextUserBin++;
         bins.insert(b.Number);
-        b.Name = keyword;
+        b.Name = Utf8(cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d, i, "media-source",
+                                            keyword.toUtf8().constData()));
+        if (b.Name.isEmpty()) b.Name = keyword;
         for (int c = 0; inputSlot && c < inputSlot->num_choices; ++c) {
             const ppd_choice_t& choice = inputSlot->choices[c];
             if (Normalized(Utf8(choice.choice)) == Normalized(keyword)) {

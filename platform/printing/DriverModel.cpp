@@ -292,8 +292,8 @@ SelectedSheet Sheet(const PrinterDescription& desc, const std::vector<DescribedP
 
 DeviceMetrics Metrics(const PrinterDescription& desc, const DEVMODEW& dm) {
     DeviceMetrics m;
-    int32_t resX = desc.XResolution;
-    int32_t resY = desc.YResolution;
+    int32_t resX = std::max(1, desc.XResolution);
+    int32_t resY = std::max(1, desc.YResolution);
     if (Has(desc.Fields, DM_PRINTQUALITY) && dm.dmPrintQuality > 0) resX = dm.dmPrintQuality;
     if (Has(desc.Fields, DM_YRESOLUTION) && dm.dmYResolution > 0)
         resY = dm.dmYResolution;

@@ -127,8 +127,10 @@ void PdfPrinterBackend::Submit(const PrintJob& job) {
     QDir().mkpath(QFileInfo(target).absolutePath());
     // NewOnly: a file that appeared meanwhile is never overwritten either.
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(pdf) != pdf.size() ||
-        !out.flush()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        throw EPrinter(QStringLiteral("Cannot create the PDF file \"%1\"").arg(target));
+    }
+    if (out.write(pdf) != pdf.size() || !out.flush()) {
         out.remove();
         throw EPrinter(QStringLiteral("Cannot write the PDF file \"%1\"").arg(target));
     }

@@ -299,6 +299,10 @@ void TPrinter::BeginDoc() {
     std::memcpy(&dm, job->block.data(), sizeof dm);
     job->metrics = driver::Metrics(printer->Description, dm);
     const driver::DeviceMetrics& m = job->metrics;
+    if (m.PhysicalWidth <= 0 || m.PhysicalHeight <= 0) {
+        throw EPrinter(QStringLiteral("The printer \"%1\" reports no paper size")
+                           .arg(printer->Description.Name));
+    }
 
     job->file = std::make_unique<QTemporaryFile>();
     if (!job->file->open()) throw EPrinter(QStringLiteral("Cannot create the print job file"));

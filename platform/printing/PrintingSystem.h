@@ -43,7 +43,8 @@ void SetDefaultPrinter(const QString& name);
 
 // Name of the built-in PDF printer and where its jobs go: a file path ending in ".pdf" or a
 // folder (empty: the user's documents folder). An existing file is never overwritten: a
-// numbered name is chosen instead.
+// numbered name is chosen instead. Copies above 1 become the file's print preference
+// (/ViewerPreferences /NumCopies), which viewers use when they print it.
 QString PdfPrinterName();
 void SetPdfOutputPath(const QString& fileOrFolder);
 QString PdfOutputPath();

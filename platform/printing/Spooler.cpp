@@ -264,7 +264,7 @@ int32_t DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, const char16_t* pDeviceN
 }
 
 int32_t DeviceCapabilitiesW(const char16_t* pDevice, const char16_t* /*pPort*/,
-                            uint16_t fwCapability, void* pOutput, const DEVMODEW* pDevMode) {
+                            uint16_t fwCapability, void* pOutput, const DEVMODEW* /*pDevMode*/) {
     auto r = printing_internal::Resolve(FromWide(pDevice));
     if (!r) {
         lastError = ERROR_INVALID_PRINTER_NAME;
@@ -346,7 +346,6 @@ int32_t DeviceCapabilitiesW(const char16_t* pDevice, const char16_t* /*pPort*/,
         case DC_COLORDEVICE:
             return d.ColorDevice ? 1 : 0;
         default:
-            static_cast<void>(pDevMode);
             lastError = ERROR_NOT_SUPPORTED;
             return -1;
     }

@@ -16,7 +16,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 #include <array>
@@ -237,16 +236,16 @@ TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
     EXPECT_TRUE(out.read(5) == "%PDF-");
 }
 
-TEST_F(Cups, RefusedJobRaisesAPrinterError) {
-    const QString sock = qEnvironmentVariable("CUPS_SERVER");
-    QProcess::execute(QStringLiteral("cupsreject"),
-                      {QStringLiteral("-h"), sock, QStringLiteral("QV_DotMatrix")});
+TEST_F(Cups, JobThatCannotReachTheServerRaisesAPrinterError) {
+    // Other suites share this server, so the failure comes from this process's side: the
+    // server goes away between BeginDoc and EndDoc.
     Printer().SetPrinter(kDot.c_str(), nullptr, nullptr, 0);
     Printer().BeginDoc();
+    cupsSetServer("/nonexistent/qv/cups.sock");
     EXPECT_THROW(Printer().EndDoc(), EPrinter);
+    cupsSetServer(nullptr);
     EXPECT_FALSE(Printer().Printing());
-    QProcess::execute(QStringLiteral("cupsaccept"),
-                      {QStringLiteral("-h"), sock, QStringLiteral("QV_DotMatrix")});
+    EXPECT_EQ(Printer().LastJobPageCount(), 1);
 }
 
 TEST(CupsUnreachable, GivesAnEmptyListNotAnError) {

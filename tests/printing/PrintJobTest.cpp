@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace qv {
@@ -154,6 +155,31 @@ TEST_F(PdfPrinter, EachJobIsANewFileNeverOverwritten) {
         EXPECT_NEAR(pages[0].width, 2100 * 72.0 / 254, 0.5);
         EXPECT_NEAR(pages[0].height, 2970 * 72.0 / 254, 0.5);
     }
+}
+
+TEST_F(PdfPrinter, CopiesBecomeTheViewersPrintPreference) {
+    Printer().SetCopies(3);
+    EXPECT_EQ(Printer().Copies(), 3);
+    Printer().BeginDoc();
+    Printer().NewPage();
+    Printer().EndDoc();
+    QFile file(PrintingSystem::LastPdfPrinterFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.contains("/ViewerPreferences << /NumCopies 3 >>"));
+    EXPECT_TRUE(pdf.endsWith("%%EOF\n"));
+    EXPECT_EQ(testing::PdfPages(file.fileName()).size(), 2u);
+    // The update's cross-reference section and its catalog entry point where they say.
+    const qsizetype startxref = pdf.lastIndexOf("startxref\n");
+    const qsizetype xrefAt = pdf.mid(startxref + 10).split('\n').front().toLongLong();
+    ASSERT_EQ(pdf.mid(xrefAt, 5), "xref\n");
+    const QRegularExpressionMatch entry =
+        QRegularExpression(
+            QStringLiteral("^xref\n0 1\n0000000000 65535 f \n(\\d+) 1\n(\\d{10}) 00000 n"))
+            .match(QString::fromLatin1(pdf.mid(xrefAt, 80)));
+    ASSERT_TRUE(entry.hasMatch());
+    EXPECT_TRUE(pdf.mid(entry.captured(2).toLongLong())
+                    .startsWith(entry.captured(1).toLatin1() + " 0 obj"));
 }
 
 TEST_F(PdfPrinter, UnwritableTargetRaisesAPrinterError) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace qv {
@@ -185,8 +187,9 @@ TEST_F(DocumentProperties, ValidationOfAValidBlockChangesNoByte) {
         std::vector<uint8_t> block = DefaultBlock(printer);
         const std::vector<uint8_t> defaults = block;
         DEVMODEW& dm = Dm(block);
-        ASSERT_EQ(DocumentPropertiesW(0, 0, printer.c_str(), &dm, &dm, DM_IN_BUFFER | DM_OUT_BUFFER),
-                  IDOK);
+        ASSERT_EQ(
+            DocumentPropertiesW(0, 0, printer.c_str(), &dm, &dm, DM_IN_BUFFER | DM_OUT_BUFFER),
+            IDOK);
         EXPECT_EQ(block, defaults);
 
         dm.dmOrientation = DMORIENT_LANDSCAPE;
@@ -220,6 +223,40 @@ TEST_F(DocumentProperties, MalformedInputIsRefusedWithoutTouchingTheOutput) {
     EXPECT_EQ(reinterpret_cast<DEVMODEW*>(out.data())->dmDriverExtra, 64);
     GlobalUnlock(h);
     GlobalFree(h);
+}
+
+TEST_F(DocumentProperties, RandomBlocksComeOutValid) {
+    std::mt19937 random(20261221);
+    const std::vector<int16_t> laserPapers{9, 8, 13, 1, 300};
+    for (int round = 0; round < 500; ++round) {
+        std::vector<uint8_t> block(220 + 64);
+        for (uint8_t& b : block) b = static_cast<uint8_t>(random());
+        DEVMODEW& dm = Dm(block);
+        dm.dmSize = 220;
+        dm.dmDriverExtra = static_cast<uint16_t>(random() % 65);
+        std::vector<uint8_t> out(220 + 64);
+        ASSERT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), reinterpret_cast<DEVMODEW*>(out.data()),
+                                      &dm, DM_IN_BUFFER | DM_OUT_BUFFER),
+                  IDOK);
+        const DEVMODEW& v = Dm(out);
+        EXPECT_EQ(v.dmSize, 220);
+        EXPECT_EQ(v.dmDriverExtra, 64);
+        EXPECT_TRUE(v.dmOrientation == 1 || v.dmOrientation == 2);
+        const bool custom = (v.dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) != 0;
+        if (custom) {
+            EXPECT_GE(v.dmPaperWidth, 100);
+            EXPECT_LE(v.dmPaperLength, 4800);
+        } else {
+            EXPECT_NE(std::find(laserPapers.begin(), laserPapers.end(), v.dmPaperSize),
+                      laserPapers.end());
+        }
+        EXPECT_GE(v.dmCopies, 1);
+        EXPECT_LE(v.dmCopies, 999);
+        EXPECT_TRUE(v.dmDuplex >= 1 && v.dmDuplex <= 3);
+        EXPECT_TRUE(v.dmCollate == 0 || v.dmCollate == 1);
+        EXPECT_EQ(v.dmFormName[31], 0);
+        if (::testing::Test::HasFailure()) break;
+    }
 }
 
 TEST_F(DocumentProperties, PromptGoesThroughTheDialogHook) {
