@@ -49,6 +49,31 @@ struct RowArrays {
     std::vector<char> gap;    // break opportunity before the character starting at this unit
 };
 
+double DrawnWidth(const std::vector<double>& adv, qsizetype count) {
+    double total = 0;
+    for (qsizetype j = 0; j < count; ++j) total += adv[static_cast<size_t>(j)];
+    return total;
+}
+
+// Shares the free space of the row equally among its flagged gaps (every gap when even); the
+// space before a character widens through its predecessor's advance.
+void Spread(const QString& text, qsizetype count, bool even, double available, RowArrays& row) {
+    qsizetype gaps = 0;
+    for (qsizetype j = 1; j < count; ++j) {
+        if (IsPairTail(text, j)) continue;
+        if (even) row.gap[static_cast<size_t>(j)] = 1;
+        if (row.gap[static_cast<size_t>(j)]) ++gaps;
+    }
+    if (gaps == 0) return;
+    const double extra = (available - DrawnWidth(row.adv, count)) / static_cast<double>(gaps);
+    qsizetype before = 0;
+    for (qsizetype j = 1; j < count; ++j) {
+        if (IsPairTail(text, j)) continue;
+        if (row.gap[static_cast<size_t>(j)]) row.adv[static_cast<size_t>(before)] += extra;
+        before = j;
+    }
+}
+
 }  // namespace
 
 void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
@@ -130,36 +155,14 @@ void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution,
     adv.resize(static_cast<size_t>(std::max<qsizetype>(count, std::ssize(adv))), 0);
     gap.resize(adv.size(), 0);
 
-    const auto drawnSum = [&] {
-        double total = 0;
-        for (qsizetype j = 0; j < count; ++j) total += adv[static_cast<size_t>(j)];
-        return total;
-    };
-
     const bool even = Options.Contains(foEven);
-    if ((Options.Contains(foJustify) && count < n) || even) {
-        qsizetype gaps = 0;
-        for (qsizetype j = 1; j < count; ++j) {
-            if (IsPairTail(Text, j)) continue;
-            if (even) gap[static_cast<size_t>(j)] = 1;
-            if (gap[static_cast<size_t>(j)]) ++gaps;
-        }
-        if (gaps >= 1) {
-            const double extra = (available - drawnSum()) / static_cast<double>(gaps);
-            qsizetype before = 0;
-            for (qsizetype j = 1; j < count; ++j) {
-                if (IsPairTail(Text, j)) continue;
-                if (gap[static_cast<size_t>(j)]) adv[static_cast<size_t>(before)] += extra;
-                before = j;
-            }
-        }
-    }
-
+    if ((Options.Contains(foJustify) && count < n) || even)
+        Spread(Text, count, even, available, arrays);
     if (Options.Contains(foRight) || Options.Contains(foCenter)) {
-        const int64_t free = pageLength(available - drawnSum());
+        const int64_t free = pageLength(available - DrawnWidth(adv, count));
         Offset = Saturate(Options.Contains(foCenter) ? free / 2 : free);
     }
-
+    // Each character ends at the rounded image of its exact position: errors do not add up.
     DX.resize(static_cast<size_t>(count));
     int64_t placed = 0;
     double cumulative = 0;

@@ -32,28 +32,58 @@ int32_t Saturate(int64_t v) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-// First units of the characters among the first count units of text (a surrogate pair is one
-// character).
-std::vector<int32_t> CharacterStarts(const QString& text, int32_t count) {
-    std::vector<int32_t> starts;
-    for (int32_t i = 0; i < count; ++i) {
-        const bool pairTail = i > 0 && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate();
-        if (!pairTail) starts.push_back(i);
+// Spreads delta over the gaps after the row's own characters but the last (a surrogate pair is
+// one character, its advance on its first unit): each gets the truncated share, the first
+// |remainder| one unit more in delta's direction.
+void CorrectGaps(TDXArray& dx, const QString& row, int32_t own, int32_t delta) {
+    std::vector<size_t> gaps;
+    for (int32_t i = 0; i < own; ++i) {
+        const bool pairTail = i > 0 && row[i].isLowSurrogate() && row[i - 1].isHighSurrogate();
+        if (!pairTail) gaps.push_back(static_cast<size_t>(i));
     }
-    return starts;
-}
-
-// Spreads Delta over the gaps after the row's own characters but the last: each gets the
-// truncated share, the first |remainder| one unit more in Delta's direction.
-void CorrectGaps(TDXArray& dx, const std::vector<int32_t>& gapStarts, int32_t delta) {
-    const auto gaps = static_cast<int32_t>(gapStarts.size());
-    const int32_t share = delta / gaps;
-    const int32_t remainder = delta % gaps;
-    for (int32_t g = 0; g < gaps; ++g) {
-        int32_t& advance = dx[static_cast<size_t>(gapStarts[static_cast<size_t>(g)])];
+    if (!gaps.empty()) gaps.pop_back();
+    if (gaps.empty()) return;
+    const auto count = static_cast<int32_t>(gaps.size());
+    const int32_t share = delta / count;
+    const int32_t remainder = delta % count;
+    for (int32_t g = 0; g < count; ++g) {
+        int32_t& advance = dx[gaps[static_cast<size_t>(g)]];
         advance += share;
         if (g < std::abs(remainder)) advance += delta > 0 ? 1 : -1;
     }
+}
+
+// What the kinsoku rules did to one row: the text to draw, the marks pulled onto its end, and
+// the width the row lost (positive) or received (negative).
+struct KinsokuMove {
+    QString row;
+    int32_t pull = 0;
+    int32_t delta = 0;
+};
+
+// Opening brackets at the row end go down to the rest; failing that, closing marks at the start
+// of the rest come up onto the row, each but the last advancing by its share of their width.
+KinsokuMove ApplyKinsoku(TCustomqvPrev& prev, TCanvas& canvas, const QString& S, int32_t limit,
+                         int32_t& count, TDXArray& dx, QString& rest) {
+    KinsokuMove move;
+    QString moved = prev.KinsokuLineEnd(S, count, limit);
+    move.row = S.left(count);
+    if (!moved.isEmpty()) {
+        rest.prepend(moved);
+        move.delta = canvas.TextWidth(moved);
+        dx.resize(static_cast<size_t>(count));
+        return move;
+    }
+    moved = prev.KinsokuLineTop(rest, count, limit);
+    move.pull = static_cast<int32_t>(moved.size());
+    if (move.pull == 0) return move;
+    rest.remove(0, move.pull);
+    move.row += moved;
+    move.delta = -canvas.TextWidth(moved);
+    dx.resize(static_cast<size_t>(count), 0);
+    for (int32_t p = 0; p + 1 < move.pull; ++p)
+        dx[static_cast<size_t>(count - move.pull + p)] = std::abs(move.delta) / move.pull;
+    return move;
 }
 
 }  // namespace
@@ -115,44 +145,20 @@ int32_t TCustomqvPrev::StringListOut(TStringList& SL, TFormatOptions Options, in
             FormatLine(S, canvas.Font().Handle(), FXResolution, fontHeight, width, Options, offset,
                        count, dx, rest);
 
-            int32_t delta = 0;
-            int32_t pull = 0;
-            QString row;
-            QString moved = KinsokuLineEnd(S, count, KinsokuCnt);
-            if (!moved.isEmpty()) {
-                rest.prepend(moved);
-                delta = canvas.TextWidth(moved);
-                row = S.left(count);
-                dx.resize(static_cast<size_t>(count));
-            } else {
-                row = S.left(count);
-                moved = KinsokuLineTop(rest, count, KinsokuCnt);
-                pull = static_cast<int32_t>(moved.size());
-                if (pull > 0) {
-                    rest.remove(0, pull);
-                    row += moved;
-                    delta = -canvas.TextWidth(moved);
-                    dx.resize(static_cast<size_t>(count), 0);
-                    for (int32_t p = 0; p + 1 < pull; ++p)
-                        dx[static_cast<size_t>(count - pull + p)] = std::abs(delta) / pull;
-                }
-            }
+            const KinsokuMove move = ApplyKinsoku(*this, canvas, S, KinsokuCnt, count, dx, rest);
             // A row that gives back everything it took cannot make progress: the column
             // would fill with empty rows (or never, without a positive row height).
             if (rest.size() >= S.size()) {
                 SL.Put(0, S);
                 return rowTop();
             }
-            if (count > 1 && delta != 0) {
-                std::vector<int32_t> gapStarts = CharacterStarts(row, count - pull);
-                if (!gapStarts.empty()) gapStarts.pop_back();
-                if (!gapStarts.empty()) CorrectGaps(dx, gapStarts, delta);
-            }
+            if (count > 1 && move.delta != 0)
+                CorrectGaps(dx, move.row, count - move.pull, move.delta);
 
             HDC dc = canvas.Handle();
             SetBkMode(dc, TRANSPARENT);
             ExtTextOutW(dc, Saturate(int64_t{Xl} + offset), rowTop(), 0, nullptr,
-                        reinterpret_cast<const char16_t*>(row.utf16()),
+                        reinterpret_cast<const char16_t*>(move.row.utf16()),
                         static_cast<uint32_t>(count), dx.data());
             ++n;
             S.swap(rest);

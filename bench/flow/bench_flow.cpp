@@ -46,34 +46,36 @@ void UseA4Printer() {
     PrintingSystem::UseDescribedPrinters({a4});
 }
 
-void Report(benchmark::State& state) {
+// Characters per second, and the rows of one run so that both sides show the same fitting.
+void Report(benchmark::State& state, int64_t rows) {
     state.counters["chars_per_second"] = benchmark::Counter(
         static_cast<double>(Characters()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows"] = static_cast<double>(rows);
 }
 
 // The whole flow: row fitting, kinsoku, justification and recording every page.
 void BM_StringListOut(benchmark::State& state) {
     UseA4Printer();
+    int64_t rows = 0;
     for (auto _ : state) {
         TqvPrev prev(nullptr);
         prev.BeginDoc();
+        prev.FontName(Face);
+        prev.FontHeight(FontHeight);  // carried over to every new page
         TStringList list;
         for (const QString& paragraph : Prose()) list.Add(paragraph);
         const int32_t bottom = prev.PaperHeight() - 200;
-        int pages = 1;
+        rows = 0;
         while (true) {
-            prev.Canvas()->Font().SetName(Face);
-            prev.Canvas()->Font().SetHeight(FontHeight);
-            prev.StringListOut(list, {foJustify}, ColumnLeft, ColumnRight, ColumnTop, bottom,
-                               RowHeight, 2);
+            const int32_t end = prev.StringListOut(list, {foJustify}, ColumnLeft, ColumnRight,
+                                                   ColumnTop, bottom, RowHeight, 2);
+            rows += (end - ColumnTop) / RowHeight;
             if (list.Count() == 0) break;
             prev.NewPage();
-            ++pages;
         }
         prev.EndDoc();
-        benchmark::DoNotOptimize(pages);
     }
-    Report(state);
+    Report(state, rows);
 }
 
 // Row fitting alone, as the flow asks for it (twips in, page units out).
@@ -81,10 +83,11 @@ void BM_FormatLine(benchmark::State& state) {
     TFont font;
     font.SetName(Face);
     font.SetHeight(FontHeight);
-    const double fontHeight = double(FontHeight) * 1440 / Resolution;
-    const double width = double(ColumnRight - ColumnLeft) * 1440 / Resolution;
+    const double fontHeight = static_cast<double>(FontHeight) * 1440 / Resolution;
+    const double width = static_cast<double>(ColumnRight - ColumnLeft) * 1440 / Resolution;
+    int64_t rows = 0;
     for (auto _ : state) {
-        int64_t rows = 0;
+        rows = 0;
         int32_t offset = 0;
         int32_t count = 0;
         TDXArray dx;
@@ -100,21 +103,22 @@ void BM_FormatLine(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(rows);
     }
-    Report(state);
+    Report(state, rows);
 }
 
 // The peer: the same column at the same size in device pixels of the 720 dpi page.
 void BM_IcuQFontMetrics(benchmark::State& state) {
     QFont font(Face);
     font.setPixelSize(-FontHeight * Resolution / 254);
-    IcuRowFitter fitter(font, double(ColumnRight - ColumnLeft) * Resolution / 254);
+    IcuRowFitter fitter(font, static_cast<double>(ColumnRight - ColumnLeft) * Resolution / 254);
+    int64_t rows = 0;
     for (auto _ : state) {
-        int64_t rows = 0;
+        rows = 0;
         std::vector<int32_t> dx;
         for (const QString& paragraph : Prose()) rows += fitter.FitParagraph(paragraph, dx);
         benchmark::DoNotOptimize(rows);
     }
-    Report(state);
+    Report(state, rows);
 }
 
 BENCHMARK(BM_StringListOut)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@
 namespace qv {
 namespace {
 
-TEST(FontMeasureTest, MeasuresAtTheReferenceEmHeight) {
+TEST(FlowFontMeasureTest, MeasuresAtTheReferenceEmHeight) {
     TFont font;
     font.SetName("IPAGothic");
     font.SetHeight(-37);
@@ -18,7 +18,7 @@ TEST(FontMeasureTest, MeasuresAtTheReferenceEmHeight) {
     EXPECT_EQ(measure->Overhang(), 0);
 }
 
-TEST(FontMeasureTest, FontsDifferingOnlyInSizeShareTheirData) {
+TEST(FlowFontMeasureTest, FontsDifferingOnlyInSizeShareTheirData) {
     TFont small;
     small.SetName("IPAGothic");
     small.SetHeight(-20);
@@ -33,7 +33,7 @@ TEST(FontMeasureTest, FontsDifferingOnlyInSizeShareTheirData) {
     EXPECT_NE(MeasuredFont(small.Handle()), MeasuredFont(bold.Handle()));
 }
 
-TEST(FontMeasureTest, AnUnknownHandleMeasuresWithTheDefaultFont) {
+TEST(FlowFontMeasureTest, AnUnknownHandleMeasuresWithTheDefaultFont) {
     int32_t offset = 0;
     int32_t count = 0;
     TDXArray dx;

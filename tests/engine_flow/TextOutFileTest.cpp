@@ -11,7 +11,7 @@ constexpr int32_t Xr = 300;  // five full-width characters
 constexpr int32_t Yt = 400;
 constexpr int32_t RowH = 50;
 
-class TextOutFileTest : public FlowTest {
+class FlowTextOutFileTest : public FlowTest {
   protected:
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
@@ -23,7 +23,7 @@ class TextOutFileTest : public FlowTest {
     QTemporaryDir dir;
 };
 
-TEST_F(TextOutFileTest, ReadsEveryEncodingIntoRows) {
+TEST_F(FlowTextOutFileTest, ReadsEveryEncodingIntoRows) {
     const QString text = "あいう\r\n「えお」\r\n";
     QByteArray utf16le("\xFF\xFE", 2);
     for (QChar c : text)
@@ -51,17 +51,17 @@ TEST_F(TextOutFileTest, ReadsEveryEncodingIntoRows) {
     }
 }
 
-TEST_F(TextOutFileTest, AMissingFileRaisesAndDrawsNothing) {
+TEST_F(FlowTextOutFileTest, AMissingFileRaisesAndDrawsNothing) {
     EXPECT_THROW(prev->TextOutFile(Yt, Xl, Xr, RowH, dir.filePath("missing.txt")), EFOpenError);
     EXPECT_TRUE(Rows().empty());
 }
 
-TEST_F(TextOutFileTest, AnEmptyFileReturnsTheTop) {
+TEST_F(FlowTextOutFileTest, AnEmptyFileReturnsTheTop) {
     EXPECT_EQ(prev->TextOutFile(Yt, Xl, Xr, RowH, Write("empty.txt", {})), Yt);
     EXPECT_TRUE(Rows().empty());
 }
 
-TEST_F(TextOutFileTest, FlowsDownToTheBottomMarginAndDropsTheRest) {
+TEST_F(FlowTextOutFileTest, FlowsDownToTheBottomMarginAndDropsTheRest) {
     const int32_t bottom = prev->PaperHeight() - prev->BottomMargin();
     const int32_t top = bottom - 120;  // room for rows at top, top + 50 and top + 100
     QByteArray lines;

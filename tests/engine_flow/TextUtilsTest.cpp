@@ -38,7 +38,7 @@ Row Fit(TMeasuredFont& font, const QString& text, double width, TFormatOptions o
     return row;
 }
 
-TEST(TextUtilsTest, BlankAndBreakCharacters) {
+TEST(FlowTextUtilsTest, BlankAndBreakCharacters) {
     struct Case {
         char16_t c;
         bool blank;
@@ -53,7 +53,7 @@ TEST(TextUtilsTest, BlankAndBreakCharacters) {
     }
 }
 
-TEST(TextUtilsTest, FitsRowsExactly) {
+TEST(FlowTextUtilsTest, FitsRowsExactly) {
     struct Case {
         const char* name;
         QString text;
@@ -213,14 +213,50 @@ TEST(TextUtilsTest, FitsRowsExactly) {
     }
 }
 
-TEST(TextUtilsTest, RoundsCumulativePositionsHalfToEven) {
+TEST(FlowTextUtilsTest, DegenerateInputsStillMakeProgress) {
+    struct Case {
+        const char* name;
+        QString text;
+        double width;
+        double fontHeight;
+        TFormatOptions options;
+        int32_t count;
+        TDXArray dx;
+        QString rest;
+    };
+    const QString loneHigh = QString("a") + QChar(char16_t{0xD800});
+    const QString loneLow = QString(QChar(char16_t{0xDC00})) + "a";
+    const Case cases[] = {
+        {"a font without height measures nothing",
+         "abc",
+         100,
+         0,
+         {foEven, foRight},
+         3,
+         {0, 0, 0},
+         ""},
+        {"a column without width takes one character", "abc", 0, 4096, {foJustify}, 1, {0}, "bc"},
+        {"a negative width still lets a blank hang", " ab", -100, 4096, {foJustify}, 1, {20}, "ab"},
+        {"a lone high surrogate is one unit", loneHigh, 1000, 4096, {}, 2, {50, 100}, ""},
+        {"a lone low surrogate is one unit", loneLow, 120, 4096, {}, 1, {100}, "a"},
+    };
+    auto font = MakeFont(ProseFont());
+    for (const Case& c : cases) {
+        const Row row = Fit(*font, c.text, c.width, c.options, 1440, c.fontHeight);
+        EXPECT_EQ(row.count, c.count) << c.name;
+        EXPECT_EQ(row.dx, c.dx) << c.name;
+        EXPECT_EQ(row.rest, c.rest) << c.name;
+    }
+}
+
+TEST(FlowTextUtilsTest, RoundsCumulativePositionsHalfToEven) {
     // At 720 dpi a reference unit is half a page unit: ends at 1.5, 3, 4.5 round to 2, 3, 4.
     auto font = MakeFont(ProseFont());
     const Row row = Fit(*font, "111", 1000, {}, 720);
     EXPECT_EQ(row.dx, (TDXArray{2, 1, 1}));
 }
 
-TEST(TextUtilsTest, LastRowOfAParagraphKeepsNaturalSpacing) {
+TEST(FlowTextUtilsTest, LastRowOfAParagraphKeepsNaturalSpacing) {
     auto font = MakeFont(ProseFont());
     const Row first = Fit(*font, "aa bb cc", 260, {foJustify});
     ASSERT_EQ(first.rest, "cc");
@@ -230,18 +266,18 @@ TEST(TextUtilsTest, LastRowOfAParagraphKeepsNaturalSpacing) {
     EXPECT_EQ(last.rest, "");
 }
 
-TEST(TextUtilsTest, OverhangIsTakenOffEveryAdvance) {
-    FakeFont spec = ProseFont();
-    spec.overhang = 5;
-    auto font = MakeFont(spec);
+TEST(FlowTextUtilsTest, OverhangIsTakenOffEveryAdvance) {
+    FakeFont fake = ProseFont();
+    fake.overhang = 5;
+    auto font = MakeFont(fake);
     EXPECT_EQ(Fit(*font, "ab", 1000, {}).dx, (TDXArray{45, 45}));
 }
 
-TEST(TextUtilsTest, MeasuringDataIsLoadedOncePerBlock) {
+TEST(FlowTextUtilsTest, MeasuringDataIsLoadedOncePerBlock) {
     int queries = 0;
-    FakeFont spec = ProseFont();
-    spec.widthQueries = &queries;
-    auto font = MakeFont(spec);
+    FakeFont fake = ProseFont();
+    fake.widthQueries = &queries;
+    auto font = MakeFont(fake);
     Fit(*font, "あいう", 1000, {});
     Fit(*font, "うえお", 1000, {});
     EXPECT_EQ(queries, 1);
