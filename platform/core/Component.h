@@ -367,8 +367,9 @@ struct TProps {
         using Arg = SetterArg<S>;
         if constexpr (std::is_integral_v<Arg>) {
             p.MinValue = std::max<int64_t>(INT32_MIN, std::numeric_limits<Arg>::min());
-            p.MaxValue = std::min<int64_t>(INT32_MAX, static_cast<int64_t>(std::min<uint64_t>(
-                                                          INT64_MAX, std::numeric_limits<Arg>::max())));
+            p.MaxValue =
+                std::min<int64_t>(INT32_MAX, static_cast<int64_t>(std::min<uint64_t>(
+                                                 INT64_MAX, std::numeric_limits<Arg>::max())));
         }
         if (def) p.Default = *def;
         return p;
@@ -458,7 +459,7 @@ struct TProps {
     }
     // An event field (of T or a base class); written as the handler name when bound.
     template <class Fn, class B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     static TPropInfo Event(QString name, TEvent<Fn> B::*field) {
         TPropInfo p;
         p.Name = std::move(name);

@@ -135,7 +135,7 @@ TEST_F(BadInputTest, OutOfRangeValuesAreReadErrors) {
 
 class TNarrow : public TComponent {
     QV_COMPONENT(TNarrow, TComponent)
-public:
+  public:
     using TComponent::TComponent;
     int16_t Small() const { return FSmall; }
     void SetSmall(int16_t v) { FSmall = v; }
