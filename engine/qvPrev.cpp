@@ -180,15 +180,14 @@ void TCustomqvPrev::Loaded() {
 void TCustomqvPrev::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FForm) FForm = nullptr;
+    // A component being destroyed has lost its class already; the linked one is known anyway.
     auto* setPrinter = dynamic_cast<TqvSetPrinter*>(AComponent);
-    if (setPrinter == nullptr) return;
-    if (Operation == opRemove)
-        FqvSetPrinter = FTempSetPrinter;
-    else if (ComponentState().Contains(csDesigning))
+    if (Operation == opRemove) {
+        if (setPrinter != nullptr || AComponent == FqvSetPrinter) FqvSetPrinter = FTempSetPrinter;
+    } else if (setPrinter != nullptr && ComponentState().Contains(csDesigning)) {
         FqvSetPrinter = setPrinter;
+    }
 }
-
-void TCustomqvPrev::DefineProperties(TFiler& Filer) { TComponent::DefineProperties(Filer); }
 
 void TCustomqvPrev::SetPageCount(int32_t Value) {
     if (Value > 0 && FDrawType != dtCont) FPageCount = Value;

@@ -39,6 +39,9 @@ bool PictureTakesJpegRoad(const QString& FileName) {
     return AsciiUpperCase(ExtractFileExt(FileName)) == u".JPG";
 }
 
+namespace {
+
+// Reads the picture file by one of the two roads; the loader's error passes on.
 void LoadPictureFile(TPicture& Picture, const QString& FileName) {
     if (!PictureTakesJpegRoad(FileName)) {
         Picture.LoadFromFile(FileName);
@@ -49,6 +52,8 @@ void LoadPictureFile(TPicture& Picture, const QString& FileName) {
     Jpeg.DIBNeeded();
     Picture.Assign(&Jpeg);
 }
+
+}  // namespace
 
 std::optional<TRect> KeptProportionRect(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                         int32_t PictWidth, int32_t PictHeight) {

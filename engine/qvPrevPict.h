@@ -1,6 +1,7 @@
 #pragma once
 
-// How the engine's picture operations read a picture file.
+// The rules of the engine's picture operations: which road a picture file is read by, and
+// where a picture with its proportions kept goes in a box.
 
 #include "platform/graphics/Canvas.h"
 
@@ -10,14 +11,9 @@
 
 namespace qv {
 
-class TPicture;
-
 // True when the file is read by the JPEG image: its extension, dot included and ASCII
 // upper-cased, is ".JPG". Every other name (".jpeg" too) goes to the picture's own choice.
 bool PictureTakesJpegRoad(const QString& FileName);
-
-// Loads the picture file into Picture by one of the two roads; the loader's error passes on.
-void LoadPictureFile(TPicture& Picture, const QString& FileName);
 
 // The box a picture of PictWidth x PictHeight pixels takes inside (X1, Y1)-(X2, Y2) with its
 // proportions kept and centred; nothing when the box has no width or height or the picture

@@ -163,7 +163,4 @@ void TCustomqvPrev::SetImageVisible(bool Value) {
     if (Value) Display(FPageNumber);
 }
 
-// The print job itself comes with the printing layer's engine side; until then nothing is sent.
-void TCustomqvPrev::Print() {}
-
 }  // namespace qv

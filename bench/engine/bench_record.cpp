@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,17 @@ const QString& RowText(int row) {
     return rows[static_cast<size_t>(row)];
 }
 
+// Exposes the page store to count its bytes.
+class CountingPrev : public qv::TqvPrev {
+  public:
+    using qv::TqvPrev::TqvPrev;
+    double StoredBytes() const {
+        double bytes = 0.0;
+        for (const auto& page : MetaImageList) bytes += static_cast<double>(page->ByteSize());
+        return bytes;
+    }
+};
+
 // Resident set size in bytes.
 double ResidentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -43,9 +55,10 @@ double ResidentBytes() {
 
 void BM_EngineRecordAndRender(benchmark::State& state) {
     double residentPerPage = 0.0;
+    double storedPerPage = 0.0;
     for (auto _ : state) {
         const double before = ResidentBytes();
-        auto prev = std::make_unique<qv::TqvPrev>(nullptr);
+        auto prev = std::make_unique<CountingPrev>(nullptr);
         prev->BeginDoc();
         for (int page = 0; page < kPages; ++page) {
             if (page > 0) prev->NewPage();
@@ -54,7 +67,9 @@ void BM_EngineRecordAndRender(benchmark::State& state) {
                 prev->Line(150, 1900, 200 + line * 120, 200 + line * 120);
         }
         prev->EndDoc();
-        residentPerPage = (ResidentBytes() - before) / kPages;
+        // Later rounds reuse memory the allocator kept; the first one shows the growth.
+        residentPerPage = std::max(residentPerPage, (ResidentBytes() - before) / kPages);
+        storedPerPage = prev->StoredBytes() / kPages;
         for (int page = 1; page <= kPages; ++page)
             benchmark::DoNotOptimize(prev->GetMetaImage(page));
         state.PauseTiming();
@@ -64,11 +79,13 @@ void BM_EngineRecordAndRender(benchmark::State& state) {
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages),
                                                    benchmark::Counter::kIsIterationInvariantRate);
     state.counters["resident/page"] = residentPerPage;
+    state.counters["stored/page"] = storedPerPage;
 }
 BENCHMARK(BM_EngineRecordAndRender)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_QPictureRecordAndReplay(benchmark::State& state) {
     double residentPerPage = 0.0;
+    double storedPerPage = 0.0;
     for (auto _ : state) {
         const double before = ResidentBytes();
         std::vector<QPicture> pages(kPages);
@@ -82,7 +99,10 @@ void BM_QPictureRecordAndReplay(benchmark::State& state) {
             for (int line = 0; line < kLines; ++line)
                 painter.drawLine(150, 200 + line * 120, 1900, 200 + line * 120);
         }
-        residentPerPage = (ResidentBytes() - before) / kPages;
+        residentPerPage = std::max(residentPerPage, (ResidentBytes() - before) / kPages);
+        storedPerPage = 0.0;
+        for (const QPicture& picture : pages) storedPerPage += picture.size();
+        storedPerPage /= kPages;
         for (const QPicture& picture : pages) {
             QPicture view;
             QPainter painter(&view);
@@ -98,6 +118,7 @@ void BM_QPictureRecordAndReplay(benchmark::State& state) {
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages),
                                                    benchmark::Counter::kIsIterationInvariantRate);
     state.counters["resident/page"] = residentPerPage;
+    state.counters["stored/page"] = storedPerPage;
 }
 BENCHMARK(BM_QPictureRecordAndReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,5 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     target.fill(Qt::white);
     qv::TCanvas canvas(qv::CreateImageDC(target));
     canvas.StretchDraw(qv::Rect(0, 0, 32, 32), *picture.Graphic());
+    // A bitmap also goes through its device-independent form, as the engine draws it.
+    if (const qv::TBitmap* bitmap = picture.Bitmap()) {
+        uint32_t infoSize = 0;
+        uint32_t imageSize = 0;
+        qv::GetDIBSizes(*bitmap, infoSize, imageSize);
+        std::vector<uint8_t> info(infoSize);
+        std::vector<uint8_t> bits(imageSize);
+        if (qv::GetDIB(*bitmap, info.data(), bits.data())) {
+            const auto* header = reinterpret_cast<const qv::BITMAPINFO*>(info.data());
+            qv::StretchDIBits(canvas.Handle(), 0, 0, 32, 32, 0, 0, header->bmiHeader.biWidth,
+                              header->bmiHeader.biHeight, bits.data(), header, qv::DIB_RGB_COLORS,
+                              qv::SRCCOPY);
+        }
+    }
     return 0;
 }

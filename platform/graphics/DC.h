@@ -162,7 +162,6 @@ private:
     friend class MetafilePlayer;
 
     std::shared_ptr<const FontInstance> Font() const;
-    std::shared_ptr<const FontInstance> FontForPainting() const;
     QPointF ToTarget(QPointF logical) const;
     QPolygonF BoxToTarget(const RECT& r) const;
     void BeginPlayback(const QTransform& frame);
@@ -184,7 +183,6 @@ private:
         std::shared_ptr<const FontInstance> instance;
     };
     mutable FontCache measureCache_;
-    mutable FontCache paintCache_;
 };
 
 // Free functions in the classic spelling; every one accepts a null HDC and fails softly.

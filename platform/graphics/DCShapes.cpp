@@ -27,6 +27,8 @@ DeviceBrush ToDeviceBrush(const GdiObject* object) {
     return brush;
 }
 
+constexpr double kMaxPenPixels = 100000;  // wider pens are not drawn wider
+
 }  // namespace
 
 DevicePen DC::CurrentDevicePen() const {
@@ -35,8 +37,9 @@ DevicePen DC::CurrentDevicePen() const {
     // Styled pens wider than one logical unit draw solid, as the classic pens do.
     if (lp.lopnWidth.x > 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT) pen.style = PS_SOLID;
     if (pen.style == PS_INSIDEFRAME || pen.style > PS_ALTERNATE) pen.style = PS_SOLID;
-    pen.width = std::abs(lp.lopnWidth.x) * std::hypot(state_.base.m11(), state_.base.m12()) *
-                std::abs(ScaleX());
+    // Realised in whole device pixels, as the classic pens are.
+    const double device = std::min(std::round(std::abs(static_cast<double>(lp.lopnWidth.x)) * std::abs(ScaleX())), kMaxPenPixels);
+    pen.width = device * std::hypot(state_.base.m11(), state_.base.m12());
     return pen;
 }
 
@@ -124,8 +127,8 @@ int DC::StretchDIBits(int32_t xDest, int32_t yDest, int32_t destWidth, int32_t d
     // The caller vouches for the buffer sizes, as with the classic call.
     const QImage image = ImageFromDIB(info, SIZE_MAX, bits, SIZE_MAX);
     if (image.isNull()) return 0;
-    const int32_t top = info->bmiHeader.biHeight > 0 ? image.height() - ySrc - srcHeight : ySrc;
-    const QRect source = QRect(xSrc, top, srcWidth, srcHeight).intersected(image.rect());
+    const QRect source =
+        DibSourceRect(image, info->bmiHeader.biHeight, xSrc, ySrc, srcWidth, srcHeight);
     if (source.isEmpty()) return 0;
     DrawBitmap(xDest, yDest, destWidth, destHeight, image, source);
     return srcHeight;
@@ -136,8 +139,8 @@ void DC::DrawBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const Q
     if (recorder_) recorder_->Bitmap(x, y, width, height, image, source);
     if (!target_) return;
     QPolygonF corners;
-    corners << ToTarget(QPointF(x, y)) << ToTarget(QPointF(x + width, y))
-            << ToTarget(QPointF(x, y + height));
+    corners << ToTarget(QPointF(x, y)) << ToTarget(QPointF(static_cast<double>(x) + width, y))
+            << ToTarget(QPointF(x, static_cast<double>(y) + height));
     target_->Image(image, source, corners);
 }
 

@@ -65,17 +65,9 @@ std::shared_ptr<const FontInstance> DC::Font() const {
     if (measureCache_.font != state_.font.get() || measureCache_.sx != sx ||
         measureCache_.sy != sy) {
         measureCache_ = {state_.font.get(), sx, sy,
-                         FontInstance::Get(CurrentLogFont(), sx, sy, false)};
+                         FontInstance::Get(CurrentLogFont(), sx, sy)};
     }
     return measureCache_.instance;
-}
-
-std::shared_ptr<const FontInstance> DC::FontForPainting() const {
-    const double sx = ScaleX(), sy = ScaleY();
-    if (paintCache_.font != state_.font.get() || paintCache_.sx != sx || paintCache_.sy != sy) {
-        paintCache_ = {state_.font.get(), sx, sy, FontInstance::Get(CurrentLogFont(), sx, sy, true)};
-    }
-    return paintCache_.instance;
 }
 
 TEXTMETRICW DC::GetTextMetrics() const {
@@ -167,7 +159,9 @@ bool DC::ExtTextOut(int32_t x, int32_t y, uint32_t options, const RECT* rect, QS
     if (recorder_) recorder_->Text(x, y, options, rect, text, advances);
     PaintText(x, y, options, rect, text, advances);
     if (state_.textAlign & TA_UPDATECP) {
-        state_.currentPos.x += std::accumulate(advances.begin(), advances.end(), 0);
+        const int64_t moved = std::accumulate(advances.begin(), advances.end(), int64_t{0});
+        state_.currentPos.x = static_cast<int32_t>(
+            std::clamp<int64_t>(state_.currentPos.x + moved, INT32_MIN, INT32_MAX));
     }
     return true;
 }
@@ -175,8 +169,10 @@ bool DC::ExtTextOut(int32_t x, int32_t y, uint32_t options, const RECT* rect, QS
 void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QStringView text,
                    std::span<const int32_t> advances) {
     if (!target_) return;
+    // Glyphs are realised and placed in whole device pixels, as the classic interface does, so
+    // a picture looks the same however often it is recorded, exported or played.
     const auto measure = Font();
-    const auto paint = FontForPainting();
+    const auto& paint = measure;
     const LOGFONTW& lf = paint->LogFont();
     const double sx = std::abs(ScaleX());
 
@@ -186,11 +182,11 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     run.offsets.reserve(static_cast<size_t>(text.size()) + 1);
     double logical = 0;
     for (int32_t a : advances) {
-        run.offsets.push_back(logical * sx);
+        run.offsets.push_back(std::round(logical * sx));
         logical += a;
     }
-    run.offsets.push_back(logical * sx);
-    const double width = logical * sx;
+    run.offsets.push_back(std::round(logical * sx));
+    const double width = run.offsets.back();
 
     double shift = 0;
     const uint32_t horizontal = state_.textAlign & TA_CENTER;

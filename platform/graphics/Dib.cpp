@@ -90,4 +90,17 @@ QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, s
     return image;
 }
 
+QRect DibSourceRect(const QImage& image, int32_t biHeight, int64_t xSrc, int64_t ySrc,
+                    int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0) return {};
+    const int64_t top = biHeight > 0 ? int64_t{image.height()} - ySrc - height : ySrc;
+    const int64_t left = std::max<int64_t>(xSrc, 0);
+    const int64_t right = std::min<int64_t>(xSrc + width, image.width());
+    const int64_t upper = std::max<int64_t>(top, 0);
+    const int64_t lower = std::min<int64_t>(top + height, image.height());
+    if (right <= left || lower <= upper) return {};
+    return QRect(static_cast<int>(left), static_cast<int>(upper), static_cast<int>(right - left),
+                 static_cast<int>(lower - upper));
+}
+
 }  // namespace qv

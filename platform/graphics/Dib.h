@@ -15,4 +15,9 @@ namespace qv {
 // than 64 Mpixels, or a buffer shorter than the header says (SIZE_MAX: size not known).
 QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, size_t bitsSize);
 
+// The part of a decoded DIB that a source rectangle names (y counted from the bottom row for a
+// bottom-up DIB, biHeight > 0), limited to the image; empty when they do not meet.
+QRect DibSourceRect(const QImage& image, int32_t biHeight, int64_t xSrc, int64_t ySrc,
+                    int64_t width, int64_t height);
+
 }  // namespace qv

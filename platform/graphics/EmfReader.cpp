@@ -139,9 +139,9 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
                 const uint32_t offDx = r.U32(text + 36);
                 if (n > size || !r.Has(offString, size_t{n} * 2)) Invalid("text outside its record");
                 std::vector<char16_t> units(n);
-                std::memcpy(units.data(), r.At(offString), size_t{n} * 2);
+                if (n > 0) std::memcpy(units.data(), r.At(offString), size_t{n} * 2);
                 std::vector<int32_t> dx;
-                if (offDx != 0 && r.Has(offDx, size_t{n} * 4)) {
+                if (n > 0 && offDx != 0 && r.Has(offDx, size_t{n} * 4)) {
                     dx.resize(n);
                     std::memcpy(dx.data(), r.At(offDx), size_t{n} * 4);
                 }
@@ -163,8 +163,7 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
                 const int32_t srcW = r.I32(40), srcH = r.I32(44);
                 const int32_t xSrc = r.I32(32), ySrc = r.I32(36);
                 const int32_t biHeight = r.I32(offBmi + 8);
-                const int32_t top = biHeight > 0 ? image.height() - ySrc - srcH : ySrc;
-                const QRect source = QRect(xSrc, top, srcW, srcH).intersected(image.rect());
+                const QRect source = DibSourceRect(image, biHeight, xSrc, ySrc, srcW, srcH);
                 if (!source.isEmpty())
                     dc.DrawBitmap(r.I32(24), r.I32(28), r.I32(72), r.I32(76), image, source);
                 break;

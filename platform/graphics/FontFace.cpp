@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -13,6 +14,8 @@
 
 namespace qv {
 namespace {
+
+constexpr double kMaxPixels = 10000;
 
 uint16_t U16(const QByteArray& t, qsizetype at) {
     if (at < 0 || at + 2 > t.size()) return 0;
@@ -144,7 +147,7 @@ const FontFace::CharInfo& FontFace::Info(char32_t ch) const {
 
 uint32_t FontFace::Glyph(char32_t ch) const { return Info(ch).glyph; }
 
-double FontFace::Advance(char32_t ch) const { return Info(ch).advance; }
+double FontFace::Advance(char32_t ch) const { return static_cast<double>(Info(ch).advance); }
 
 double FontFace::GlyphAdvance(uint32_t glyph) const {
     const QList<QPointF> advances = design_.advancesForGlyphIndexes(QList<quint32>{glyph});
@@ -250,35 +253,28 @@ bool IsUprightInVertical(char32_t ch) {
 }
 
 std::shared_ptr<const FontInstance> FontInstance::Get(const LOGFONTW& lf, double scaleX,
-                                                      double scaleY, bool exact) {
+                                                      double scaleY) {
     struct Entry {
-        LOGFONTW lf;
-        double sx, sy;
-        bool exact;
+        LOGFONTW lf{};
+        double sx = 0, sy = 0;
         std::shared_ptr<const FontInstance> instance;
     };
     static std::mutex mutex;
-    static std::vector<Entry> cache;  // small, most recent first
-    {
-        std::lock_guard lock(mutex);
-        for (size_t i = 0; i < cache.size(); ++i) {
-            const Entry& e = cache[i];
-            if (e.sx == scaleX && e.sy == scaleY && e.exact == exact &&
-                std::memcmp(&e.lf, &lf, sizeof lf) == 0) {
-                if (i > 0) std::swap(cache[i], cache[0]);
-                return cache[0].instance;
-            }
-        }
-    }
-    auto instance = std::make_shared<const FontInstance>(lf, scaleX, scaleY, exact);
+    static std::array<Entry, 64> cache;  // replaced round robin
+    static size_t next = 0;
     std::lock_guard lock(mutex);
-    cache.insert(cache.begin(), Entry{lf, scaleX, scaleY, exact, instance});
-    if (cache.size() > 64) cache.pop_back();
+    for (const Entry& e : cache) {
+        if (e.instance && e.sx == scaleX && e.sy == scaleY &&
+            std::memcmp(&e.lf, &lf, sizeof lf) == 0)
+            return e.instance;
+    }
+    auto instance = std::make_shared<const FontInstance>(lf, scaleX, scaleY);
+    cache[next] = Entry{lf, scaleX, scaleY, instance};
+    next = (next + 1) % cache.size();
     return instance;
 }
 
-FontInstance::FontInstance(const LOGFONTW& lf, double scaleX, double scaleY, bool exact)
-    : logFont_(lf), exact_(exact) {
+FontInstance::FontInstance(const LOGFONTW& lf, double scaleX, double scaleY) : logFont_(lf) {
     QString name = QString::fromUtf16(lf.lfFaceName,
                                       std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0') -
                                           lf.lfFaceName);
@@ -290,25 +286,29 @@ FontInstance::FontInstance(const LOGFONTW& lf, double scaleX, double scaleY, boo
     const double sy = std::abs(scaleY) > 0 ? std::abs(scaleY) : 1;
     const double upem = face_->UnitsPerEm();
     const double cellUnits = face_->WinAscent() + face_->WinDescent();
-    auto whole = [exact](double v) { return exact ? v : std::round(v); };
+    auto whole = [](double v) { return std::round(v); };
     if (lf.lfHeight == 0) {
         ppem_ = whole(12 * sy);  // the classic default of about 12 device pixels of em
         ascent_ = whole(face_->WinAscent() * ppem_ / upem);
         descent_ = whole(face_->WinDescent() * ppem_ / upem);
     } else if (lf.lfHeight < 0) {
-        ppem_ = std::max(whole(-static_cast<double>(lf.lfHeight) * sy), exact ? 0.0 : 1.0);
+        ppem_ = std::max(whole(-static_cast<double>(lf.lfHeight) * sy), 1.0);
         ascent_ = whole(face_->WinAscent() * ppem_ / upem);
         descent_ = whole(face_->WinDescent() * ppem_ / upem);
     } else {
-        const double cell = std::max(whole(lf.lfHeight * sy), exact ? 0.0 : 1.0);
+        const double cell = std::max(whole(lf.lfHeight * sy), 1.0);
         ppem_ = cell * upem / cellUnits;
         ascent_ = whole(face_->WinAscent() * cell / cellUnits);
         descent_ = cell - ascent_;
     }
+    // No glyph is drawn larger than this; bigger requests from a file are cut down to it.
+    ppem_ = std::min(ppem_, kMaxPixels);
+    ascent_ = std::min(ascent_, kMaxPixels);
+    descent_ = std::min(descent_, kMaxPixels);
     const double naturalAvg = face_->AvgCharWidth() * ppem_ / upem;
     if (lf.lfWidth != 0 && naturalAvg > 0) {
-        avgWidth_ = std::max(whole(std::abs(lf.lfWidth) * sx), exact ? 0.0 : 1.0);
-        widthScale_ = avgWidth_ / naturalAvg;
+        avgWidth_ = std::clamp(whole(std::abs(static_cast<double>(lf.lfWidth)) * sx), 1.0, kMaxPixels);
+        widthScale_ = std::min(avgWidth_ / naturalAvg, 100.0);
     } else {
         avgWidth_ = whole(naturalAvg);
     }
@@ -322,14 +322,17 @@ const FontFace& FontInstance::FaceFor(char32_t ch) const {
 
 double FontInstance::Advance(char32_t ch) const {
     const FontFace& face = FaceFor(ch);
-    const double v = face.Advance(ch) * ppem_ / face.UnitsPerEm() * widthScale_;
-    return exact_ ? v : std::round(v);
+    return std::round(face.Advance(ch) * ppem_ / face.UnitsPerEm() * widthScale_);
 }
 
-QRawFont FontInstance::RawFont(const FontFace& face) const {
-    QRawFont raw = face.Design();
-    raw.setPixelSize(ppem_ > 0 ? ppem_ : 1);
-    return raw;
+const QRawFont& FontInstance::RawFont(const FontFace& face) const {
+    std::lock_guard lock(rawMutex_);
+    for (const auto& [f, raw] : raw_)
+        if (f == &face) return *raw;
+    auto raw = std::make_unique<QRawFont>(face.Design());
+    raw->setPixelSize(ppem_ > 0 ? ppem_ : 1);
+    raw_.emplace_back(&face, std::move(raw));
+    return *raw_.back().second;
 }
 
 }  // namespace qv

@@ -79,13 +79,12 @@ bool IsUprightInVertical(char32_t ch);
 
 class FontInstance {
 public:
-    // lf realised for a device where one logical unit is scaleX x scaleY device pixels.
-    // exact: keep fractional device sizes (painting); otherwise sizes are whole device pixels
-    // as the classic interface reports them.
+    // lf realised for a device where one logical unit is scaleX x scaleY device pixels, in
+    // whole device pixels as the classic interface realises fonts.
     static std::shared_ptr<const FontInstance> Get(const LOGFONTW& lf, double scaleX,
-                                                   double scaleY, bool exact);
+                                                   double scaleY);
 
-    FontInstance(const LOGFONTW& lf, double scaleX, double scaleY, bool exact);
+    FontInstance(const LOGFONTW& lf, double scaleX, double scaleY);
 
     const LOGFONTW& LogFont() const { return logFont_; }
     const FontFace& Face() const { return *face_; }
@@ -100,15 +99,14 @@ public:
     double InternalLeading() const { return ascent_ + descent_ - ppem_; }
     double AvgCharWidth() const { return avgWidth_; }
     double MaxCharWidth() const { return maxWidth_; }
-    // Device advance of a character (whole pixels unless exact).
+    // Device advance of a character, whole pixels.
     double Advance(char32_t ch) const;
-    // A raw font of face at this instance's em size, for drawing.
-    QRawFont RawFont(const FontFace& face) const;
+    // A raw font of face at this instance's em size, for drawing; made once per face.
+    const QRawFont& RawFont(const FontFace& face) const;
 
 private:
     LOGFONTW logFont_;
     std::shared_ptr<const FontFace> face_;
-    bool exact_;
     bool vertical_;
     double ppem_ = 0;
     double widthScale_ = 1;
@@ -116,6 +114,8 @@ private:
     double descent_ = 0;
     double avgWidth_ = 0;
     double maxWidth_ = 0;
+    mutable std::mutex rawMutex_;
+    mutable std::vector<std::pair<const FontFace*, std::unique_ptr<QRawFont>>> raw_;
 };
 
 }  // namespace qv

@@ -22,7 +22,7 @@ int32_t ToHundredthsMm(int32_t pixels, int32_t dpi) {
 
 }  // namespace
 
-TMetafile::TMetafile() : reference_(ScreenCaps()) {}
+TMetafile::TMetafile() = default;
 TMetafile::~TMetafile() = default;
 
 void TMetafile::Assign(const TMetafile& source) {

@@ -62,7 +62,7 @@ private:
     std::shared_ptr<const MetafileData> data_;
     int32_t mmWidth_ = 0;
     int32_t mmHeight_ = 0;
-    DeviceCaps reference_;
+    DeviceCaps reference_;  // until a canvas or a file gives one: a 96 dpi screen
     bool enhanced_ = true;
 };
 

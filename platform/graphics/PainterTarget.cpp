@@ -5,7 +5,6 @@
 #include <QPainterPath>
 
 #include <cmath>
-#include <unordered_map>
 
 namespace qv {
 namespace {
@@ -51,6 +50,7 @@ public:
         p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p_.setRenderHint(QPainter::TextAntialiasing, true);
         p_.setBackgroundMode(Qt::TransparentMode);
+        raster_ = p_.paintEngine() && p_.paintEngine()->type() == QPaintEngine::Raster;
     }
 
     void SetClip(const std::optional<QPolygonF>& clip) override {
@@ -135,12 +135,8 @@ public:
         p_.setRenderHint(QPainter::TextAntialiasing,
                          font.LogFont().lfQuality != NONANTIALIASED_QUALITY);
         p_.setPen(run.color);
-        std::unordered_map<const FontFace*, QRawFont> raws;
-        auto rawFor = [&](const FontFace* face) -> const QRawFont& {
-            auto it = raws.find(face);
-            if (it == raws.end()) it = raws.emplace(face, font.RawFont(*face)).first;
-            return it->second;
-        };
+        textColor_ = run.color;
+        auto rawFor = [&](const FontFace* face) -> const QRawFont& { return font.RawFont(*face); };
         const QTransform scaled = QTransform::fromScale(ws, 1) * run.transform * device_;
         size_t i = 0;
         while (i < run.glyphs.size()) {
@@ -203,6 +199,19 @@ public:
 private:
     void DrawGlyphs(const QRawFont& raw, const QList<quint32>& indexes,
                     const QList<QPointF>& positions, const QTransform& transform) {
+        // The raster engine caches glyph images; very large or very distorted ones are
+        // filled as outlines instead. Other engines (PDF) keep the text as text.
+        const double size = raw.pixelSize();
+        const double sx = std::hypot(transform.m11(), transform.m12()) * size;
+        const double sy = std::hypot(transform.m21(), transform.m22()) * size;
+        if (raster_ && (std::max(sx, sy) > 512 || std::max(sx, sy) > 16 * std::min(sx, sy))) {
+            p_.setTransform(transform);
+            QPainterPath path;
+            for (qsizetype i = 0; i < indexes.size(); ++i)
+                path.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+            p_.fillPath(path, textColor_);
+            return;
+        }
         QGlyphRun glyphs;
         glyphs.setRawFont(raw);
         glyphs.setGlyphIndexes(indexes);
@@ -213,6 +222,8 @@ private:
 
     QPainter& p_;
     QTransform device_;
+    bool raster_ = false;
+    QColor textColor_;
 };
 
 }  // namespace

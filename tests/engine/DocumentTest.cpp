@@ -75,10 +75,19 @@ TEST_F(DocumentTest, OnDemandPagesSetThePageNumber) {
     std::vector<int32_t> drawn;
     prev.SetPageCount(3);
     EXPECT_EQ(prev.PageCount(), 3) << "accepted before any set-up";
-    prev.SetProcName([&] { drawn.push_back(prev.PageNumber()); });
+    int pumpsBefore = 0;
+    prev.SetProcName([&] {
+        drawn.push_back(prev.PageNumber());
+        // Messages ran after the canvas was opened and once more just before the call.
+        EXPECT_EQ(app_->PumpCount, pumpsBefore + 2);
+        EXPECT_EQ(app_->ScreenCursor(), crHourGlass);
+    });
     EXPECT_EQ(prev.FDrawType, dtStat);
     EXPECT_NE(prev.Canvas(), nullptr) << "open until the first page request";
-    for (int32_t page : {0, -5, 99}) ASSERT_NE(prev.GetMetaImage(page), nullptr);
+    for (int32_t page : {0, -5, 99}) {
+        pumpsBefore = app_->PumpCount;
+        ASSERT_NE(prev.GetMetaImage(page), nullptr);
+    }
     EXPECT_EQ(drawn, (std::vector<int32_t>{1, 1, 3}));
     EXPECT_EQ(prev.PageNumber(), 3);
     EXPECT_EQ(prev.Canvas(), nullptr);
@@ -152,6 +161,19 @@ TEST_F(DocumentTest, CallsOutOfOrderDoNotFail) {
     prev.EndDoc();
     EXPECT_EQ(prev.MetaImageList.at(0)->Data(), page1);
     EXPECT_EQ(prev.PageCount(), 2);
+
+    // Report code may move PageNumber on; the pages skipped have no picture.
+    prev.BeginDoc();
+    prev.SetPageNumber(4);
+    prev.EndDoc();
+    EXPECT_EQ(prev.PageCount(), 4);
+    EXPECT_EQ(prev.GetMetaImage(2), nullptr);
+    EXPECT_NE(prev.GetMetaImage(4), nullptr);
+    prev.BeginDoc();
+    prev.SetPageNumber(-3);
+    prev.EndDoc();
+    EXPECT_EQ(prev.PageCount(), 1) << "a page number below 1 stores page 1";
+    EXPECT_NE(prev.GetMetaImage(1), nullptr);
 }
 
 TEST_F(DocumentTest, StoredPagesAreIndependentCopies) {

@@ -28,6 +28,7 @@ class ProbePrev : public TqvPrev {
     using TCustomqvPrev::FMetaImage;
     using TCustomqvPrev::FNoPrinter;
     using TCustomqvPrev::FOrientation;
+    using TCustomqvPrev::FPaperName;
     using TCustomqvPrev::FPaperNumber;
     using TCustomqvPrev::FPrinting;
     using TCustomqvPrev::FqvPaperWidth;

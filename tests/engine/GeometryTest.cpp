@@ -1,5 +1,7 @@
 #include "tests/engine/EngineFixture.h"
 
+#include <cmath>
+
 namespace qv::test {
 namespace {
 
@@ -62,9 +64,11 @@ TEST_F(GeometryTest, DesignedSheetOnlyOnDemandAndTurnedWithThePrinter) {
     ASSERT_NE(prev.GetMetaImage(1), nullptr);
     EXPECT_EQ(prev.PaperWidth(), 2970);
     EXPECT_EQ(prev.PaperHeight(), 2100);
-    EXPECT_EQ(prev.LeftOffset(), 30);
-    EXPECT_EQ(prev.RightOffset(), 2970 - 83 * 254 / 720);
+    // The printable area keeps the printer's strips, measured from the designed sheet's edges.
+    EXPECT_EQ(prev.RightOffset(), 2970 - prev.PaperRO * 254 / 720);
+    EXPECT_EQ(prev.BottomOffset(), 2100 - prev.PaperBO * 254 / 720);
     EXPECT_EQ(prev.PageWidth(), prev.RightOffset() - prev.LeftOffset());
+    EXPECT_EQ(prev.PageHeight(), prev.BottomOffset() - prev.TopOffset());
 }
 
 TEST_F(GeometryTest, DesignedPaperSizeNeedsANonZeroProduct) {
@@ -111,7 +115,7 @@ TEST_F(GeometryTest, PageMetafileHasOnePageUnitPerLogicalUnit) {
     prev.BeginDoc();
     EXPECT_EQ(prev.FMetaImage->MMWidth(), 10000);
     EXPECT_EQ(prev.FMetaImage->MMHeight(), 15000);
-    EXPECT_EQ(prev.MetaW, 10000 * 720 / 2540);
+    EXPECT_EQ(prev.MetaW, std::lround(10000 * 720 / 2540.0));
     prev.EndDoc();
     const TMetafile& page = *prev.MetaImageList.at(0);
     const auto window = RecordsOf(page, RecordOp::SetWindowExt);

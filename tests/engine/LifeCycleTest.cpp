@@ -47,19 +47,28 @@ TEST_F(LifeCycleTest, RemovingAnySetPrinterRelinksTheInternalOne) {
     auto* other = new TqvSetPrinter(&owner);
     prev->SetqvSetPrinter(linked);
     EXPECT_EQ(prev->qvSetPrinter(), linked);
-    delete other;
+    owner.RemoveComponent(other);  // not the linked one
     EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
+    delete other;
 
     prev->SetqvSetPrinter(linked);
-    delete linked;  // reaches the engine through its free notification too
+    delete linked;
+    EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
+
+    // One owned elsewhere is watched through its free notification.
+    TComponent elsewhere(nullptr);
+    auto* remote = new TqvSetPrinter(&elsewhere);
+    prev->SetqvSetPrinter(remote);
+    delete remote;
     EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
 
     // Inserting one links it only at design time.
-    auto* inserted = new TqvSetPrinter(&owner);
+    auto* inserted = new TqvSetPrinter(&elsewhere);
+    owner.InsertComponent(inserted);
     EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
-    delete inserted;
+    elsewhere.InsertComponent(inserted);
     owner.SetDesigning(true);
-    inserted = new TqvSetPrinter(&owner);
+    owner.InsertComponent(inserted);
     EXPECT_EQ(prev->qvSetPrinter(), inserted);
 }
 

@@ -143,7 +143,9 @@ TEST_F(EnginePict, StretchDrawPictPlacesThePicture) {
         {"width fills", 500, 1500, 900, 2300, false, Rect(500, 1225, 1500, 1975)},
         {"height fills", 300, 1800, 1100, 2000, false, Rect(450, 1100, 1650, 2000)},
         {"fit fills the box", 500, 1500, 900, 2300, true, Rect(500, 900, 1500, 2300)},
-        {"equal ratios: height fills", 100, 500, 100, 400, false, Rect(100, 100, 500, 400)},
+        // 1006 x 0.75 = 754.5 rounds away from zero; the top 622.5 (or -1377.5) rounds up.
+        {"half units", 0, 1006, 0, 2000, false, Rect(0, 623, 1006, 1378)},
+        {"half units above the origin", 0, 1006, -2000, 0, false, Rect(0, -1377, 1006, -622)},
         {"box given right to left", 1500, 500, 900, 2300, false, Rect(1500, 1225, 500, 1975)},
     };
     for (const auto& c : cases) {

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The print mapping: window origin minus the offsets, viewport at minus the margins.
         MappingCase{"PrintMapping", MM_ANISOTROPIC, {2100, 2970}, {1240, 1754}, {-50, -30},
                     {-24, -33}, {150, 200}, {94, 103}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DcState, SaveAndRestoreBringBackTheWholeState) {
     auto dc = CreateInformationDC(DeviceCaps{});

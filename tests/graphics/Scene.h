@@ -20,7 +20,7 @@ inline LOGFONTW SceneFont(const char16_t* face, int32_t height, int32_t escapeme
 }
 
 // Draws on dc whose device is `pixels` wide and high for a page of width x height units.
-inline void DrawScene(HDC dc, SIZE page, SIZE pixels) {
+inline void DrawScene(HDC dc, SIZE page, SIZE pixels, bool withText = true) {
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, page.cx, page.cy, nullptr);
     SetViewportExtEx(dc, pixels.cx, pixels.cy, nullptr);
@@ -44,10 +44,19 @@ inline void DrawScene(HDC dc, SIZE page, SIZE pixels) {
     FillRect(dc, &box, solid);
     FrameRect(dc, &box, hatch);
 
-    HFONT gothic = CreateFontIndirectW(&static_cast<const LOGFONTW&>(SceneFont(u"ＭＳ Ｐゴシック", -37)));
+    const LOGFONTW gothicFace = SceneFont(u"ＭＳ Ｐゴシック", -37);
+    if (!withText) {
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(wide);
+        DeleteObject(hatch);
+        DeleteObject(solid);
+        return;
+    }
+    HFONT gothic = CreateFontIndirectW(&gothicFace);
     HGDIOBJ oldFont = SelectObject(dc, gothic);
     SetTextColor(dc, RGB(0, 0, 0));
-    TextOutW(dc, 100, 500, u"印刷プレビュー Hg", 11);
+    TextOutW(dc, 100, 500, u"印刷プレビュー Hg", 10);
     const int32_t dx[] = {40, 40, 40, 40, 40};
     ExtTextOutW(dc, 100, 560, 0, nullptr, u"ABCDE", 5, dx);
     RECT cell{100, 620, 400, 700};
@@ -56,7 +65,8 @@ inline void DrawScene(HDC dc, SIZE page, SIZE pixels) {
     SetBkColor(dc, RGB(200, 200, 255));
     TextOutW(dc, 500, 650, u"Opaque", 6);
 
-    HFONT vertical = CreateFontIndirectW(&static_cast<const LOGFONTW&>(SceneFont(u"@ＭＳ 明朝", -40, 2700)));
+    const LOGFONTW verticalFace = SceneFont(u"@ＭＳ 明朝", -40, 2700);
+    HFONT vertical = CreateFontIndirectW(&verticalFace);
     SelectObject(dc, vertical);
     SetBkMode(dc, TRANSPARENT);
     TextOutW(dc, 980, 50, u"縦書き、「ー」", 7);

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         // IPA PGothic: ascent 1802, descent 401, average 956; -37 page units at 720 dpi are
         // 105 pixels of em: ascent 92, descent 21, average 49 pixels.
         MetricsCase{"PGothicPageUnits", u"ＭＳ Ｐゴシック", -37, 720, 40, 32, 7, 3, 17}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TextMeasure, AdvancesOfOneUnitAndOfARun) {
     auto dc = CreateInformationDC(DeviceCaps{});
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawTextCase{"LineBreakKept", 0x20, u"AB\nCD", {100, 50}, u"AB\nCD", {}},
         DrawTextCase{"TabKept", 0x20, u"A\tB", {100, 50}, u"A\tB", {}},
         DrawTextCase{"WiderThanBox", 0x25, u"ABCDEFGHIJKL", {-10, 143}, u"ABCDEFGHIJKL", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FormattedText, CutsTextAtTheBoxAndDrawsNothingIntoAnInvertedBox) {
     QImage image = WhiteImage(400, 200);

@@ -1,0 +1,125 @@
+#include "engine/qvPrev.h"
+
+#include "platform/graphics/DC.h"
+#include "platform/printing/Printer.h"
+#include "platform/printing/Spooler.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace qv {
+
+namespace {
+
+constexpr auto kCaption = u"印刷プレビュー制御コンポーネント";
+constexpr auto kNothingToDraw = u"Canvasへの描画コードが見つかりません．　　";
+constexpr auto kNoPrinter = u"プリンタがインストールされていないので印刷できません．　　";
+constexpr auto kNoPrinterCaption = u" 印刷";
+constexpr size_t kVkControl = 17;
+constexpr uint8_t kKeyDownToggled = 0x81;
+
+// First and last page to print: either order, ends beyond the document cut to its last
+// page, an end of 0 or less left open.
+std::pair<int32_t, int32_t> PrintRange(int32_t from, int32_t to, int32_t pageCount) {
+    int32_t first = std::min(std::min(from, to), pageCount);
+    int32_t last = std::min(std::max(from, to), pageCount);
+    if (first <= 0) first = 1;
+    if (last <= 0) last = pageCount;
+    return {first, last};
+}
+
+// Holds Ctrl down in the thread's keyboard state while it lives: the PDF printer's driver
+// reads that while a job is produced. The old entry comes back however the job ends, so a
+// failed job leaves no key stuck down.
+class CtrlHeldDown {
+  public:
+    CtrlHeldDown(std::array<uint8_t, 256>& state, uint8_t& saved) : FState(state), FSaved(saved) {
+        GetKeyboardState(FState.data());
+        FSaved = FState[kVkControl];
+        FState[kVkControl] = kKeyDownToggled;
+        SetKeyboardState(FState.data());
+    }
+    ~CtrlHeldDown() {
+        FState[kVkControl] = FSaved;
+        SetKeyboardState(FState.data());
+    }
+    CtrlHeldDown(const CtrlHeldDown&) = delete;
+    CtrlHeldDown& operator=(const CtrlHeldDown&) = delete;
+
+  private:
+    std::array<uint8_t, 256>& FState;
+    uint8_t& FSaved;
+};
+
+}  // namespace
+
+void TCustomqvPrev::Print() {
+    IqvPrevFormDriver* driver = PrevFormDriver();
+    if (FForm == nullptr || driver == nullptr || !driver->Visible(FForm)) PrepareDocument();
+    if (FDrawType == dtNone) {
+        Application().MessageBox(QString::fromUtf16(kNothingToDraw), QString::fromUtf16(kCaption),
+                                 MB_ICONWARNING | MB_OK);
+        return;
+    }
+    if (FNoPrinter) {
+        Application().MessageBox(QString::fromUtf16(kNoPrinter),
+                                 QString::fromUtf16(kNoPrinterCaption), MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    UpdatePaperInfo();
+    const auto [first, last] = PrintRange(FPrintFromPage, FPrintToPage, FPageCount);
+
+    std::optional<CtrlHeldDown> ctrl;
+    if (AcrobatOut()) ctrl.emplace(KeyBoardState, DefaultKeyState);
+
+    TPrinter& printer = Printer();
+    printer.SetTitle(FTitle.isEmpty() ? Application().Title() + QStringLiteral("印刷") : FTitle);
+    printer.BeginDoc();
+    FPrinting = true;
+    Application().SetScreenCursor(FCursor);
+
+    // Ends the job and puts the engine back even when ending fails; the first failure is
+    // the one that reaches the caller.
+    const auto endJob = [this, &printer](std::exception_ptr failure) {
+        try {
+            SetMapMode(printer.Canvas().Handle(), MM_TEXT);
+            printer.EndDoc();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        try {
+            Application().ProcessMessages();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        FPrinting = false;
+        Application().SetScreenCursor(SaveCursor);
+        if (failure) std::rethrow_exception(failure);
+    };
+
+    std::exception_ptr failure;
+    try {
+        for (int32_t p = first; p <= last; ++p) {
+            // Mapped before rendering: pictures of the page go straight onto the printer.
+            TCanvas& canvas = printer.Canvas();
+            SetCanvasMapping(canvas, true);
+            if (const TMetafile* image = GetMetaImage(p)) {
+                // The reversed rectangle turns the page by 180 degrees.
+                const TRect target = FInversePrint ? Rect(FViewWidth, FViewHeight, 0, 0)
+                                                   : Rect(0, 0, FViewWidth, FViewHeight);
+                canvas.StretchDraw(target, *image);
+            }
+            Application().ProcessMessages();
+            if (FOnPrint) FOnPrint(this, p);
+            if (p < last) printer.NewPage();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    endJob(failure);
+}
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+// Reads arbitrary bytes as an enhanced (QV_FUZZ_EMF) or old-style metafile and plays what
+// loaded into a small image.
+
+#include "platform/core/Exception.h"
+#include "platform/graphics/EmfFormat.h"
+#include "platform/graphics/Surfaces.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    std::shared_ptr<const qv::MetafileData> picture;
+    try {
+#ifdef QV_FUZZ_EMF
+        picture = qv::ReadEmf(bytes);
+#else
+        picture = qv::ReadWmf(bytes);
+#endif
+    } catch (const qv::Exception&) {
+        return 0;
+    }
+    QImage target(64, 64, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    auto dc = qv::CreateImageDC(target);
+    qv::PlayMetafileData(*dc, *picture, qv::RECT{0, 0, 64, 64});
+    return 0;
+}

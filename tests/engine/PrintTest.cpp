@@ -1,0 +1,204 @@
+#include "platform/printing/Spooler.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/printing/PdfInspect.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+
+namespace qv::test {
+namespace {
+
+using PrintTest = EngineTest;
+
+// A recorded document of three pages with the page number written on each.
+void RecordThreePages(TCustomqvPrev& prev) {
+    prev.BeginDoc();
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) prev.NewPage();
+        prev.Canvas()->TextOut(200, 200, QString::number(page));
+    }
+    prev.EndDoc();
+}
+
+struct RangeCase {
+    int32_t from, to;
+    std::vector<int32_t> pages;
+};
+
+TEST_F(PrintTest, PageRanges) {
+    const RangeCase cases[] = {{0, 0, {1, 2, 3}}, {5, 2, {2, 3}}, {7, 9, {3}}, {-2, 2, {1, 2}}};
+    for (const RangeCase& c : cases) {
+        ProbePrev prev(nullptr);
+        RecordThreePages(prev);
+        std::vector<int32_t> printed;
+        prev.SetOnPrint([&](TComponent* sender, int32_t page) {
+            EXPECT_EQ(sender, &prev);
+            EXPECT_TRUE(prev.Printing());
+            printed.push_back(page);
+        });
+        prev.SetPrintFromPage(c.from);
+        prev.SetPrintToPage(c.to);
+        prev.Print();
+        EXPECT_EQ(printed, c.pages) << c.from << ".." << c.to;
+        EXPECT_EQ(Printer().LastJobPageCount(), static_cast<int32_t>(c.pages.size()));
+        EXPECT_EQ(Printer().LastJobNewPageCount(), static_cast<int32_t>(c.pages.size()) - 1);
+        EXPECT_FALSE(prev.Printing());
+        EXPECT_EQ(app_->ScreenCursor(), crIBeam);
+    }
+}
+
+TEST_F(PrintTest, OnDemandPagesAreDrawnPerPrintedPage) {
+    ProbePrev prev(nullptr);
+    std::vector<int32_t> drawn;
+    prev.SetPageCount(3);
+    prev.SetProcName([&] {
+        drawn.push_back(prev.PageNumber());
+        EXPECT_TRUE(prev.Printing());
+    });
+    prev.SetPrintFromPage(2);
+    prev.SetPrintToPage(3);
+    prev.Print();
+    EXPECT_EQ(drawn, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(prev.PageNumber(), 3);
+    // Printed pages carry no paper background.
+    EXPECT_TRUE(RecordsOf(*prev.FMetaImage, RecordOp::FillRect).empty());
+}
+
+TEST_F(PrintTest, RefusalsAreReportedInAMessageBox) {
+    ProbePrev prev(nullptr);
+    prev.Print();
+    ASSERT_EQ(app_->Boxes.size(), 1u);
+    EXPECT_EQ(app_->Boxes[0].Text, QStringLiteral("Canvasへの描画コードが見つかりません．　　"));
+    EXPECT_EQ(app_->Boxes[0].Caption, QStringLiteral("印刷プレビュー制御コンポーネント"));
+    EXPECT_EQ(app_->Boxes[0].Flags, MB_ICONWARNING | MB_OK);
+
+    PrintingSystem::UseDescribedPrinters({});
+    ProbePrev none(nullptr);
+    none.BeginDoc();
+    none.EndDoc();
+    none.Print();
+    ASSERT_EQ(app_->Boxes.size(), 2u);
+    EXPECT_EQ(app_->Boxes[1].Text,
+              QStringLiteral("プリンタがインストールされていないので印刷できません．　　"));
+    EXPECT_EQ(app_->Boxes[1].Caption, QStringLiteral(" 印刷"));
+    EXPECT_EQ(app_->Boxes[1].Flags, MB_ICONINFORMATION | MB_OK);
+}
+
+TEST_F(PrintTest, JobTitle) {
+    ProbePrev prev(nullptr);
+    RecordThreePages(prev);
+    prev.Print();
+    ASSERT_TRUE(PrintingSystem::LastDescribedJob());
+    EXPECT_EQ(PrintingSystem::LastDescribedJob()->Title, QStringLiteral("印刷プレビュー[Halvorn]"));
+    app_->SetTitle(QStringLiteral("Report"));
+    prev.SetTitle(QString());
+    prev.Print();
+    EXPECT_EQ(PrintingSystem::LastDescribedJob()->Title, QStringLiteral("Report印刷"));
+}
+
+TEST_F(PrintTest, AFailingPageEndsTheJobAndRestoresTheEngine) {
+    ProbePrev prev(nullptr);
+    prev.SetPageCount(2);
+    prev.SetProcName([&] {
+        if (prev.PageNumber() == 2) throw EInvalidGraphic(QStringLiteral("no picture"));
+    });
+    EXPECT_THROW(prev.Print(), EInvalidGraphic);
+    EXPECT_FALSE(prev.Printing());
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_EQ(app_->ScreenCursor(), crIBeam);
+}
+
+TEST_F(PrintTest, AcrobatPrinterHoldsCtrlDuringTheJob) {
+    PrinterDescription acrobat = SamplePrinters::LaserA4();
+    acrobat.Name = QStringLiteral("Adobe ACROBAT PDF");
+    PrintingSystem::UseDescribedPrinters({acrobat});
+    std::array<uint8_t, 256> keys{};
+    keys[17] = 0x01;
+    SetKeyboardState(keys.data());
+    ProbePrev prev(nullptr);
+    ASSERT_TRUE(prev.AcrobatOut());
+    RecordThreePages(prev);
+    uint8_t during = 0;
+    prev.SetOnPrint([&](TComponent*, int32_t) {
+        std::array<uint8_t, 256> now{};
+        GetKeyboardState(now.data());
+        during = now[17];
+    });
+    prev.Print();
+    EXPECT_EQ(during, 0x81);
+    std::array<uint8_t, 256> after{};
+    GetKeyboardState(after.data());
+    EXPECT_EQ(after[17], 0x01);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+struct Box {
+    int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+// Bounding box of the dark pixels of the printed page, rendered at 72 dpi.
+Box DarkBox(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("job.pdf"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) return {};
+    out.close();
+    const QImage page = qv::testing::PdfFirstPage(file, 72);
+    Box box;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) > 64) continue;
+            if (box.left < 0 || x < box.left) box.left = x;
+            if (box.top < 0 || y < box.top) box.top = y;
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+struct PlacementCase {
+    bool inverse;
+    int32_t offsetX;
+    double left, top;  // expected sheet position of the square's corner nearest the origin, mm
+};
+
+TEST_F(PrintTest, PrintedPagePlacement) {
+    // A solid square from (10, 30) mm to (40, 60) mm on the page, inside the printable area
+    // either way up; turned, it lands near the bottom-right corner of the 209.9 x 296.9 mm sheet.
+    const PlacementCase cases[] = {
+        {false, 0, 10.0, 30.0},
+        {false, 50, 15.0, 30.0},
+        {true, 0, 209.9 - 40.0, 296.9 - 60.0},
+        {true, 50, 209.9 - 40.0 - 5.0, 296.9 - 60.0},
+    };
+    for (const PlacementCase& c : cases) {
+        ProbePrev prev(nullptr);
+        prev.SetInversePrint(c.inverse);
+        prev.SetPrintOffsetX(c.offsetX);
+        prev.BeginDoc();
+        prev.Canvas()->Brush().SetStyle(bsSolid);
+        prev.Canvas()->Brush().SetColor(clBlack);
+        prev.Canvas()->FillRect(Rect(100, 300, 400, 600));
+        prev.EndDoc();
+        prev.Print();
+        ASSERT_TRUE(PrintingSystem::LastDescribedJob());
+        const Box box = DarkBox(PrintingSystem::LastDescribedJob()->Pdf);
+        const double pxPerMm = 72.0 / 25.4;
+        EXPECT_NEAR(box.left, c.left * pxPerMm, 1.5) << c.inverse << " " << c.offsetX;
+        EXPECT_NEAR(box.top, c.top * pxPerMm, 1.5) << c.inverse << " " << c.offsetX;
+        EXPECT_NEAR(box.right - box.left, 30.0 * pxPerMm, 2.0);
+        EXPECT_NEAR(box.bottom - box.top, 30.0 * pxPerMm, 2.0);
+    }
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,172 @@
+// Enhanced-metafile export and import, and what bad files do.
+
+#include "platform/core/Exception.h"
+#include "platform/graphics/EmfRecords.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/MetafileData.h"
+#include "platform/graphics/Surfaces.h"
+#include "tests/graphics/Pixels.h"
+#include "tests/graphics/Scene.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace qv {
+namespace {
+
+constexpr SIZE kPage{1000, 900};
+
+void Record(TMetafile& metafile, bool withText) {
+    DeviceCaps caps;
+    caps.HorzRes = caps.PhysicalWidth = 1920;
+    caps.VertRes = caps.PhysicalHeight = 1080;
+    auto reference = CreateInformationDC(caps);
+    metafile.SetMMWidth(kPage.cx * 10);
+    metafile.SetMMHeight(kPage.cy * 10);
+    { TMetafileCanvas fix(metafile, reference.get()); }
+    {
+        TMetafileCanvas canvas(metafile, reference.get());
+        test::DrawScene(canvas.Handle(), kPage, {metafile.Width(), metafile.Height()}, withText);
+    }
+}
+
+QByteArray Exported(bool withText) {
+    TMetafile metafile;
+    Record(metafile, withText);
+    return metafile.SaveToBytes();
+}
+
+QImage Played(const TMetafile& metafile) {
+    QImage image = test::WhiteImage(metafile.Width(), metafile.Height());
+    auto dc = CreateImageDC(image);
+    const RECT all{0, 0, metafile.Width(), metafile.Height()};
+    PlayEnhMetaFile(dc.get(), metafile.Handle(), &all);
+    dc.reset();
+    return image;
+}
+
+TEST(Emf, ExportImportsBackToTheSamePicture) {
+    TMetafile shapes;
+    Record(shapes, false);
+    const QByteArray bytes = shapes.SaveToBytes();
+    ASSERT_GT(bytes.size(), 108);
+    EXPECT_EQ(bytes.mid(40, 4), QByteArray(" EMF"));
+    TMetafile imported;
+    imported.LoadFromBytes(bytes);
+    EXPECT_EQ(imported.Width(), shapes.Width());
+    EXPECT_EQ(imported.Height(), shapes.Height());
+    EXPECT_EQ(imported.MMWidth(), shapes.MMWidth());
+    EXPECT_EQ(Played(imported), Played(shapes));
+}
+
+TEST(Emf, TextSurvivesTheRoundTripAsText) {
+    TMetafile page;
+    Record(page, true);
+    TMetafile imported;
+    imported.LoadFromBytes(page.SaveToBytes());
+    const MetafileData& data = *imported.Data();
+    const QString all = QString::fromUtf16(data.text.data(), static_cast<qsizetype>(data.text.size()));
+    EXPECT_TRUE(all.contains(QStringLiteral("印刷プレビュー Hg")));
+    EXPECT_TRUE(all.contains(QStringLiteral("縦書き、「ー」")));
+    EXPECT_EQ(Played(imported), Played(page));
+}
+
+// Edits an exported file; returns the edited bytes.
+using Edit = std::function<void(QByteArray&)>;
+
+size_t FindRecord(const QByteArray& bytes, uint32_t type) {
+    size_t at = 0;
+    while (at + 8 <= static_cast<size_t>(bytes.size())) {
+        uint32_t t, size;
+        std::memcpy(&t, bytes.constData() + at, 4);
+        std::memcpy(&size, bytes.constData() + at + 4, 4);
+        if (t == type) return at;
+        if (size == 0) break;
+        at += size;
+    }
+    return 0;
+}
+
+void PutU32(QByteArray& bytes, size_t at, uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
+
+struct BadFile {
+    const char* name;
+    Edit edit;
+};
+
+class BadEmf : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadEmf, IsRefusedAndLeavesThePictureAlone) {
+    QByteArray bytes = Exported(true);
+    GetParam().edit(bytes);
+    TMetafile metafile;
+    Record(metafile, false);
+    const HENHMETAFILE before = metafile.Handle();
+    EXPECT_THROW(metafile.LoadFromBytes(bytes), EInvalidGraphic);
+    EXPECT_EQ(metafile.Handle(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Emf, BadEmf,
+    ::testing::Values(
+        BadFile{"Empty", [](QByteArray& b) { b.clear(); }},
+        BadFile{"Truncated", [](QByteArray& b) { b.truncate(b.size() / 2); }},
+        BadFile{"HeaderCut", [](QByteArray& b) { b.truncate(60); }},
+        BadFile{"RecordSizeBeyondTheFile",
+                [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 0x7FFFFFF0); }},
+        BadFile{"RecordSizeNotAligned",
+                [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 23); }},
+        BadFile{"HugeFrame",
+                [](QByteArray& b) {
+                    PutU32(b, 32, 0x7FFFFFFF);
+                    PutU32(b, 36, 0x7FFFFFFF);
+                }},
+        BadFile{"NegativeFrame", [](QByteArray& b) { PutU32(b, 32, static_cast<uint32_t>(-5000)); }},
+        BadFile{"PolylineCountLies",
+                [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_POLYLINE) + 24, 0x40000000); }},
+        BadFile{"TextLengthLies",
+                [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_EXTTEXTOUTW) + 44, 0x10000000); }},
+        BadFile{"HugeBitmap",
+                [](QByteArray& b) {
+                    const size_t at = FindRecord(b, emf::EMR_STRETCHDIBITS);
+                    PutU32(b, at + 80 + 4, 100000);
+                    PutU32(b, at + 80 + 8, 100000);
+                }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Emf, UnknownRecordsAreSkipped) {
+    TMetafile shapes;
+    Record(shapes, false);
+    QByteArray bytes = shapes.SaveToBytes();
+    const size_t at = FindRecord(bytes, emf::EMR_RECTANGLE);
+    QByteArray unknown(16, '\x55');
+    PutU32(unknown, 0, 0x7777);
+    PutU32(unknown, 4, 16);
+    bytes.insert(static_cast<qsizetype>(at), unknown);
+    uint32_t total;
+    std::memcpy(&total, bytes.constData() + 48, 4);
+    PutU32(bytes, 48, total + 16);
+    TMetafile imported;
+    imported.LoadFromBytes(bytes);
+    EXPECT_EQ(Played(imported), Played(shapes));
+}
+
+TEST(Emf, SavesToAFileAndLoadsItBack) {
+    TMetafile shapes;
+    Record(shapes, false);
+    const QString path = QDir::temp().filePath(QStringLiteral("qv-graphics-test.emf"));
+    shapes.SaveToFile(path);
+    TMetafile loaded;
+    loaded.LoadFromFile(path);
+    QFile::remove(path);
+    EXPECT_EQ(Played(loaded), Played(shapes));
+    EXPECT_THROW(loaded.LoadFromFile(path), EFOpenError);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,143 @@
+// Old-style metafile import, from files built here record by record.
+
+#include "platform/core/Exception.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/MetafileData.h"
+#include "platform/graphics/Surfaces.h"
+#include "tests/graphics/Pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+
+namespace qv {
+namespace {
+
+// Builds a placeable metafile of 16-bit words.
+class WmfBuilder {
+public:
+    WmfBuilder& Record(uint16_t function, std::initializer_list<uint16_t> params) {
+        records_.push_back(static_cast<uint16_t>((3 + params.size()) & 0xFFFF));
+        records_.push_back(static_cast<uint16_t>((3 + params.size()) >> 16));
+        records_.push_back(function);
+        records_.insert(records_.end(), params);
+        return *this;
+    }
+    QByteArray Bytes(int16_t width, int16_t height, uint16_t inch) const {
+        std::vector<uint16_t> words = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<uint16_t>(width),
+                                       static_cast<uint16_t>(height), inch, 0, 0, 0};
+        uint16_t sum = 0;
+        for (uint16_t w : words) sum ^= w;
+        words[10] = sum;
+        const size_t total = 9 + records_.size() + 3;
+        const std::vector<uint16_t> header = {1, 9, 0x300, static_cast<uint16_t>(total & 0xFFFF),
+                                              static_cast<uint16_t>(total >> 16), 2, 6, 0, 0};
+        words.insert(words.end(), header.begin(), header.end());
+        words.insert(words.end(), records_.begin(), records_.end());
+        words.insert(words.end(), {3, 0, 0});  // end of file
+        return QByteArray(reinterpret_cast<const char*>(words.data()),
+                          static_cast<qsizetype>(words.size() * 2));
+    }
+
+private:
+    std::vector<uint16_t> records_;
+};
+
+QByteArray Drawing() {
+    WmfBuilder b;
+    b.Record(0x02FA, {0 /* PS_SOLID */, 0, 0, 0x0000, 0x0000})  // pen, black: object 0
+        .Record(0x012D, {0})
+        .Record(0x02FC, {0 /* BS_SOLID */, 0x00FF, 0x0000, 0})  // brush, red: object 1
+        .Record(0x012D, {1})
+        .Record(0x041B, {60, 120, 10, 20})  // Rectangle(20, 10, 120, 60)
+        .Record(0x01F0, {1})
+        .Record(0x0213, {90, 190})  // LineTo(190, 90) from (0, 0)
+        // Arial, height -20: object 1 again
+        .Record(0x02FB, {static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0, 0, 0x7241, 0x6169, 0x006C})
+        .Record(0x012D, {1})
+        .Record(0x0521, {2, 0x6948, 70, 130});  // TextOut(130, 70, "Hi")
+    return b.Bytes(200, 100, 96);
+}
+
+QImage Played(const TMetafile& metafile) {
+    QImage image = test::WhiteImage(metafile.Width(), metafile.Height());
+    auto dc = CreateImageDC(image);
+    const RECT all{0, 0, metafile.Width(), metafile.Height()};
+    PlayEnhMetaFile(dc.get(), metafile.Handle(), &all);
+    dc.reset();
+    return image;
+}
+
+TEST(Wmf, PlaceableFileImportsWithItsFrameAndObjects) {
+    TMetafile metafile;
+    metafile.LoadFromBytes(Drawing());
+    EXPECT_FALSE(metafile.Enhanced());
+    EXPECT_EQ(metafile.Width(), 200);
+    EXPECT_EQ(metafile.Height(), 100);
+    EXPECT_EQ(metafile.MMWidth(), 5291);  // 200 / 96 inch
+    const QImage image = Played(metafile);
+    EXPECT_EQ(test::BoundingBox(image, test::Exactly(qRgb(255, 0, 0))), QRect(21, 11, 98, 48));
+    EXPECT_EQ(image.pixel(20, 30), qRgb(0, 0, 0));  // the pen's outline
+    // On the line to (190, 90): y = 80.5 at x = 170.
+    EXPECT_GT(test::CountPixels(image, QRect(170, 79, 1, 4), test::Exactly(qRgb(0, 0, 0))), 0);
+    const QRect text = test::BoundingBox(image, test::IsInk) & QRect(125, 60, 75, 40);
+    EXPECT_FALSE(text.isEmpty());
+    const MetafileData& data = *metafile.Data();
+    EXPECT_EQ(std::u16string(data.text.begin(), data.text.end()), u"Hi");
+
+    // Exported as EMF it stays the same picture.
+    TMetafile emf;
+    emf.LoadFromBytes(metafile.SaveToBytes());
+    EXPECT_EQ(Played(emf), image);
+}
+
+struct BadWmf {
+    const char* name;
+    std::function<void(QByteArray&)> edit;
+};
+
+class BadWmfFile : public ::testing::TestWithParam<BadWmf> {};
+
+TEST_P(BadWmfFile, IsRefused) {
+    QByteArray bytes = Drawing();
+    GetParam().edit(bytes);
+    TMetafile metafile;
+    EXPECT_THROW(metafile.LoadFromBytes(bytes), EInvalidGraphic);
+    EXPECT_TRUE(metafile.Empty());
+}
+
+void PutU16(QByteArray& b, qsizetype at, uint16_t v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wmf, BadWmfFile,
+    ::testing::Values(BadWmf{"Empty", [](QByteArray& b) { b.clear(); }},
+                      BadWmf{"Truncated", [](QByteArray& b) { b.truncate(b.size() - 10); }},
+                      BadWmf{"RecordSizeLies", [](QByteArray& b) { PutU16(b, 22 + 18 + 2, 0x7FFF); }},
+                      BadWmf{"NoUnitsPerInch", [](QByteArray& b) { PutU16(b, 14, 0); }},
+                      BadWmf{"HugeBounds", [](QByteArray& b) {
+                                 PutU16(b, 10, 0x7FFF);
+                                 PutU16(b, 14, 1);
+                             }},
+                      BadWmf{"BadHeader", [](QByteArray& b) { PutU16(b, 24, 7); }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Wmf, UnknownRecordsAreSkippedAndOtherObjectsKeepTheirSlot) {
+    WmfBuilder b;
+    b.Record(0x00F7, {0x300, 0})  // a palette takes object 0
+        .Record(0x0BEE, {1, 2, 3})  // unknown
+        .Record(0x02FC, {0, 0x00FF, 0, 0})  // red brush: object 1
+        .Record(0x012D, {1})
+        .Record(0x02FA, {5 /* PS_NULL */, 0, 0, 0, 0})
+        .Record(0x012D, {2})
+        .Record(0x041B, {40, 40, 10, 10});
+    TMetafile metafile;
+    metafile.LoadFromBytes(b.Bytes(50, 50, 96));
+    EXPECT_EQ(test::BoundingBox(Played(metafile)), QRect(10, 10, 29, 29));
+}
+
+}  // namespace
+}  // namespace qv
