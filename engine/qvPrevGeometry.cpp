@@ -109,12 +109,11 @@ void TCustomqvPrev::UpdatePaperInfo() {
 }
 
 void TCustomqvPrev::SetqvSetPrinter(TqvSetPrinter* Value) {
-    if (Value != nullptr && !FNoPrinter) {
-        FqvSetPrinter = Value;
-        if (Value != FTempSetPrinter) FreeNotification(Value);
-    } else {
-        FqvSetPrinter = FTempSetPrinter;
-    }
+    TqvSetPrinter* const linked = Value != nullptr && !FNoPrinter ? Value : FTempSetPrinter;
+    if (FqvSetPrinter != nullptr && FqvSetPrinter != FTempSetPrinter && FqvSetPrinter != linked)
+        RemoveFreeNotification(FqvSetPrinter);
+    FqvSetPrinter = linked;
+    if (linked != FTempSetPrinter) FreeNotification(linked);
     FViewWidth = 0;
     FViewHeight = 0;
     UpdatePaperInfo();
