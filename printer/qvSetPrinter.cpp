@@ -26,7 +26,11 @@ TqvSetPrinter::TqvSetPrinter(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 // The live block stays with the shared printer object; the image and lists are members.
-TqvSetPrinter::~TqvSetPrinter() = default;
+TqvSetPrinter::~TqvSetPrinter() {
+    // Leave the owner while still a TqvSetPrinter, so that siblings (an engine that may be
+    // linked to it) can tell what kind of component goes away.
+    if (Owner() != nullptr) Owner()->RemoveComponent(this);
+}
 
 void TqvSetPrinter::Loaded() {
     TComponent::Loaded();

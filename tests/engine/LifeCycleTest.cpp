@@ -52,6 +52,10 @@ TEST_F(LifeCycleTest, RemovingAnySetPrinterRelinksTheInternalOne) {
     delete other;
 
     prev->SetqvSetPrinter(linked);
+    delete new TqvSetPrinter(&owner);  // destroyed, not the linked one
+    EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
+
+    prev->SetqvSetPrinter(linked);
     delete linked;
     EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
 
