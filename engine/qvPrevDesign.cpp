@@ -1,15 +1,24 @@
+// The engine's own stored values: the design-time paper and its internal printer settings.
 #include "engine/qvPrev.h"
+
+#include "platform/core/Filer.h"
 
 namespace qv {
 
 namespace {
 
-constexpr int kDesignTexts = 3;
-constexpr int kDesignValues = 13;
+// Only a crafted stream holds printer data inside printer data (a printer-settings component
+// owns no components). Following it would nest one reader per level, each copying the rest of
+// the stream and going deeper on the stack, so inner printer data is skipped.
+int gPrinterDataReads = 0;
 
-bool IsIntegerValue(TValueType type) {
-    return type == TValueType::vaInt8 || type == TValueType::vaInt16 || type == TValueType::vaInt32;
-}
+class PrinterDataRead {
+  public:
+    PrinterDataRead() { ++gPrinterDataReads; }
+    ~PrinterDataRead() { --gPrinterDataReads; }
+    PrinterDataRead(const PrinterDataRead&) = delete;
+    PrinterDataRead& operator=(const PrinterDataRead&) = delete;
+};
 
 }  // namespace
 
@@ -24,62 +33,62 @@ void TCustomqvPrev::DefineProperties(TFiler& Filer) {
 }
 
 void TCustomqvPrev::WriteDesignPaperValue(TWriter& Writer) {
-    TqvSetPrinter& p = *FqvSetPrinter;
-    const TPrinterOrientation orientation = p.Orientation();
-    FPrinterName = p.PrinterName();
-    FPaperName = p.PaperName();
-    FBinName = p.BinName();
-    FPaperNumber = p.PaperNumber();
-    Writer.WriteListBegin();
-    Writer.WriteString(FPrinterName);
-    Writer.WriteString(FPaperName);
-    Writer.WriteString(FBinName);
-    for (int32_t value :
-         {FPaperWidth, FPaperHeight, FXResolution, FYResolution, orientation == poLandscape ? 1 : 0,
-          FLeftOffset, FRightOffset, FTopOffset, FBottomOffset, FPaperNumber})
-        Writer.WriteInteger(value);
-    Writer.WriteListEnd();
+    // Without a printer the component answers empty names and no paper; the design values
+    // the engine holds are written back as they are, so a re-save loses nothing.
+    bool landscape = FOrientation != 0;
+    if (!FNoPrinter) {
+        TqvSetPrinter& p = *FqvSetPrinter;
+        landscape = p.Orientation() == poLandscape;
+        FPrinterName = p.PrinterName();
+        FPaperName = p.PaperName();
+        FBinName = p.BinName();
+        FPaperNumber = p.PaperNumber();
+    }
+    try {
+        Writer.WriteListBegin();
+        for (const QString* text : {&FPrinterName, &FPaperName, &FBinName})
+            Writer.WriteString(*text);
+        for (const int32_t value : {FPaperWidth, FPaperHeight, FXResolution, FYResolution,
+                                    landscape ? 1 : 0, FLeftOffset, FRightOffset,
+                                    FTopOffset, FBottomOffset, FPaperNumber})
+            Writer.WriteInteger(value);
+        Writer.WriteListEnd();
+    } catch (const EWriteError&) {
+        // the writer closes the list as far as it got; the rest of the engine still follows
+    }
 }
 
 void TCustomqvPrev::ReadDesignPaperValue(TReader& Reader) {
-    if (Reader.NextValue() != TValueType::vaList) {
-        Reader.SkipValue();
-        return;
+    // A value of another kind ends the reading; what was read up to it stays. The reader
+    // resumes after the whole value in any case.
+    try {
+        Reader.ReadListBegin();
+        for (QString* text : {&FPrinterName, &FPaperName, &FBinName}) *text = Reader.ReadString();
+        for (int32_t* value :
+             {&FPaperWidth, &FPaperHeight, &FXResolution, &FYResolution, &FOrientation,
+              &FLeftOffset, &FRightOffset, &FTopOffset, &FBottomOffset, &FPaperNumber})
+            *value = Reader.ReadInteger();
+        Reader.ReadListEnd();
+    } catch (const EReadError&) {
     }
-    QString* const texts[kDesignTexts] = {&FPrinterName, &FPaperName, &FBinName};
-    int32_t* const values[kDesignValues - kDesignTexts] = {
-        &FPaperWidth, &FPaperHeight, &FXResolution, &FYResolution,  &FOrientation,
-        &FLeftOffset, &FRightOffset, &FTopOffset,   &FBottomOffset, &FPaperNumber};
-    // A value of another kind ends the taking over; the list is still read to its end so that
-    // the rest of the stream stays in step.
-    bool taking = true;
-    int index = 0;
-    Reader.ReadListBegin();
-    while (!Reader.EndOfList()) {
-        const TValueType type = Reader.NextValue();
-        if (taking && index < kDesignTexts && type == TValueType::vaString) {
-            *texts[index] = Reader.ReadString();
-        } else if (taking && index >= kDesignTexts && index < kDesignValues &&
-                   IsIntegerValue(type)) {
-            *values[index - kDesignTexts] = Reader.ReadInteger();
-        } else {
-            taking = false;
-            Reader.SkipValue();
-        }
-        ++index;
-    }
-    Reader.ReadListEnd();
 }
 
+// Always the internal component, also while another one is linked.
 void TCustomqvPrev::WritePrinterData(TStream& Stream) { WriteComponent(Stream, *FTempSetPrinter); }
 
 void TCustomqvPrev::ReadPrinterData(TStream& Stream) {
-    if (Stream.Size() < 1) return;
+    if (Stream.Size() < 1 || gPrinterDataReads > 0) return;
+    const PrinterDataRead reading;
+    const QString name = FTempSetPrinter->Name();
     try {
         ReadComponent(Stream, *FTempSetPrinter);
     } catch (const Exception&) {
-        // A block that cannot be read leaves the internal component as it was read so far.
+        // what was read before the failure stays
     }
+    // The engine's references know the internal component by its own name, and it owns
+    // nothing: whatever a stream says otherwise is dropped.
+    if (FTempSetPrinter->Name() != name) FTempSetPrinter->SetName(name);
+    FTempSetPrinter->DestroyComponents();
 }
 
 }  // namespace qv

@@ -5,7 +5,9 @@
 #include "platform/core/Streams.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
+#include <algorithm>
 #include <climits>
 
 namespace qv {
@@ -55,14 +57,18 @@ void TqvSetPrinter::ReadDevData(TStream& Stream) {
 }
 
 void TqvSetPrinter::WriteDesignValue(TWriter& Writer) const {
-    Writer.WriteListBegin();
-    Writer.WriteString(FPrinterName);
-    Writer.WriteInteger(FOrientation == poPortrait ? 0 : 1);
-    Writer.WriteString(FPaperName);
-    Writer.WriteInteger(FPaperNumber);
-    Writer.WriteInteger(FBinNumber);
-    Writer.WriteInteger(FDriverVersion);
-    Writer.WriteListEnd();
+    try {
+        Writer.WriteListBegin();
+        Writer.WriteString(FPrinterName);
+        Writer.WriteInteger(FOrientation == poPortrait ? 0 : 1);
+        Writer.WriteString(FPaperName);
+        Writer.WriteInteger(FPaperNumber);
+        Writer.WriteInteger(FBinNumber);
+        Writer.WriteInteger(FDriverVersion);
+        Writer.WriteListEnd();
+    } catch (const EWriteError&) {
+        // the writer closes the list as far as it got; the rest of the component still follows
+    }
 }
 
 // Fields read before a failure keep their values; orientation and the image's printer are
@@ -85,15 +91,23 @@ void TqvSetPrinter::ReadDesignValue(TReader& Reader) {
     }
 }
 
+// The stream goes to a temporary file beside AFile that replaces it only when complete, so a
+// failure never leaves a half-written settings file where a good one was.
 bool TqvSetPrinter::SaveToFile(const QString& AFile) {
     if (FPrintersCount == 0) return false;
-    TFileStream file(AFile, fmCreate | fmShareDenyNone);
-    try {
-        WriteComponent(file, *this);
-    } catch (const Exception&) {
-        return false;
+    QSaveFile file(AFile);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(AFile, file.errorString()));
     }
-    return true;
+    TMemoryStream stream;
+    try {
+        WriteComponent(stream, *this);
+    } catch (const Exception&) {
+        return false;  // the temporary file is discarded, the old file stays
+    }
+    file.write(stream.Memory(), stream.Size());
+    return file.commit();
 }
 
 bool TqvSetPrinter::LoadFromFile(const QString& AFile) {

@@ -2,7 +2,9 @@
 #include "SetPrinterFixture.h"
 
 #include "platform/core/Filer.h"
+#include "platform/core/Streams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -112,6 +114,30 @@ TEST_F(PersistenceTest, ImageThatDisagreesWithItsSizeFallsBackToDesignValue) {
     }
 }
 
+TEST_F(PersistenceTest, WithoutPrintersAnImageIsHeldOnlyWhenItsSizeAgrees) {
+    PrintingSystem::UseDescribedPrinters({});
+    const struct {
+        const char* What;
+        const char* Image;
+        QByteArray Held;
+    } cases[] = {
+        {"agrees", "45505300", QByteArray("EPS\0", 4)},
+        {"fewer bytes", "455053", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TqvSetPrinter printer(nullptr);
+        ComponentFromText(QStringLiteral("object Default: TqvSetPrinter\n"
+                                         "  DevDataSize = 4\n"
+                                         "  ADevData = {%1}\n"
+                                         "end\n")
+                              .arg(QLatin1String(c.Image)),
+                          printer);
+        EXPECT_EQ(printer.DevData(), c.Held);
+        EXPECT_EQ(printer.DevDataSize(), qsizetype(std::strlen(c.Image) / 2));
+    }
+}
+
 TEST_F(PersistenceTest, IncompleteDesignValueKeepsWhatWasRead) {
     TqvSetPrinter printer(nullptr);
     ComponentFromText(QStringLiteral("object Default: TqvSetPrinter\n"
@@ -142,6 +168,59 @@ TEST_F(PersistenceTest, FilesNeedAPrinterAndAnExistingFile) {
     EXPECT_FALSE(none.SaveToFile(File("none.qvp")));
     EXPECT_FALSE(QFile::exists(File("none.qvp")));
     EXPECT_FALSE(none.LoadFromFile(File("garbage.qvp")));
+}
+
+TEST_F(PersistenceTest, SavingReplacesTheOldFileWhole) {
+    const QString path = File("dot.qvp");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));  // longer than the new stream
+    old.close();
+    // A reader that has the old file open keeps seeing it whole: it is replaced, never
+    // rewritten in place.
+    QFile reader(path);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+
+    TqvSetPrinter printer(nullptr);
+    SetUpDotMatrix(printer);
+    ASSERT_TRUE(printer.SaveToFile(path));
+    EXPECT_EQ(reader.readAll(), QByteArray(100000, 'x'));
+    TMemoryStream expected;
+    WriteComponent(expected, printer);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), expected.Bytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dot.qvp"});
+}
+
+TEST_F(PersistenceTest, AFileThatCannotBeCreatedRaisesAndLeavesNothing) {
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(kVp880);
+    for (const QString& path : {File("missing/dot.qvp"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_THROW(printer.SaveToFile(path), EFCreateError);
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(PersistenceTest, ATruncatedFileKeepsWhatWasReadAndIsNotLoaded) {
+    TqvSetPrinter saved(nullptr);
+    SetUpDotMatrix(saved);
+    TMemoryStream stream;
+    WriteComponent(stream, saved);
+    const QByteArray bytes = stream.Bytes();
+    QFile cut(File("cut.qvp"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.indexOf("DesignValue") + 4));  // inside the last property's name
+    cut.close();
+
+    TqvSetPrinter loaded(nullptr);
+    loaded.SetPrinterName(kPm3300);
+    EXPECT_FALSE(loaded.LoadFromFile(File("cut.qvp")));
+    EXPECT_EQ(loaded.DevData(), saved.DevData());  // read before the cut
+    EXPECT_EQ(loaded.DevDataSize(), 220 + 824);
+    EXPECT_EQ(SelectedPrinter(), kPm3300);  // not loaded: nothing selected
+    EXPECT_EQ(loaded.dsPrinterName(), kPm3300);
 }
 
 }  // namespace
