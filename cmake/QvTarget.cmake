@@ -25,9 +25,14 @@ function(qv_library name)
 endfunction()
 
 # qv_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
-# ENVIRONMENT adds VAR=value entries to the tests' environment (for example a service's address).
+# ENVIRONMENT adds VAR=value entries to the tests' environment; CUPSD runs them against the
+# private cupsd of the test fixture "cupsd" (tests/CMakeLists.txt).
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;FIXTURES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "CUPSD" "" "SOURCES;DEPS;LABELS;FIXTURES;ENVIRONMENT" ${ARGN})
+  if(ARG_CUPSD)
+    list(APPEND ARG_FIXTURES cupsd)
+    list(APPEND ARG_ENVIRONMENT "CUPS_SERVER=${QV_CUPS_SERVER}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QV_WARNINGS} -Wno-conversion -Wno-sign-conversion)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
