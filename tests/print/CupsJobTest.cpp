@@ -2,6 +2,7 @@
 
 #include "PrintFixture.h"
 #include "platform/printing/DevMode.h"
+#include "tests/printing/CupsJobs.h"
 
 #include <cups/cups.h>
 
@@ -13,37 +14,6 @@
 
 namespace qv::test {
 namespace {
-
-// The attributes of the completed job with this title (empty when it never arrives).
-std::map<std::string, std::string> JobAttributes(const QString& title) {
-    std::map<std::string, std::string> result;
-    for (int attempt = 0; attempt < 100 && result.empty(); ++attempt) {
-        cups_job_t* jobs = nullptr;
-        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-        int id = 0;
-        for (int i = 0; i < n; ++i) {
-            if (QString::fromUtf8(jobs[i].title) == title) id = jobs[i].id;
-        }
-        cupsFreeJobs(n, jobs);
-        if (id == 0) {
-            QThread::msleep(100);
-            continue;
-        }
-        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                     "ipp://localhost/");
-        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/");
-        for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
-            if (ippGetName(a) == nullptr) continue;
-            char value[1024];
-            ippAttributeString(a, value, sizeof value);
-            result[ippGetName(a)] = value;
-        }
-        ippDelete(response);
-    }
-    return result;
-}
 
 class CupsPrintJob : public PrintJob {
   protected:
@@ -68,7 +38,7 @@ TEST_F(CupsPrintJob, JobArrivesOnTheQueueWithItsMedia) {
     prev.Print();
     EXPECT_EQ(Printer().LastJobPageCount(), 3);
 
-    const std::map<std::string, std::string> job = JobAttributes(title);
+    const std::map<std::string, std::string> job = CupsJobAttributes(title, CUPS_WHICHJOBS_ALL);
     ASSERT_FALSE(job.empty()) << "job not found";
     EXPECT_EQ(job.at("media"), "iso_a3_297x420mm");
     EXPECT_EQ(job.at("document-format-supplied"), "application/pdf");

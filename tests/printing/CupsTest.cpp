@@ -3,6 +3,7 @@
 #include "PdfInspect.h"
 #include "PrintingFixture.h"
 #include "platform/core/Exception.h"
+#include "tests/printing/CupsJobs.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DC.h"
 #include "platform/printing/DevMode.h"
@@ -163,36 +164,6 @@ TEST_F(Cups, PrivatePartKeepsOnlyOptionsTheQueueSupports) {
     EXPECT_EQ(text(), "Toner=False\n");
 }
 
-std::map<std::string, std::string> JobAttributes(const QString& title) {
-    std::map<std::string, std::string> result;
-    for (int attempt = 0; attempt < 100 && result.empty(); ++attempt) {
-        cups_job_t* jobs = nullptr;
-        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_COMPLETED);
-        int id = 0;
-        for (int i = 0; i < n; ++i) {
-            if (QString::fromUtf8(jobs[i].title) == title) id = jobs[i].id;
-        }
-        cupsFreeJobs(n, jobs);
-        if (id == 0) {
-            QThread::msleep(100);
-            continue;
-        }
-        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                     "ipp://localhost/");
-        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/");
-        for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
-            if (ippGetName(a) == nullptr) continue;
-            char value[1024];
-            ippAttributeString(a, value, sizeof value);
-            result[ippGetName(a)] = value;
-        }
-        ippDelete(response);
-    }
-    return result;
-}
-
 TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
     Printer().SetPrinter(kLaser.c_str(), nullptr, nullptr, 0);
     std::array<char16_t, 512> device{};
@@ -218,7 +189,7 @@ TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
     Printer().Canvas().TextOut(100, 100, QStringLiteral("二"));
     Printer().EndDoc();
 
-    const std::map<std::string, std::string> job = JobAttributes(title);
+    const std::map<std::string, std::string> job = test::CupsJobAttributes(title);
     ASSERT_FALSE(job.empty()) << "job not found";
     EXPECT_EQ(job.at("media"), "iso_a3_297x420mm");
     EXPECT_EQ(job.at("media-source"), "tray-2");
