@@ -18,7 +18,7 @@ namespace {
 
 using namespace qv;
 
-constexpr int kPageWidth = 2100, kPageHeight = 2970;  // page units
+constexpr int kPageWidth = 2100, kPageHeight = 2970;    // page units
 constexpr int kPixelWidth = 1240, kPixelHeight = 1754;  // 150 dpi
 constexpr int kTexts = 2000, kLines = 500, kRects = 100;
 constexpr int kRecordsPerPage = kTexts + kLines * 2 + kRects;
@@ -131,7 +131,7 @@ void BM_Copy_QPicture(benchmark::State& state) {
     RecordPicture(page);
     for (auto _ : state) {
         QPicture copy(page);
-        benchmark::DoNotOptimize(copy.data());  // data() detaches: a real copy
+        benchmark::DoNotOptimize(copy.data());  // shares the data, as our copy does
     }
 }
 BENCHMARK(BM_Copy_QPicture);

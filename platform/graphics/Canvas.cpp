@@ -166,9 +166,7 @@ HDC TCanvas::RequiredState(uint8_t needed) {
     return dc_;
 }
 
-TPoint TCanvas::PenPos() {
-    return dc_ ? dc_->CurrentPosition() : TPoint{};
-}
+TPoint TCanvas::PenPos() { return dc_ ? dc_->CurrentPosition() : TPoint{}; }
 
 void TCanvas::SetPenPos(TPoint value) { MoveTo(value.x, value.y); }
 

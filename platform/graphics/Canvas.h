@@ -51,7 +51,7 @@ enum TBrushStyle {
 };
 
 class TPen {
-public:
+  public:
     TPen() = default;
     ~TPen();
     TPen(const TPen&) = delete;
@@ -68,7 +68,7 @@ public:
 
     std::function<void()> OnChange;
 
-private:
+  private:
     void Changed();
     TColor color_ = clBlack;
     TPenStyle style_ = psSolid;
@@ -77,7 +77,7 @@ private:
 };
 
 class TBrush {
-public:
+  public:
     TBrush() = default;
     ~TBrush();
     TBrush(const TBrush&) = delete;
@@ -92,7 +92,7 @@ public:
 
     std::function<void()> OnChange;
 
-private:
+  private:
     void Changed();
     TColor color_ = clWhite;
     TBrushStyle style_ = bsSolid;
@@ -100,8 +100,9 @@ private:
 };
 
 class TCanvas {
-public:
-    // A canvas over dc (not owned; may be null and set later).
+  public:
+    // A canvas over dc (not owned; may be null and set later). A context that is not owned
+    // must outlive the canvas, or be let go with SetHandle(nullptr) first.
     explicit TCanvas(HDC dc = nullptr);
     // A canvas that owns its context.
     explicit TCanvas(std::unique_ptr<DC> dc);
@@ -144,12 +145,12 @@ public:
     void Draw(int32_t x, int32_t y, const TGraphic& graphic);
     void StretchDraw(const TRect& rect, const TGraphic& graphic);
 
-protected:
+  protected:
     // For canvases that create their context later (the metafile canvas).
     void AdoptHandle(std::unique_ptr<DC> dc);
     void ReleaseOwnedHandle();
 
-private:
+  private:
     enum StateBit : uint8_t { FontValid = 1, PenValid = 2, BrushValid = 4 };
     HDC RequiredState(uint8_t needed);
     void DeselectObjects();

@@ -26,11 +26,4 @@ COLORREF ColorToRGB(TColor color) {
     return value & 0x00FFFFFFu;
 }
 
-QColor ToQColor(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
-
-COLORREF FromQColor(const QColor& color) {
-    return RGB(static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
-               static_cast<uint8_t>(color.blue()));
-}
-
 }  // namespace qv

@@ -5,13 +5,9 @@
 #include "platform/core/Colors.h"
 #include "platform/graphics/GdiTypes.h"
 
-#include <QColor>
-
 namespace qv {
 
 // The RGB value of a colour; system colours resolve to the classic default scheme.
 COLORREF ColorToRGB(TColor color);
-QColor ToQColor(COLORREF color);
-COLORREF FromQColor(const QColor& color);
 
 }  // namespace qv

@@ -17,12 +17,18 @@ int32_t RoundToInt(double v) {
 // Logical units per inch of the fixed mapping modes (0: not a fixed mode).
 double FixedUnitsPerInch(int mode) {
     switch (mode) {
-        case MM_LOMETRIC: return 254;
-        case MM_HIMETRIC: return 2540;
-        case MM_LOENGLISH: return 100;
-        case MM_HIENGLISH: return 1000;
-        case MM_TWIPS: return 1440;
-        default: return 0;
+        case MM_LOMETRIC:
+            return 254;
+        case MM_HIMETRIC:
+            return 2540;
+        case MM_LOENGLISH:
+            return 100;
+        case MM_HIENGLISH:
+            return 1000;
+        case MM_TWIPS:
+            return 1440;
+        default:
+            return 0;
     }
 }
 
@@ -46,21 +52,32 @@ void DC::ResetState() {
 
 int DC::GetDeviceCaps(int index) const {
     switch (index) {
-        case LOGPIXELSX: return caps_.LogPixelsX;
-        case LOGPIXELSY: return caps_.LogPixelsY;
-        case HORZRES: return caps_.HorzRes;
-        case VERTRES: return caps_.VertRes;
-        case PHYSICALWIDTH: return caps_.PhysicalWidth;
-        case PHYSICALHEIGHT: return caps_.PhysicalHeight;
-        case PHYSICALOFFSETX: return caps_.PhysicalOffsetX;
-        case PHYSICALOFFSETY: return caps_.PhysicalOffsetY;
-        case BITSPIXEL: return caps_.BitsPixel;
-        case PLANES: return caps_.Planes;
+        case LOGPIXELSX:
+            return caps_.LogPixelsX;
+        case LOGPIXELSY:
+            return caps_.LogPixelsY;
+        case HORZRES:
+            return caps_.HorzRes;
+        case VERTRES:
+            return caps_.VertRes;
+        case PHYSICALWIDTH:
+            return caps_.PhysicalWidth;
+        case PHYSICALHEIGHT:
+            return caps_.PhysicalHeight;
+        case PHYSICALOFFSETX:
+            return caps_.PhysicalOffsetX;
+        case PHYSICALOFFSETY:
+            return caps_.PhysicalOffsetY;
+        case BITSPIXEL:
+            return caps_.BitsPixel;
+        case PLANES:
+            return caps_.Planes;
         case HORZSIZE:
             return caps_.LogPixelsX > 0 ? RoundToInt(caps_.HorzRes * 25.4 / caps_.LogPixelsX) : 0;
         case VERTSIZE:
             return caps_.LogPixelsY > 0 ? RoundToInt(caps_.VertRes * 25.4 / caps_.LogPixelsY) : 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -244,9 +261,15 @@ bool DC::SelectShared(const std::shared_ptr<GdiObject>& object) {
     if (!object) return false;
     if (recorder_) recorder_->SelectObject(object);
     switch (object->ObjectKind()) {
-        case GdiObject::Kind::Font: state_.font = object; break;
-        case GdiObject::Kind::Pen: state_.pen = object; break;
-        case GdiObject::Kind::Brush: state_.brush = object; break;
+        case GdiObject::Kind::Font:
+            state_.font = object;
+            break;
+        case GdiObject::Kind::Pen:
+            state_.pen = object;
+            break;
+        case GdiObject::Kind::Brush:
+            state_.brush = object;
+            break;
     }
     return true;
 }
@@ -263,10 +286,14 @@ HGDIOBJ DC::SelectObject(HGDIOBJ object) {
 
 HGDIOBJ DC::CurrentObject(uint32_t type) const {
     switch (type) {
-        case OBJ_FONT: return state_.font.get();
-        case OBJ_PEN: return state_.pen.get();
-        case OBJ_BRUSH: return state_.brush.get();
-        default: return nullptr;
+        case OBJ_FONT:
+            return state_.font.get();
+        case OBJ_PEN:
+            return state_.pen.get();
+        case OBJ_BRUSH:
+            return state_.brush.get();
+        default:
+            return nullptr;
     }
 }
 

@@ -49,15 +49,15 @@ class PaintTarget;
 struct DevicePen;
 
 class DC {
-public:
+  public:
     struct State {
         int mapMode = MM_TEXT;
         POINT windowOrg;
         POINT viewportOrg;
         SIZE windowExt{1, 1};
         SIZE viewportExt{1, 1};
-        QTransform base;                // device space of this context -> paint target
-        std::optional<QRectF> clip;     // in paint-target units (after base); none = unclipped
+        QTransform base;             // device space of this context -> paint target
+        std::optional<QRectF> clip;  // in paint-target units (after base); none = unclipped
         int bkMode = OPAQUE;
         COLORREF bkColor = RGB(255, 255, 255);
         COLORREF textColor = RGB(0, 0, 0);
@@ -78,8 +78,6 @@ public:
 
     const DeviceCaps& Caps() const { return caps_; }
     int GetDeviceCaps(int index) const;
-    bool IsInformationOnly() const { return !target_ && !recorder_; }
-    MetafileRecorder* Recorder() const { return recorder_; }
 
     // Mapping.
     int SetMapMode(int mode);
@@ -156,9 +154,7 @@ public:
     // Resets mapping, objects and clip to the defaults (a new page of a print job).
     void ResetState();
 
-    const State& CurrentState() const { return state_; }
-
-private:
+  private:
     friend class MetafilePlayer;
 
     std::shared_ptr<const FontInstance> Font() const;
@@ -246,8 +242,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 // Returns the number of scan lines copied, 0 on failure.
 int StretchDIBits(HDC dc, int32_t xDest, int32_t yDest, int32_t destWidth, int32_t destHeight,
-                  int32_t xSrc, int32_t ySrc, int32_t srcWidth, int32_t srcHeight,
-                  const void* bits, const BITMAPINFO* info, uint32_t usage, uint32_t rop);
+                  int32_t xSrc, int32_t ySrc, int32_t srcWidth, int32_t srcHeight, const void* bits,
+                  const BITMAPINFO* info, uint32_t usage, uint32_t rop);
 bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
 
 // A screen information context (hwnd 0); release it with ReleaseDC.

@@ -1,7 +1,7 @@
 #include "platform/graphics/DC.h"
 
-#include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/Dib.h"
+#include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/graphics/MetafileRecorder.h"
 #include "platform/graphics/PaintTarget.h"
@@ -35,10 +35,13 @@ DevicePen DC::CurrentDevicePen() const {
     const LOGPEN& lp = static_cast<const PenObject&>(*state_.pen).LogPen();
     DevicePen pen{lp.lopnStyle & PS_STYLE_MASK, ColorOf(lp.lopnColor), 0};
     // Styled pens wider than one logical unit draw solid, as the classic pens do.
-    if (lp.lopnWidth.x > 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT) pen.style = PS_SOLID;
+    if (lp.lopnWidth.x > 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT)
+        pen.style = PS_SOLID;
     if (pen.style == PS_INSIDEFRAME || pen.style > PS_ALTERNATE) pen.style = PS_SOLID;
     // Realised in whole device pixels, as the classic pens are.
-    const double device = std::min(std::round(std::abs(static_cast<double>(lp.lopnWidth.x)) * std::abs(ScaleX())), kMaxPenPixels);
+    const double device =
+        std::min(std::round(std::abs(static_cast<double>(lp.lopnWidth.x)) * std::abs(ScaleX())),
+                 kMaxPenPixels);
     pen.width = device * std::hypot(state_.base.m11(), state_.base.m12());
     return pen;
 }
@@ -54,7 +57,8 @@ bool DC::LineTo(int32_t x, int32_t y) {
     if (!target_) return true;
     const QPointF points[] = {ToTarget(QPointF(from.x, from.y)), ToTarget(QPointF(x, y))};
     const DevicePen pen = CurrentDevicePen();
-    target_->Polyline(points, pen, DeviceBackground{state_.bkMode == OPAQUE, ColorOf(state_.bkColor)});
+    target_->Polyline(points, pen,
+                      DeviceBackground{state_.bkMode == OPAQUE, ColorOf(state_.bkColor)});
     return true;
 }
 
@@ -66,7 +70,8 @@ bool DC::Polyline(std::span<const POINT> points) {
     device.reserve(points.size());
     for (const POINT& p : points) device.push_back(ToTarget(QPointF(p.x, p.y)));
     const DevicePen pen = CurrentDevicePen();
-    target_->Polyline(device, pen, DeviceBackground{state_.bkMode == OPAQUE, ColorOf(state_.bkColor)});
+    target_->Polyline(device, pen,
+                      DeviceBackground{state_.bkMode == OPAQUE, ColorOf(state_.bkColor)});
     return true;
 }
 
@@ -100,7 +105,8 @@ bool DC::FrameRect(const RECT& rect, HBRUSH brush) {
 
 bool DC::FillOrFrame(bool frame, const RECT& rect, const std::shared_ptr<GdiObject>& brush) {
     if (!brush || brush->ObjectKind() != GdiObject::Kind::Brush) return false;
-    if (recorder_) recorder_->FillOrFrame(frame ? RecordOp::FrameRect : RecordOp::FillRect, rect, brush);
+    if (recorder_)
+        recorder_->FillOrFrame(frame ? RecordOp::FrameRect : RecordOp::FillRect, rect, brush);
     if (!target_) return true;
     const DeviceBrush db = ToDeviceBrush(brush.get());
     if (db.IsNull()) return true;

@@ -64,8 +64,7 @@ std::shared_ptr<const FontInstance> DC::Font() const {
     const double sx = ScaleX(), sy = ScaleY();
     if (measureCache_.font != state_.font.get() || measureCache_.sx != sx ||
         measureCache_.sy != sy) {
-        measureCache_ = {state_.font.get(), sx, sy,
-                         FontInstance::Get(CurrentLogFont(), sx, sy)};
+        measureCache_ = {state_.font.get(), sx, sy, FontInstance::Get(CurrentLogFont(), sx, sy)};
     }
     return measureCache_.instance;
 }
@@ -110,8 +109,8 @@ int32_t DC::CharWidth(char32_t ch) const {
 std::vector<KERNINGPAIR> DC::KerningPairs() const {
     const auto font = Font();
     const FontFace& face = font->Face();
-    const double scale = font->EmPixels() / face.UnitsPerEm() * font->WidthScale() /
-                         std::abs(ScaleX());
+    const double scale =
+        font->EmPixels() / face.UnitsPerEm() * font->WidthScale() / std::abs(ScaleX());
     std::vector<KERNINGPAIR> pairs = face.KerningPairs();
     for (KERNINGPAIR& p : pairs) p.iKernAmount = RoundToInt(p.iKernAmount * scale);
     return pairs;
@@ -202,7 +201,7 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     const QPointF origin = LogicalToDevice(QPointF(x, y));
     QTransform toDevice;
     toDevice.translate(std::round(origin.x()), std::round(origin.y()));
-    toDevice.rotate(-lf.lfEscapement / 10.0);
+    toDevice.rotate(-std::fmod(static_cast<double>(lf.lfEscapement), 3600.0) / 10.0);
     toDevice.translate(shift, 0);
     run.transform = toDevice * state_.base;
 
@@ -214,8 +213,8 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
         const double from = run.offsets[static_cast<size_t>(i)];
         const double to = run.offsets[static_cast<size_t>(i + units)];
         if (verticalFont && IsUprightInVertical(ch)) {
-            run.glyphs.push_back({&face, face.VerticalGlyph(ch), QPointF((from + to) / 2, cellCentre),
-                                  true});
+            run.glyphs.push_back(
+                {&face, face.VerticalGlyph(ch), QPointF((from + to) / 2, cellCentre), true});
         } else {
             run.glyphs.push_back({&face, face.Glyph(ch), QPointF(from, run.baseline), false});
         }
@@ -226,8 +225,8 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     if ((options & ETO_OPAQUE) && rect) {
         run.opaqueBox = BoxToTarget(*rect);
     } else if (state_.bkMode == OPAQUE) {
-        run.opaqueBox = run.transform.map(
-            QPolygonF(QRectF(0, run.baseline - ascent, width, ascent + descent)));
+        run.opaqueBox =
+            run.transform.map(QPolygonF(QRectF(0, run.baseline - ascent, width, ascent + descent)));
     }
     run.boxColor = ColorOf(state_.bkColor);
 
@@ -327,13 +326,11 @@ int DC::DrawText(QStringView text, RECT* rect, uint32_t format) {
         } else if (format & DT_RIGHT) {
             x = rect->right - width;
         }
-        ExtTextOut(x, y, clip ? ETO_CLIPPED : 0, clip ? rect : nullptr, line.text,
-                   advances.data());
+        ExtTextOut(x, y, clip ? ETO_CLIPPED : 0, clip ? rect : nullptr, line.text, advances.data());
         for (qsizetype index : shown.underlined) {
             const qsizetype at = index - line.start;
             if (at < 0 || at >= line.text.size()) continue;
-            const int32_t from =
-                x + std::accumulate(advances.begin(), advances.begin() + at, 0);
+            const int32_t from = x + std::accumulate(advances.begin(), advances.begin() + at, 0);
             const int32_t thickness =
                 std::max(1, RoundToInt(Font()->EmPixels() / 20 / std::abs(ScaleY())));
             const int32_t top = y + tm.tmAscent + std::max(1, tm.tmDescent / 3);

@@ -41,7 +41,8 @@ QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, s
         }
     }
     uint64_t colors = 0;
-    if (bpp <= 8) colors = h.biClrUsed != 0 ? std::min<uint64_t>(h.biClrUsed, 1u << bpp) : (1u << bpp);
+    if (bpp <= 8)
+        colors = h.biClrUsed != 0 ? std::min<uint64_t>(h.biClrUsed, 1u << bpp) : (1u << bpp);
     if (infoSize != SIZE_MAX && paletteAt + colors * 4 > infoSize) return {};
     const uint64_t stride = Stride(width, bpp);
     if (bitsSize != SIZE_MAX && stride * height > bitsSize) return {};
@@ -67,21 +68,30 @@ QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, s
         auto* dst = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
         for (uint64_t x = 0; x < width; ++x) {
             switch (bpp) {
-                case 1: dst[x] = palette[(src[x / 8] >> (7 - x % 8)) & 1]; break;
-                case 4: dst[x] = palette[(src[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-                case 8: dst[x] = palette[src[x]]; break;
+                case 1:
+                    dst[x] = palette[(src[x / 8] >> (7 - x % 8)) & 1];
+                    break;
+                case 4:
+                    dst[x] = palette[(src[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
+                    break;
+                case 8:
+                    dst[x] = palette[src[x]];
+                    break;
                 case 16: {
                     const uint32_t v = uint32_t{src[x * 2]} | (uint32_t{src[x * 2 + 1]} << 8);
                     dst[x] = qRgb(channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]));
                     break;
                 }
-                case 24: dst[x] = qRgb(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]); break;
+                case 24:
+                    dst[x] = qRgb(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
+                    break;
                 case 32: {
                     uint32_t v;
                     std::memcpy(&v, src + x * 4, 4);
-                    dst[x] = h.biCompression == BI_BITFIELDS
-                                 ? qRgb(channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]))
-                                 : qRgb(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
+                    dst[x] =
+                        h.biCompression == BI_BITFIELDS
+                            ? qRgb(channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]))
+                            : qRgb(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
                     break;
                 }
             }

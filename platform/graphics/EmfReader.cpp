@@ -68,25 +68,53 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
         if (size < 8 || size % 4 != 0 || size > total - at) Invalid("record size out of the file");
         const Reader r(file.At(at), size);
         switch (type) {
-            case EMR_EOF: ended = true; break;
-            case EMR_SETMAPMODE: dc.SetMapMode(r.I32(8)); break;
-            case EMR_SETWINDOWEXTEX: dc.SetWindowExt(r.I32(8), r.I32(12)); break;
-            case EMR_SETWINDOWORGEX: dc.SetWindowOrg(r.I32(8), r.I32(12)); break;
-            case EMR_SETVIEWPORTEXTEX: dc.SetViewportExt(r.I32(8), r.I32(12)); break;
-            case EMR_SETVIEWPORTORGEX: context.ViewportOrg(r.I32(8), r.I32(12)); break;
-            case EMR_SETBKMODE: dc.SetBkMode(r.I32(8)); break;
-            case EMR_SETBKCOLOR: dc.SetBkColor(r.U32(8) & 0xFFFFFF); break;
-            case EMR_SETTEXTCOLOR: dc.SetTextColor(r.U32(8) & 0xFFFFFF); break;
-            case EMR_SETTEXTALIGN: dc.SetTextAlign(r.U32(8)); break;
-            case EMR_SAVEDC: context.Save(); break;
-            case EMR_RESTOREDC: context.Restore(r.I32(8)); break;
+            case EMR_EOF:
+                ended = true;
+                break;
+            case EMR_SETMAPMODE:
+                dc.SetMapMode(r.I32(8));
+                break;
+            case EMR_SETWINDOWEXTEX:
+                dc.SetWindowExt(r.I32(8), r.I32(12));
+                break;
+            case EMR_SETWINDOWORGEX:
+                dc.SetWindowOrg(r.I32(8), r.I32(12));
+                break;
+            case EMR_SETVIEWPORTEXTEX:
+                dc.SetViewportExt(r.I32(8), r.I32(12));
+                break;
+            case EMR_SETVIEWPORTORGEX:
+                context.ViewportOrg(r.I32(8), r.I32(12));
+                break;
+            case EMR_SETBKMODE:
+                dc.SetBkMode(r.I32(8));
+                break;
+            case EMR_SETBKCOLOR:
+                dc.SetBkColor(r.U32(8) & 0xFFFFFF);
+                break;
+            case EMR_SETTEXTCOLOR:
+                dc.SetTextColor(r.U32(8) & 0xFFFFFF);
+                break;
+            case EMR_SETTEXTALIGN:
+                dc.SetTextAlign(r.U32(8));
+                break;
+            case EMR_SAVEDC:
+                context.Save();
+                break;
+            case EMR_RESTOREDC:
+                context.Restore(r.I32(8));
+                break;
             case EMR_INTERSECTCLIPRECT: {
                 const RECT c = ReadRect(r, 8);
                 dc.IntersectClipRect(c.left, c.top, c.right, c.bottom);
                 break;
             }
-            case EMR_MOVETOEX: dc.MoveTo(r.I32(8), r.I32(12)); break;
-            case EMR_LINETO: dc.LineTo(r.I32(8), r.I32(12)); break;
+            case EMR_MOVETOEX:
+                dc.MoveTo(r.I32(8), r.I32(12));
+                break;
+            case EMR_LINETO:
+                dc.LineTo(r.I32(8), r.I32(12));
+                break;
             case EMR_RECTANGLE: {
                 const RECT b = ReadRect(r, 8);
                 dc.Rectangle(b.left, b.top, b.right, b.bottom);
@@ -106,7 +134,8 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
                 std::vector<POINT> points(n);
                 for (uint32_t i = 0; i < n; ++i) {
                     const size_t p = 28 + i * each;
-                    points[i] = small ? POINT{r.I16(p), r.I16(p + 2)} : POINT{r.I32(p), r.I32(p + 4)};
+                    points[i] =
+                        small ? POINT{r.I16(p), r.I16(p + 2)} : POINT{r.I32(p), r.I32(p + 4)};
                 }
                 if (n >= 2) dc.Polyline(points);
                 break;
@@ -128,8 +157,12 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
                 context.Create(r.U32(8), CreateFontIndirectW(&lf));
                 break;
             }
-            case EMR_SELECTOBJECT: context.Select(r.U32(8)); break;
-            case EMR_DELETEOBJECT: context.Delete(r.U32(8)); break;
+            case EMR_SELECTOBJECT:
+                context.Select(r.U32(8));
+                break;
+            case EMR_DELETEOBJECT:
+                context.Delete(r.U32(8));
+                break;
             case EMR_EXTTEXTOUTW: {
                 const size_t text = 36;  // the EmrText part
                 const uint32_t n = r.U32(text + 8);
@@ -137,7 +170,8 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
                 const uint32_t options = r.U32(text + 16);
                 const RECT box = ReadRect(r, text + 20);
                 const uint32_t offDx = r.U32(text + 36);
-                if (n > size || !r.Has(offString, size_t{n} * 2)) Invalid("text outside its record");
+                if (n > size || !r.Has(offString, size_t{n} * 2))
+                    Invalid("text outside its record");
                 std::vector<char16_t> units(n);
                 if (n > 0) std::memcpy(units.data(), r.At(offString), size_t{n} * 2);
                 std::vector<int32_t> dx;
@@ -156,9 +190,8 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
                 const uint32_t offBits = r.U32(56), cbBits = r.U32(60);
                 if (!r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits) || cbBmi < 40)
                     Invalid("bitmap outside its record");
-                const QImage image =
-                    ImageFromDIB(reinterpret_cast<const BITMAPINFO*>(r.At(offBmi)), cbBmi,
-                                 r.At(offBits), cbBits);
+                const QImage image = ImageFromDIB(reinterpret_cast<const BITMAPINFO*>(r.At(offBmi)),
+                                                  cbBmi, r.At(offBits), cbBits);
                 if (image.isNull()) Invalid("bad bitmap");
                 const int32_t srcW = r.I32(40), srcH = r.I32(44);
                 const int32_t xSrc = r.I32(32), ySrc = r.I32(36);
@@ -168,7 +201,8 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
                     dc.DrawBitmap(r.I32(24), r.I32(28), r.I32(72), r.I32(76), image, source);
                 break;
             }
-            default: break;  // records this toolkit does not draw
+            default:
+                break;  // records this toolkit does not draw
         }
         at += size;
     }

@@ -44,7 +44,7 @@ constexpr uint32_t kStockObject = 0x80000000;
 constexpr uint32_t kHeaderSize = 108;
 
 class Writer {
-public:
+  public:
     void U32(uint32_t v) { Raw(&v, 4); }
     void I32(int32_t v) { Raw(&v, 4); }
     void U16(uint16_t v) { Raw(&v, 2); }
@@ -59,13 +59,13 @@ public:
     void PatchU32(qsizetype at, uint32_t v) { std::memcpy(bytes_.data() + at, &v, 4); }
     QByteArray& Bytes() { return bytes_; }
 
-private:
+  private:
     QByteArray bytes_;
 };
 
 // Bounds-checked reading inside one record.
 class Reader {
-public:
+  public:
     Reader(const char* data, size_t size) : data_(data), size_(size) {}
     bool Has(size_t at, size_t n) const { return at <= size_ && n <= size_ - at; }
     uint32_t U32(size_t at) const { return Get<uint32_t>(at); }
@@ -76,7 +76,7 @@ public:
     const char* At(size_t at) const { return data_ + at; }
     size_t Size() const { return size_; }
 
-private:
+  private:
     template <typename T>
     T Get(size_t at) const {
         T v{};

@@ -24,7 +24,7 @@ COLORREF RefOf(const QColor& c) {
 }
 
 class EmfTarget final : public PaintTarget {
-public:
+  public:
     // Object slots: 1 pen, 2 brush, 3 font.
     static constexpr uint32_t kPen = 1, kBrush = 2, kFont = 3, kHandles = 4;
 
@@ -64,8 +64,8 @@ public:
         }
     }
 
-    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen,
-               const DeviceBrush& brush, const DeviceBackground& bk) override {
+    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
+               const DeviceBackground& bk) override {
         UsePen(pen);
         UseBrush(brush);
         UseBackground(bk);
@@ -91,8 +91,8 @@ public:
             lf.lfHeight = -std::max(1, Round(em));
         } else if (lf.lfHeight > 0) {
             const FontFace& face = font.Face();
-            lf.lfHeight = std::max(1, Round(em * (face.WinAscent() + face.WinDescent()) /
-                                            face.UnitsPerEm()));
+            lf.lfHeight =
+                std::max(1, Round(em * (face.WinAscent() + face.WinDescent()) / face.UnitsPerEm()));
         }
         if (lf.lfWidth != 0) lf.lfWidth = std::max(1, Round(font.AvgCharWidth() * scale));
         const QPointF x = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
@@ -114,7 +114,8 @@ public:
         const uint32_t stringBytes = (n * 2 + 3) & ~3u;
         const uint32_t size = 76 + stringBytes + 4 * n;
         Begin(EMR_EXTTEXTOUTW, size);
-        Bounds(t.map(QPolygonF(QRectF(0, run.baseline - em, run.offsets.empty() ? 0 : run.offsets.back(), 2 * em)))
+        Bounds(t.map(QPolygonF(QRectF(0, run.baseline - em,
+                                      run.offsets.empty() ? 0 : run.offsets.back(), 2 * em)))
                    .boundingRect());
         w_.U32(1);  // GM_COMPATIBLE
         w_.F32(1);
@@ -169,7 +170,7 @@ public:
         for (int y = part.height() - 1; y >= 0; --y) w_.Raw(part.constScanLine(y), stride);
     }
 
-private:
+  private:
     void Begin(uint32_t type, uint32_t size) {
         w_.U32(type);
         w_.U32(size);

@@ -16,14 +16,17 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
     return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
 }
 
-constexpr uint8_t kQualities[] = {DEFAULT_QUALITY,       DRAFT_QUALITY,        PROOF_QUALITY,
-                                  NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY,  CLEARTYPE_QUALITY,
+constexpr uint8_t kQualities[] = {DEFAULT_QUALITY,
+                                  DRAFT_QUALITY,
+                                  PROOF_QUALITY,
+                                  NONANTIALIASED_QUALITY,
+                                  ANTIALIASED_QUALITY,
+                                  CLEARTYPE_QUALITY,
                                   6};
 
 }  // namespace
 
-TFont::TFont()
-    : name_(QStringLiteral("ＭＳ Ｐゴシック")), pixelsPerInch_(ScreenCaps().LogPixelsY) {
+TFont::TFont() : name_(QStringLiteral("ＭＳ Ｐゴシック")), pixelsPerInch_(ScreenCaps().LogPixelsY) {
     height_ = -MulDiv(9, pixelsPerInch_, 72);
 }
 
@@ -58,11 +61,11 @@ void TFont::Assign(const TFont& source) {
     Changed();
 }
 
-#define QV_FONT_SETTER(field)  \
-    if (field == value) return;        \
-    field = value;                     \
-    width_ = 0;                        \
-    ReleaseHandle();                   \
+#define QV_FONT_SETTER(field)   \
+    if (field == value) return; \
+    field = value;              \
+    width_ = 0;                 \
+    ReleaseHandle();            \
     Changed()
 
 void TFont::SetName(const QString& value) { QV_FONT_SETTER(name_); }
@@ -136,13 +139,13 @@ void TFont::SetHandle(HFONT value) {
     charset_ = lf.lfCharSet;
     pitch_ = (lf.lfPitchAndFamily & 3) == FIXED_PITCH      ? fpFixed
              : (lf.lfPitchAndFamily & 3) == VARIABLE_PITCH ? fpVariable
-                                                          : fpDefault;
+                                                           : fpDefault;
     quality_ = fqDefault;
     for (size_t i = 0; i < std::size(kQualities); ++i)
         if (kQualities[i] == lf.lfQuality) quality_ = static_cast<TFontQuality>(i);
-    name_ = QString::fromUtf16(lf.lfFaceName,
-                               std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0') -
-                                   lf.lfFaceName);
+    name_ = QString::fromUtf16(
+        lf.lfFaceName,
+        std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0') - lf.lfFaceName);
     Changed();
 }
 

@@ -16,7 +16,7 @@ namespace qv {
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
 class TFontStyles {
-public:
+  public:
     constexpr TFontStyles() = default;
     constexpr TFontStyles(std::initializer_list<TFontStyle> items) {
         for (TFontStyle s : items) bits_ |= Bit(s);
@@ -28,7 +28,7 @@ public:
     constexpr uint8_t Bits() const { return bits_; }
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
-private:
+  private:
     static constexpr uint8_t Bit(TFontStyle s) { return static_cast<uint8_t>(1u << s); }
     uint8_t bits_ = 0;
 };
@@ -45,7 +45,7 @@ enum TFontQuality {
 };
 
 class TFont {
-public:
+  public:
     TFont();
     ~TFont();
     TFont(const TFont&) = delete;
@@ -85,7 +85,7 @@ public:
 
     std::function<void()> OnChange;
 
-private:
+  private:
     void Changed();
     void ReleaseHandle() const;
 

@@ -19,7 +19,8 @@ constexpr double kMaxPixels = 10000;
 
 uint16_t U16(const QByteArray& t, qsizetype at) {
     if (at < 0 || at + 2 > t.size()) return 0;
-    return static_cast<uint16_t>((static_cast<uint8_t>(t[at]) << 8) | static_cast<uint8_t>(t[at + 1]));
+    return static_cast<uint16_t>((static_cast<uint8_t>(t[at]) << 8) |
+                                 static_cast<uint8_t>(t[at + 1]));
 }
 int16_t S16(const QByteArray& t, qsizetype at) { return static_cast<int16_t>(U16(t, at)); }
 uint32_t U32(const QByteArray& t, qsizetype at) {
@@ -78,25 +79,33 @@ QString FontFace::SubstituteFamily(const QString& faceName) {
 std::shared_ptr<const FontFace> FontFace::Resolve(const QString& faceName, int32_t weight,
                                                   bool italic) {
     static std::mutex mutex;
-    static std::map<std::tuple<QString, int32_t, bool>, std::shared_ptr<const FontFace>> cache;
+    // Names seen so far (bounded: files may name any number of faces), and one face per font.
+    static std::map<std::tuple<QString, int32_t, bool>, std::shared_ptr<const FontFace>> byName;
+    static std::map<std::tuple<QString, QString, int32_t, bool>, std::shared_ptr<const FontFace>>
+        byFont;
     const int32_t weightKey = weight >= 600 ? 700 : 400;
     std::lock_guard lock(mutex);
     auto key = std::make_tuple(faceName, weightKey, italic);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = byName.find(key); it != byName.end()) return it->second;
+    if (byName.size() >= 256) byName.clear();
 
-    const QString family = SubstituteFamily(faceName);
-    QRawFont raw = LoadDesignFont(family, weightKey, italic);
+    QRawFont raw = LoadDesignFont(SubstituteFamily(faceName), weightKey, italic);
     if (!raw.isValid()) raw = LoadDesignFont(QStringLiteral("IPAPGothic"), weightKey, italic);
-    auto face = std::make_shared<FontFace>(raw);
-    if (!IsJapaneseFamily(face->Family())) {
-        const bool serif = face->Family().contains(QLatin1String("Serif"), Qt::CaseInsensitive);
-        const QString fallback = serif ? QStringLiteral("IPAMincho")
-                                 : face->IsFixedPitch() ? QStringLiteral("IPAGothic")
-                                                        : QStringLiteral("IPAPGothic");
-        QRawFont fallbackRaw = LoadDesignFont(fallback, weightKey, italic);
-        if (fallbackRaw.isValid()) face->SetFallback(std::make_shared<FontFace>(fallbackRaw));
+    auto fontKey = std::make_tuple(raw.familyName(), raw.styleName(), weightKey, italic);
+    std::shared_ptr<const FontFace>& face = byFont[fontKey];
+    if (!face) {
+        auto made = std::make_shared<FontFace>(raw);
+        if (!IsJapaneseFamily(made->Family())) {
+            const bool serif = made->Family().contains(QLatin1String("Serif"), Qt::CaseInsensitive);
+            const QString fallback = serif                  ? QStringLiteral("IPAMincho")
+                                     : made->IsFixedPitch() ? QStringLiteral("IPAGothic")
+                                                            : QStringLiteral("IPAPGothic");
+            QRawFont fallbackRaw = LoadDesignFont(fallback, weightKey, italic);
+            if (fallbackRaw.isValid()) made->SetFallback(std::make_shared<FontFace>(fallbackRaw));
+        }
+        face = std::move(made);
     }
-    cache.emplace(key, face);
+    byName.emplace(key, face);
     return face;
 }
 
@@ -137,8 +146,8 @@ const FontFace::CharInfo& FontFace::Info(char32_t ch) const {
     }
     if (info->advance < 0) {
         const QString s = QString::fromUcs4(&ch, 1);
-        const QList<quint32> glyphs = design_.isValid() ? design_.glyphIndexesForString(s)
-                                                        : QList<quint32>();
+        const QList<quint32> glyphs =
+            design_.isValid() ? design_.glyphIndexesForString(s) : QList<quint32>();
         info->glyph = glyphs.size() == 1 ? glyphs[0] : 0;
         info->advance = info->glyph != 0 ? static_cast<float>(GlyphAdvance(info->glyph)) : 0;
     }
@@ -275,9 +284,9 @@ std::shared_ptr<const FontInstance> FontInstance::Get(const LOGFONTW& lf, double
 }
 
 FontInstance::FontInstance(const LOGFONTW& lf, double scaleX, double scaleY) : logFont_(lf) {
-    QString name = QString::fromUtf16(lf.lfFaceName,
-                                      std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0') -
-                                          lf.lfFaceName);
+    QString name = QString::fromUtf16(
+        lf.lfFaceName,
+        std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0') - lf.lfFaceName);
     vertical_ = name.startsWith(u'@');
     if (vertical_) name.remove(0, 1);
     face_ = FontFace::Resolve(name, lf.lfWeight, lf.lfItalic != 0);
@@ -307,7 +316,8 @@ FontInstance::FontInstance(const LOGFONTW& lf, double scaleX, double scaleY) : l
     descent_ = std::min(descent_, kMaxPixels);
     const double naturalAvg = face_->AvgCharWidth() * ppem_ / upem;
     if (lf.lfWidth != 0 && naturalAvg > 0) {
-        avgWidth_ = std::clamp(whole(std::abs(static_cast<double>(lf.lfWidth)) * sx), 1.0, kMaxPixels);
+        avgWidth_ =
+            std::clamp(whole(std::abs(static_cast<double>(lf.lfWidth)) * sx), 1.0, kMaxPixels);
         widthScale_ = std::min(avgWidth_ / naturalAvg, 100.0);
     } else {
         avgWidth_ = whole(naturalAvg);

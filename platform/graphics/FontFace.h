@@ -16,7 +16,7 @@
 namespace qv {
 
 class FontFace {
-public:
+  public:
     // The face for a logical face name (without any "@"), weight and italic flag. Windows face
     // names go through the substitution table first.
     static std::shared_ptr<const FontFace> Resolve(const QString& faceName, int32_t weight,
@@ -50,7 +50,7 @@ public:
     std::shared_ptr<const FontFace> Fallback() const { return fallback_; }
     void SetFallback(std::shared_ptr<const FontFace> face) { fallback_ = std::move(face); }
 
-private:
+  private:
     struct CharInfo {
         uint32_t glyph = 0;
         float advance = -1;  // < 0: not yet known
@@ -78,7 +78,7 @@ private:
 bool IsUprightInVertical(char32_t ch);
 
 class FontInstance {
-public:
+  public:
     // lf realised for a device where one logical unit is scaleX x scaleY device pixels, in
     // whole device pixels as the classic interface realises fonts.
     static std::shared_ptr<const FontInstance> Get(const LOGFONTW& lf, double scaleX,
@@ -104,7 +104,7 @@ public:
     // A raw font of face at this instance's em size, for drawing; made once per face.
     const QRawFont& RawFont(const FontFace& face) const;
 
-private:
+  private:
     LOGFONTW logFont_;
     std::shared_ptr<const FontFace> face_;
     bool vertical_;

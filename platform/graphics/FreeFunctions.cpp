@@ -94,9 +94,7 @@ int SetBkMode(HDC dc, int mode) { return dc ? dc->SetBkMode(mode) : 0; }
 int GetBkMode(HDC dc) { return dc ? dc->BkMode() : 0; }
 COLORREF SetBkColor(HDC dc, COLORREF color) { return dc ? dc->SetBkColor(color) : CLR_INVALID; }
 COLORREF GetBkColor(HDC dc) { return dc ? dc->BkColor() : CLR_INVALID; }
-COLORREF SetTextColor(HDC dc, COLORREF color) {
-    return dc ? dc->SetTextColor(color) : CLR_INVALID;
-}
+COLORREF SetTextColor(HDC dc, COLORREF color) { return dc ? dc->SetTextColor(color) : CLR_INVALID; }
 COLORREF GetTextColor(HDC dc) { return dc ? dc->TextColor() : CLR_INVALID; }
 uint32_t SetTextAlign(HDC dc, uint32_t align) { return dc ? dc->SetTextAlign(align) : GDI_ERROR; }
 uint32_t GetTextAlign(HDC dc) { return dc ? dc->TextAlign() : GDI_ERROR; }
@@ -179,8 +177,8 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 
 int StretchDIBits(HDC dc, int32_t xDest, int32_t yDest, int32_t destWidth, int32_t destHeight,
-                  int32_t xSrc, int32_t ySrc, int32_t srcWidth, int32_t srcHeight,
-                  const void* bits, const BITMAPINFO* info, uint32_t usage, uint32_t rop) {
+                  int32_t xSrc, int32_t ySrc, int32_t srcWidth, int32_t srcHeight, const void* bits,
+                  const BITMAPINFO* info, uint32_t usage, uint32_t rop) {
     if (!dc) return 0;
     return dc->StretchDIBits(xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight,
                              bits, info, usage, rop);

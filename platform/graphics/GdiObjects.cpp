@@ -1,5 +1,5 @@
-#include "platform/graphics/DC.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/DC.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,15 +41,24 @@ T* Register(const Desc& desc) {
 
 std::shared_ptr<GdiObject> MakeStock(int index) {
     switch (index) {
-        case WHITE_BRUSH: return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(255, 255, 255), 0});
-        case LTGRAY_BRUSH: return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(192, 192, 192), 0});
-        case GRAY_BRUSH: return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(128, 128, 128), 0});
-        case DKGRAY_BRUSH: return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(64, 64, 64), 0});
-        case BLACK_BRUSH: return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(0, 0, 0), 0});
-        case NULL_BRUSH: return std::make_shared<BrushObject>(LOGBRUSH{BS_NULL, 0, 0});
-        case WHITE_PEN: return std::make_shared<PenObject>(LOGPEN{PS_SOLID, {0, 0}, RGB(255, 255, 255)});
-        case BLACK_PEN: return std::make_shared<PenObject>(LOGPEN{PS_SOLID, {0, 0}, RGB(0, 0, 0)});
-        case NULL_PEN: return std::make_shared<PenObject>(LOGPEN{PS_NULL, {0, 0}, 0});
+        case WHITE_BRUSH:
+            return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(255, 255, 255), 0});
+        case LTGRAY_BRUSH:
+            return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(192, 192, 192), 0});
+        case GRAY_BRUSH:
+            return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(128, 128, 128), 0});
+        case DKGRAY_BRUSH:
+            return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(64, 64, 64), 0});
+        case BLACK_BRUSH:
+            return std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, RGB(0, 0, 0), 0});
+        case NULL_BRUSH:
+            return std::make_shared<BrushObject>(LOGBRUSH{BS_NULL, 0, 0});
+        case WHITE_PEN:
+            return std::make_shared<PenObject>(LOGPEN{PS_SOLID, {0, 0}, RGB(255, 255, 255)});
+        case BLACK_PEN:
+            return std::make_shared<PenObject>(LOGPEN{PS_SOLID, {0, 0}, RGB(0, 0, 0)});
+        case NULL_PEN:
+            return std::make_shared<PenObject>(LOGPEN{PS_NULL, {0, 0}, 0});
         case SYSTEM_FONT:
         case DEFAULT_GUI_FONT: {
             LOGFONTW lf;
@@ -60,7 +69,8 @@ std::shared_ptr<GdiObject> MakeStock(int index) {
             std::copy(std::begin(face), std::end(face), lf.lfFaceName);
             return std::make_shared<FontObject>(lf);
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -97,9 +107,7 @@ HBRUSH CreateHatchBrush(uint32_t hatch, COLORREF color) {
     return Register<BrushObject>(LOGBRUSH{BS_HATCHED, color, hatch});
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
-    return lb ? Register<BrushObject>(*lb) : nullptr;
-}
+HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) { return lb ? Register<BrushObject>(*lb) : nullptr; }
 
 HGDIOBJ GetStockObject(int index) {
     Registry& r = TheRegistry();
@@ -133,8 +141,10 @@ int GetObjectW(HGDIOBJ object, int size, void* buffer) {
         return n;
     };
     switch (shared->ObjectKind()) {
-        case GdiObject::Kind::Font: return copy(static_cast<const FontObject&>(*shared).LogFont());
-        case GdiObject::Kind::Pen: return copy(static_cast<const PenObject&>(*shared).LogPen());
+        case GdiObject::Kind::Font:
+            return copy(static_cast<const FontObject&>(*shared).LogFont());
+        case GdiObject::Kind::Pen:
+            return copy(static_cast<const PenObject&>(*shared).LogPen());
         case GdiObject::Kind::Brush:
             return copy(static_cast<const BrushObject&>(*shared).LogBrush());
     }

@@ -11,42 +11,42 @@
 namespace qv {
 
 class GdiObject {
-public:
+  public:
     enum class Kind { Font, Pen, Brush };
     virtual ~GdiObject() = default;
     virtual Kind ObjectKind() const = 0;
 
-protected:
+  protected:
     GdiObject() = default;
 };
 
 class FontObject final : public GdiObject {
-public:
+  public:
     explicit FontObject(const LOGFONTW& lf) : logFont_(lf) {}
     Kind ObjectKind() const override { return Kind::Font; }
     const LOGFONTW& LogFont() const { return logFont_; }
 
-private:
+  private:
     LOGFONTW logFont_;
 };
 
 class PenObject final : public GdiObject {
-public:
+  public:
     explicit PenObject(const LOGPEN& lp) : logPen_(lp) {}
     Kind ObjectKind() const override { return Kind::Pen; }
     const LOGPEN& LogPen() const { return logPen_; }
 
-private:
+  private:
     LOGPEN logPen_;
 };
 
 class BrushObject final : public GdiObject {
-public:
+  public:
     explicit BrushObject(const LOGBRUSH& lb) : logBrush_(lb) {}
     Kind ObjectKind() const override { return Kind::Brush; }
     const LOGBRUSH& LogBrush() const { return logBrush_; }
 
-private:
+  private:
     LOGBRUSH logBrush_;
 };
 

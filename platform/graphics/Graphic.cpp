@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-
 namespace qv {
 
 TGraphic::~TGraphic() = default;
@@ -12,7 +11,8 @@ TGraphic::~TGraphic() = default;
 void TGraphic::LoadFromFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+        throw EFOpenError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     LoadFromBytes(file.readAll());
 }
 
@@ -20,9 +20,9 @@ void TGraphic::SaveToFile(const QString& fileName) const {
     const QByteArray bytes = SaveToBytes();
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size())
-        throw EWriteError(QStringLiteral("Stream write error"));
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    if (file.write(bytes) != bytes.size()) throw EWriteError(QStringLiteral("Stream write error"));
 }
 
 }  // namespace qv

@@ -15,7 +15,7 @@ namespace qv {
 class TCanvas;
 
 class TGraphic {
-public:
+  public:
     virtual ~TGraphic();
     TGraphic(const TGraphic&) = delete;
     TGraphic& operator=(const TGraphic&) = delete;
@@ -33,7 +33,7 @@ public:
     virtual QByteArray SaveToBytes() const = 0;
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 
-protected:
+  protected:
     TGraphic() = default;
 };
 

@@ -79,12 +79,9 @@ QByteArray TMetafile::SaveToBytes() const {
     return WriteEmf(*data_);
 }
 
-size_t TMetafile::RecordCount() const { return data_ ? data_->records.size() : 0; }
-
 size_t TMetafile::ByteSize() const { return data_ ? data_->ByteSize() : 0; }
 
-TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, HDC referenceDevice)
-    : metafile_(metafile) {
+TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, HDC referenceDevice) : metafile_(metafile) {
     const DeviceCaps caps = referenceDevice ? referenceDevice->Caps() : ScreenCaps();
     int32_t mmWidth = metafile.MMWidth(), mmHeight = metafile.MMHeight();
     if (mmWidth <= 0 || mmHeight <= 0) {
@@ -93,9 +90,9 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, HDC referenceDevice)
         mmHeight = ToHundredthsMm(caps.PhysicalHeight > 0 ? caps.PhysicalHeight : caps.VertRes,
                                   caps.LogPixelsY);
     }
-    recorder_ = std::make_unique<MetafileRecorder>(mmWidth, mmHeight,
-                                                   ToPixels(mmWidth, caps.LogPixelsX),
-                                                   ToPixels(mmHeight, caps.LogPixelsY), caps);
+    recorder_ =
+        std::make_unique<MetafileRecorder>(mmWidth, mmHeight, ToPixels(mmWidth, caps.LogPixelsX),
+                                           ToPixels(mmHeight, caps.LogPixelsY), caps);
     Font().SetPixelsPerInch(caps.LogPixelsY);
     AdoptHandle(std::make_unique<DC>(caps, nullptr, recorder_.get()));
 }

@@ -18,7 +18,7 @@ namespace qv {
 class MetafileData;
 
 class TMetafile final : public TGraphic {
-public:
+  public:
     TMetafile();
     ~TMetafile() override;
 
@@ -54,11 +54,10 @@ public:
     void LoadFromBytes(const QByteArray& data) override;
     QByteArray SaveToBytes() const override;
 
-    size_t RecordCount() const;
     // Bytes the picture occupies in memory (records and their texts, advances and objects).
     size_t ByteSize() const;
 
-private:
+  private:
     std::shared_ptr<const MetafileData> data_;
     int32_t mmWidth_ = 0;
     int32_t mmHeight_ = 0;
@@ -67,13 +66,13 @@ private:
 };
 
 class TMetafileCanvas final : public TCanvas {
-public:
+  public:
     // referenceDevice null: the screen. The frame is the metafile's MMWidth x MMHeight, or the
     // reference device's sheet when the metafile has none.
     TMetafileCanvas(TMetafile& metafile, HDC referenceDevice);
     ~TMetafileCanvas() override;
 
-private:
+  private:
     TMetafile& metafile_;
     std::unique_ptr<MetafileRecorder> recorder_;
 };

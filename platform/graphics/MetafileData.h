@@ -15,29 +15,29 @@
 namespace qv {
 
 enum class RecordOp : uint8_t {
-    SetMapMode,       // a
-    SetWindowExt,     // a, b
-    SetViewportExt,   // a, b
-    SetWindowOrg,     // a, b
-    SetViewportOrg,   // a, b
+    SetMapMode,      // a
+    SetWindowExt,    // a, b
+    SetViewportExt,  // a, b
+    SetWindowOrg,    // a, b
+    SetViewportOrg,  // a, b
     SaveDC,
-    RestoreDC,        // a: relative level (negative)
-    IntersectClip,    // a, b, c, d
-    SetBkMode,        // a
-    SetBkColor,       // a
-    SetTextColor,     // a
-    SetTextAlign,     // a
-    SelectObject,     // ref: object
-    MoveTo,           // a, b
-    LineTo,           // a, b
-    Polyline,         // ref: first point, a: count
-    Rectangle,        // a, b, c, d
-    Ellipse,          // a, b, c, d
-    FillRect,         // a, b, c, d; ref: brush object
-    FrameRect,        // a, b, c, d; ref: brush object
-    Text,             // a, b: reference point; ref: text run
-    Bitmap,           // a, b, c, d: destination x, y, width, height; ref: bitmap
-    Play,             // a, b, c, d: rect; ref: nested picture
+    RestoreDC,      // a: relative level (negative)
+    IntersectClip,  // a, b, c, d
+    SetBkMode,      // a
+    SetBkColor,     // a
+    SetTextColor,   // a
+    SetTextAlign,   // a
+    SelectObject,   // ref: object
+    MoveTo,         // a, b
+    LineTo,         // a, b
+    Polyline,       // ref: first point, a: count
+    Rectangle,      // a, b, c, d
+    Ellipse,        // a, b, c, d
+    FillRect,       // a, b, c, d; ref: brush object
+    FrameRect,      // a, b, c, d; ref: brush object
+    Text,           // a, b: reference point; ref: text run
+    Bitmap,         // a, b, c, d: destination x, y, width, height; ref: bitmap
+    Play,           // a, b, c, d: rect; ref: nested picture
 };
 
 struct Record {
@@ -67,7 +67,7 @@ struct NestedPicture {
 };
 
 class MetafileData : public std::enable_shared_from_this<MetafileData> {
-public:
+  public:
     int32_t mmWidth = 0;  // frame, 0.01 mm
     int32_t mmHeight = 0;
     int32_t pixelWidth = 0;  // frame in reference-device pixels

@@ -18,7 +18,7 @@ struct ImportFrame {
 };
 
 class ImportContext {
-public:
+  public:
     explicit ImportContext(const ImportFrame& frame);
     ~ImportContext();
     ImportContext(const ImportContext&) = delete;
@@ -41,7 +41,7 @@ public:
 
     std::shared_ptr<const MetafileData> Finish();
 
-private:
+  private:
     MetafileRecorder recorder_;
     DC dc_;
     POINT origin_;

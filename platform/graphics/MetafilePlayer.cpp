@@ -7,7 +7,7 @@ namespace qv {
 
 // Replays records onto a context; a friend of DC for the playback frame and shared objects.
 class MetafilePlayer {
-public:
+  public:
     static void Play(DC& dc, const MetafileData& data, const RECT& rect) {
         if (data.pixelWidth <= 0 || data.pixelHeight <= 0) return;
         if (++Depth() > 64) {  // a picture can only nest copies of older ones; stay bounded
@@ -25,7 +25,7 @@ public:
         --Depth();
     }
 
-private:
+  private:
     static int& Depth() {
         static thread_local int depth = 0;
         return depth;
@@ -33,33 +33,65 @@ private:
 
     static void Dispatch(DC& dc, const MetafileData& data, const Record& r, int base) {
         switch (r.op) {
-            case RecordOp::SetMapMode: dc.SetMapMode(r.a); break;
-            case RecordOp::SetWindowExt: dc.SetWindowExt(r.a, r.b); break;
-            case RecordOp::SetViewportExt: dc.SetViewportExt(r.a, r.b); break;
-            case RecordOp::SetWindowOrg: dc.SetWindowOrg(r.a, r.b); break;
-            case RecordOp::SetViewportOrg: dc.SetViewportOrg(r.a, r.b); break;
-            case RecordOp::SaveDC: dc.SaveDC(); break;
+            case RecordOp::SetMapMode:
+                dc.SetMapMode(r.a);
+                break;
+            case RecordOp::SetWindowExt:
+                dc.SetWindowExt(r.a, r.b);
+                break;
+            case RecordOp::SetViewportExt:
+                dc.SetViewportExt(r.a, r.b);
+                break;
+            case RecordOp::SetWindowOrg:
+                dc.SetWindowOrg(r.a, r.b);
+                break;
+            case RecordOp::SetViewportOrg:
+                dc.SetViewportOrg(r.a, r.b);
+                break;
+            case RecordOp::SaveDC:
+                dc.SaveDC();
+                break;
             case RecordOp::RestoreDC: {
                 const int depth = static_cast<int>(dc.saved_.size());
                 if (r.a < 0 && depth + r.a >= base) dc.RestoreDC(r.a);
                 break;
             }
-            case RecordOp::IntersectClip: dc.IntersectClipRect(r.a, r.b, r.c, r.d); break;
-            case RecordOp::SetBkMode: dc.SetBkMode(r.a); break;
-            case RecordOp::SetBkColor: dc.SetBkColor(static_cast<COLORREF>(r.a)); break;
-            case RecordOp::SetTextColor: dc.SetTextColor(static_cast<COLORREF>(r.a)); break;
-            case RecordOp::SetTextAlign: dc.SetTextAlign(static_cast<uint32_t>(r.a)); break;
+            case RecordOp::IntersectClip:
+                dc.IntersectClipRect(r.a, r.b, r.c, r.d);
+                break;
+            case RecordOp::SetBkMode:
+                dc.SetBkMode(r.a);
+                break;
+            case RecordOp::SetBkColor:
+                dc.SetBkColor(static_cast<COLORREF>(r.a));
+                break;
+            case RecordOp::SetTextColor:
+                dc.SetTextColor(static_cast<COLORREF>(r.a));
+                break;
+            case RecordOp::SetTextAlign:
+                dc.SetTextAlign(static_cast<uint32_t>(r.a));
+                break;
             case RecordOp::SelectObject:
                 if (r.ref < data.objects.size()) dc.SelectShared(data.objects[r.ref]);
                 break;
-            case RecordOp::MoveTo: dc.MoveTo(r.a, r.b); break;
-            case RecordOp::LineTo: dc.LineTo(r.a, r.b); break;
-            case RecordOp::Polyline:
-                if (r.ref <= data.points.size() && static_cast<size_t>(r.a) <= data.points.size() - r.ref)
-                    dc.Polyline(std::span<const POINT>(data.points.data() + r.ref, static_cast<size_t>(r.a)));
+            case RecordOp::MoveTo:
+                dc.MoveTo(r.a, r.b);
                 break;
-            case RecordOp::Rectangle: dc.Rectangle(r.a, r.b, r.c, r.d); break;
-            case RecordOp::Ellipse: dc.Ellipse(r.a, r.b, r.c, r.d); break;
+            case RecordOp::LineTo:
+                dc.LineTo(r.a, r.b);
+                break;
+            case RecordOp::Polyline:
+                if (r.ref <= data.points.size() &&
+                    static_cast<size_t>(r.a) <= data.points.size() - r.ref)
+                    dc.Polyline(std::span<const POINT>(data.points.data() + r.ref,
+                                                       static_cast<size_t>(r.a)));
+                break;
+            case RecordOp::Rectangle:
+                dc.Rectangle(r.a, r.b, r.c, r.d);
+                break;
+            case RecordOp::Ellipse:
+                dc.Ellipse(r.a, r.b, r.c, r.d);
+                break;
             case RecordOp::FillRect:
             case RecordOp::FrameRect:
                 if (r.ref < data.objects.size()) {
@@ -88,7 +120,6 @@ private:
                 break;
         }
     }
-
 };
 
 void PlayMetafileData(DC& dc, const MetafileData& data, const RECT& rect) {

@@ -13,8 +13,7 @@ MetafileRecorder::MetafileRecorder(int32_t mmWidth, int32_t mmHeight, int32_t pi
     data_->records.reserve(256);
 }
 
-void MetafileRecorder::Add(RecordOp op, int32_t a, int32_t b, int32_t c, int32_t d,
-                           uint32_t ref) {
+void MetafileRecorder::Add(RecordOp op, int32_t a, int32_t b, int32_t c, int32_t d, uint32_t ref) {
     data_->records.push_back(Record{op, a, b, c, d, ref});
 }
 
@@ -85,7 +84,8 @@ size_t MetafileData::ByteSize() const {
                    text.size() * sizeof(char16_t) + advances.size() * sizeof(int32_t) +
                    runs.size() * sizeof(TextRun) + points.size() * sizeof(POINT) +
                    objects.size() * (sizeof(LOGFONTW) + 16);
-    for (const BitmapRecord& b : bitmaps) bytes += sizeof b + static_cast<size_t>(b.image.sizeInBytes());
+    for (const BitmapRecord& b : bitmaps)
+        bytes += sizeof b + static_cast<size_t>(b.image.sizeInBytes());
     for (const auto& n : nested) bytes += sizeof n + (n ? n->ByteSize() : 0);
     return bytes;
 }

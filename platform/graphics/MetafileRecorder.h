@@ -13,7 +13,7 @@
 namespace qv {
 
 class MetafileRecorder {
-public:
+  public:
     MetafileRecorder(int32_t mmWidth, int32_t mmHeight, int32_t pixelWidth, int32_t pixelHeight,
                      const DeviceCaps& reference);
 
@@ -31,7 +31,7 @@ public:
     // The finished picture; the recorder is empty afterwards.
     std::shared_ptr<const MetafileData> Finish();
 
-private:
+  private:
     uint32_t ObjectIndex(const std::shared_ptr<GdiObject>& object);
     std::shared_ptr<MetafileData> data_;
     std::map<const GdiObject*, uint32_t> objectIndex_;

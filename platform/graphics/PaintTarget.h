@@ -63,7 +63,7 @@ struct DeviceText {
 enum class ShapeKind { Rectangle, Ellipse };
 
 class PaintTarget {
-public:
+  public:
     virtual ~PaintTarget() = default;
     virtual void SetClip(const std::optional<QPolygonF>& clip) = 0;
     virtual void Polyline(std::span<const QPointF> points, const DevicePen& pen,

@@ -1,6 +1,7 @@
 #include "platform/graphics/PaintTarget.h"
 
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,24 +12,37 @@ namespace {
 
 Qt::BrushStyle HatchPattern(uint32_t hatch) {
     switch (hatch) {
-        case HS_HORIZONTAL: return Qt::HorPattern;
-        case HS_VERTICAL: return Qt::VerPattern;
-        case HS_FDIAGONAL: return Qt::FDiagPattern;
-        case HS_BDIAGONAL: return Qt::BDiagPattern;
-        case HS_CROSS: return Qt::CrossPattern;
-        case HS_DIAGCROSS: return Qt::DiagCrossPattern;
-        default: return Qt::SolidPattern;
+        case HS_HORIZONTAL:
+            return Qt::HorPattern;
+        case HS_VERTICAL:
+            return Qt::VerPattern;
+        case HS_FDIAGONAL:
+            return Qt::FDiagPattern;
+        case HS_BDIAGONAL:
+            return Qt::BDiagPattern;
+        case HS_CROSS:
+            return Qt::CrossPattern;
+        case HS_DIAGCROSS:
+            return Qt::DiagCrossPattern;
+        default:
+            return Qt::SolidPattern;
     }
 }
 
 QList<qreal> DashPattern(uint32_t style) {
     switch (style) {
-        case PS_DASH: return {18, 6};
-        case PS_DOT: return {3, 3};
-        case PS_DASHDOT: return {9, 6, 3, 6};
-        case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-        case PS_ALTERNATE: return {1, 1};
-        default: return {};
+        case PS_DASH:
+            return {18, 6};
+        case PS_DOT:
+            return {3, 3};
+        case PS_DASHDOT:
+            return {9, 6, 3, 6};
+        case PS_DASHDOTDOT:
+            return {9, 3, 3, 3, 3, 3};
+        case PS_ALTERNATE:
+            return {1, 1};
+        default:
+            return {};
     }
 }
 
@@ -38,12 +52,13 @@ QPen ToQPen(const DevicePen& pen) {
     q.setWidthF(pen.width <= 1 ? 0 : pen.width);  // up to one pixel: cosmetic, one pixel wide
     q.setCapStyle(Qt::FlatCap);
     q.setJoinStyle(Qt::MiterJoin);
-    if (const QList<qreal> dashes = DashPattern(pen.style); !dashes.isEmpty()) q.setDashPattern(dashes);
+    if (const QList<qreal> dashes = DashPattern(pen.style); !dashes.isEmpty())
+        q.setDashPattern(dashes);
     return q;
 }
 
 class PainterTarget final : public PaintTarget {
-public:
+  public:
     PainterTarget(QPainter& painter, const QTransform& device) : p_(painter), device_(device) {
         p_.setTransform(device_);
         p_.setRenderHint(QPainter::Antialiasing, false);
@@ -76,8 +91,8 @@ public:
         p_.drawPolyline(line);
     }
 
-    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen,
-               const DeviceBrush& brush, const DeviceBackground& bk) override {
+    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
+               const DeviceBackground& bk) override {
         const QRectF r = box.boundingRect();
         // Right and bottom edges are exclusive; without a pen the interior shrinks by one.
         const QRectF outline(r.x(), r.y(), r.width() - 1, r.height() - 1);
@@ -106,10 +121,16 @@ public:
                 gap.style = PS_SOLID;
                 gap.color = bk.color;
                 p_.setPen(ToQPen(gap));
-                if (kind == ShapeKind::Rectangle) p_.drawRect(outline); else p_.drawEllipse(outline);
+                if (kind == ShapeKind::Rectangle)
+                    p_.drawRect(outline);
+                else
+                    p_.drawEllipse(outline);
             }
             p_.setPen(ToQPen(pen));
-            if (kind == ShapeKind::Rectangle) p_.drawRect(outline); else p_.drawEllipse(outline);
+            if (kind == ShapeKind::Rectangle)
+                p_.drawRect(outline);
+            else
+                p_.drawEllipse(outline);
         }
     }
 
@@ -159,11 +180,12 @@ public:
             QList<quint32> indexes;
             QList<QPointF> positions;
             size_t j = i;
-            while (j < run.glyphs.size() && !run.glyphs[j].upright && run.glyphs[j].face == g.face) {
+            while (j < run.glyphs.size() && !run.glyphs[j].upright &&
+                   run.glyphs[j].face == g.face) {
                 if (run.glyphs[j].index != 0) {
                     indexes.push_back(run.glyphs[j].index);
-                    positions.push_back(QPointF(run.glyphs[j].position.x() / ws,
-                                                run.glyphs[j].position.y()));
+                    positions.push_back(
+                        QPointF(run.glyphs[j].position.x() / ws, run.glyphs[j].position.y()));
                 }
                 ++j;
             }
@@ -176,8 +198,9 @@ public:
             const double width = run.offsets.empty() ? 0 : run.offsets.back();
             p_.setTransform(run.transform * device_);
             if (run.underline)
-                p_.fillRect(QRectF(0, run.baseline + std::max(1.0, std::round(em / 10)), width, thickness),
-                            run.color);
+                p_.fillRect(
+                    QRectF(0, run.baseline + std::max(1.0, std::round(em / 10)), width, thickness),
+                    run.color);
             if (run.strikeOut)
                 p_.fillRect(QRectF(0, run.baseline - std::round(em * 0.3), width, thickness),
                             run.color);
@@ -196,7 +219,7 @@ public:
         p_.setTransform(device_);
     }
 
-private:
+  private:
     void DrawGlyphs(const QRawFont& raw, const QList<quint32>& indexes,
                     const QList<QPointF>& positions, const QTransform& transform) {
         // The raster engine caches glyph images; very large or very distorted ones are

@@ -16,7 +16,7 @@ namespace {
 
 // A painter target that also owns its painter (the image surface).
 class OwningPainterTarget final : public PaintTarget {
-public:
+  public:
     explicit OwningPainterTarget(QImage& image)
         : painter_(std::make_unique<QPainter>(&image)),
           inner_(MakePainterTarget(*painter_, QTransform())) {}
@@ -25,8 +25,8 @@ public:
                   const DeviceBackground& bk) override {
         inner_->Polyline(points, pen, bk);
     }
-    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen,
-               const DeviceBrush& brush, const DeviceBackground& bk) override {
+    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
+               const DeviceBackground& bk) override {
         inner_->Shape(kind, box, pen, brush, bk);
     }
     void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
@@ -37,7 +37,7 @@ public:
         inner_->Image(image, source, target);
     }
 
-private:
+  private:
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<PaintTarget> inner_;
 };
@@ -97,9 +97,8 @@ std::unique_ptr<DC> CreatePageDC(QPainter& painter, const DeviceCaps& caps) {
     const QPaintDevice* device = painter.device();
     const double deviceDpi = device ? device->logicalDpiX() : caps.LogPixelsX;
     const double scale = caps.LogPixelsX > 0 ? deviceDpi / caps.LogPixelsX : 1;
-    return CreatePainterDC(painter, caps,
-                           QPointF(caps.PhysicalOffsetX * scale, caps.PhysicalOffsetY * scale),
-                           scale);
+    return CreatePainterDC(
+        painter, caps, QPointF(caps.PhysicalOffsetX * scale, caps.PhysicalOffsetY * scale), scale);
 }
 
 std::unique_ptr<DC> CreateInformationDC(const DeviceCaps& caps) {

@@ -26,8 +26,8 @@ std::unique_ptr<DC> CreateImageDC(QImage& image);
 // Draws through a painter that is already active (a widget while it paints, a PDF page, ...).
 // One device pixel of the context is pixelScale painter units; device (0, 0) lands at origin
 // in the painter's coordinates. The painter must outlive the context.
-std::unique_ptr<DC> CreatePainterDC(QPainter& painter, const DeviceCaps& caps,
-                                    QPointF origin = {}, double pixelScale = 1.0);
+std::unique_ptr<DC> CreatePainterDC(QPainter& painter, const DeviceCaps& caps, QPointF origin = {},
+                                    double pixelScale = 1.0);
 
 // A page of a paged device (QPdfWriter, ...) whose painter covers the whole sheet at the
 // device's own resolution: the context reports caps, works at caps' resolution, and has its

@@ -69,33 +69,61 @@ QString DecodeText(const char* bytes, size_t n, uint8_t charset) {
 }
 
 class WmfPlayer {
-public:
+  public:
     WmfPlayer(ImportContext& context) : context_(context), dc_(context.Dc()) {}
 
     // r: one record, p: its parameters (after size and function).
     void Play(uint16_t function, const Reader& r, size_t size) {
         const size_t p = 6;
         switch (function) {
-            case META_SAVEDC: context_.Save(); break;
-            case META_RESTOREDC: context_.Restore(r.I16(p)); break;
-            case META_SETBKMODE: dc_.SetBkMode(r.U16(p)); break;
-            case META_SETMAPMODE: dc_.SetMapMode(r.U16(p)); break;
-            case META_SETTEXTALIGN: dc_.SetTextAlign(r.U16(p)); break;
-            case META_SETBKCOLOR: dc_.SetBkColor(r.U32(p) & 0xFFFFFF); break;
-            case META_SETTEXTCOLOR: dc_.SetTextColor(r.U32(p) & 0xFFFFFF); break;
-            case META_SETWINDOWORG: dc_.SetWindowOrg(r.I16(p + 2), r.I16(p)); break;
-            case META_SETWINDOWEXT: dc_.SetWindowExt(r.I16(p + 2), r.I16(p)); break;
-            case META_SETVIEWPORTORG: context_.ViewportOrg(r.I16(p + 2), r.I16(p)); break;
-            case META_SETVIEWPORTEXT: dc_.SetViewportExt(r.I16(p + 2), r.I16(p)); break;
-            case META_MOVETO: dc_.MoveTo(r.I16(p + 2), r.I16(p)); break;
-            case META_LINETO: dc_.LineTo(r.I16(p + 2), r.I16(p)); break;
+            case META_SAVEDC:
+                context_.Save();
+                break;
+            case META_RESTOREDC:
+                context_.Restore(r.I16(p));
+                break;
+            case META_SETBKMODE:
+                dc_.SetBkMode(r.U16(p));
+                break;
+            case META_SETMAPMODE:
+                dc_.SetMapMode(r.U16(p));
+                break;
+            case META_SETTEXTALIGN:
+                dc_.SetTextAlign(r.U16(p));
+                break;
+            case META_SETBKCOLOR:
+                dc_.SetBkColor(r.U32(p) & 0xFFFFFF);
+                break;
+            case META_SETTEXTCOLOR:
+                dc_.SetTextColor(r.U32(p) & 0xFFFFFF);
+                break;
+            case META_SETWINDOWORG:
+                dc_.SetWindowOrg(r.I16(p + 2), r.I16(p));
+                break;
+            case META_SETWINDOWEXT:
+                dc_.SetWindowExt(r.I16(p + 2), r.I16(p));
+                break;
+            case META_SETVIEWPORTORG:
+                context_.ViewportOrg(r.I16(p + 2), r.I16(p));
+                break;
+            case META_SETVIEWPORTEXT:
+                dc_.SetViewportExt(r.I16(p + 2), r.I16(p));
+                break;
+            case META_MOVETO:
+                dc_.MoveTo(r.I16(p + 2), r.I16(p));
+                break;
+            case META_LINETO:
+                dc_.LineTo(r.I16(p + 2), r.I16(p));
+                break;
             case META_INTERSECTCLIPRECT:
                 dc_.IntersectClipRect(r.I16(p + 6), r.I16(p + 4), r.I16(p + 2), r.I16(p));
                 break;
             case META_RECTANGLE:
                 dc_.Rectangle(r.I16(p + 6), r.I16(p + 4), r.I16(p + 2), r.I16(p));
                 break;
-            case META_ELLIPSE: dc_.Ellipse(r.I16(p + 6), r.I16(p + 4), r.I16(p + 2), r.I16(p)); break;
+            case META_ELLIPSE:
+                dc_.Ellipse(r.I16(p + 6), r.I16(p + 4), r.I16(p + 2), r.I16(p));
+                break;
             case META_POLYLINE: {
                 const uint16_t n = r.U16(p);
                 if (size_t{n} * 4 > size - p - 2) Invalid("polyline longer than its record");
@@ -137,8 +165,12 @@ public:
                 context_.CreateNext(CreateFontIndirectW(&lf));
                 break;
             }
-            case META_SELECTOBJECT: context_.Select(r.U16(p)); break;
-            case META_DELETEOBJECT: context_.Delete(r.U16(p)); break;
+            case META_SELECTOBJECT:
+                context_.Select(r.U16(p));
+                break;
+            case META_DELETEOBJECT:
+                context_.Delete(r.U16(p));
+                break;
             case META_TEXTOUT: {
                 const uint16_t n = r.U16(p);
                 const size_t padded = (size_t{n} + 1) & ~size_t{1};
@@ -191,14 +223,15 @@ public:
         }
     }
 
-private:
+  private:
     // A packed DIB: header, palette, pixels up to the end of the record.
     static QImage DibInRecord(const Reader& r, size_t at, size_t size) {
         const uint32_t headerSize = r.U32(at);
         const uint16_t bits = r.U16(at + 14);
         const uint32_t used = r.U32(at + 32);
         if (headerSize < 40 || headerSize > size - at) return {};
-        const uint64_t colors = bits <= 8 ? (used ? std::min<uint64_t>(used, 1u << bits) : (1u << bits)) : 0;
+        const uint64_t colors =
+            bits <= 8 ? (used ? std::min<uint64_t>(used, 1u << bits) : (1u << bits)) : 0;
         const uint64_t masks = r.U32(at + 16) == BI_BITFIELDS && headerSize == 40 ? 12 : 0;
         const uint64_t infoSize = headerSize + masks + colors * 4;
         if (infoSize > size - at) return {};
@@ -223,7 +256,8 @@ std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes) {
         bounds = RECT{file.I16(6), file.I16(8), file.I16(10), file.I16(12)};
         const uint16_t inch = file.U16(14);
         if (inch == 0) Invalid("no units per inch");
-        const int64_t w = int64_t{bounds.right} - bounds.left, h = int64_t{bounds.bottom} - bounds.top;
+        const int64_t w = int64_t{bounds.right} - bounds.left,
+                      h = int64_t{bounds.bottom} - bounds.top;
         if (!frame.Set(w * 2540 / inch, h * 2540 / inch, inch, inch, 0, 0))
             Invalid("impossible dimensions");
         framed = true;
@@ -254,8 +288,10 @@ std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes) {
             }
             scan += static_cast<size_t>(words * 2);
         }
-        const int64_t w = int64_t{bounds.right} - bounds.left, h = int64_t{bounds.bottom} - bounds.top;
-        if (!frame.Set(w * 2540 / 96, h * 2540 / 96, 96, 96, 0, 0)) Invalid("impossible dimensions");
+        const int64_t w = int64_t{bounds.right} - bounds.left,
+                      h = int64_t{bounds.bottom} - bounds.top;
+        if (!frame.Set(w * 2540 / 96, h * 2540 / 96, 96, 96, 0, 0))
+            Invalid("impossible dimensions");
     }
 
     ImportContext context(frame);

@@ -51,14 +51,26 @@ INSTANTIATE_TEST_SUITE_P(
     BothModes, Mapping,
     ::testing::Values(
         MappingCase{"Text", MM_TEXT, {1, 1}, {1, 1}, {0, 0}, {0, 0}, {300, 425}, {300, 425}},
-        MappingCase{"TextWithOrigins", MM_TEXT, {1, 1}, {1, 1}, {10, 20}, {5, 5}, {30, 40},
-                    {25, 25}},
+        MappingCase{
+            "TextWithOrigins", MM_TEXT, {1, 1}, {1, 1}, {10, 20}, {5, 5}, {30, 40}, {25, 25}},
         // A4 in page units (0.1 mm) onto a 150 dpi page.
-        MappingCase{"PageUnits", MM_ANISOTROPIC, {2100, 2970}, {1240, 1754}, {0, 0}, {0, 0},
-                    {1000, 1500}, {590, 886}},
+        MappingCase{"PageUnits",
+                    MM_ANISOTROPIC,
+                    {2100, 2970},
+                    {1240, 1754},
+                    {0, 0},
+                    {0, 0},
+                    {1000, 1500},
+                    {590, 886}},
         // The print mapping: window origin minus the offsets, viewport at minus the margins.
-        MappingCase{"PrintMapping", MM_ANISOTROPIC, {2100, 2970}, {1240, 1754}, {-50, -30},
-                    {-24, -33}, {150, 200}, {94, 103}}),
+        MappingCase{"PrintMapping",
+                    MM_ANISOTROPIC,
+                    {2100, 2970},
+                    {1240, 1754},
+                    {-50, -30},
+                    {-24, -33},
+                    {150, 200},
+                    {94, 103}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DcState, SaveAndRestoreBringBackTheWholeState) {
@@ -97,10 +109,11 @@ TEST(DcState, ReportsTheCapabilitiesItWasGiven) {
     caps.BitsPixel = 1;
     caps.Planes = 1;
     auto dc = CreateInformationDC(caps);
-    const std::pair<int, int> expected[] = {
-        {LOGPIXELSX, 720},     {LOGPIXELSY, 360},      {HORZRES, 5787},       {VERTRES, 8134},
-        {PHYSICALWIDTH, 5953}, {PHYSICALHEIGHT, 8419}, {PHYSICALOFFSETX, 83}, {PHYSICALOFFSETY, 198},
-        {BITSPIXEL, 1},        {PLANES, 1}};
+    const std::pair<int, int> expected[] = {{LOGPIXELSX, 720},     {LOGPIXELSY, 360},
+                                            {HORZRES, 5787},       {VERTRES, 8134},
+                                            {PHYSICALWIDTH, 5953}, {PHYSICALHEIGHT, 8419},
+                                            {PHYSICALOFFSETX, 83}, {PHYSICALOFFSETY, 198},
+                                            {BITSPIXEL, 1},        {PLANES, 1}};
     for (auto [index, value] : expected) EXPECT_EQ(GetDeviceCaps(dc.get(), index), value) << index;
 }
 
@@ -168,7 +181,9 @@ TEST(DcPens, DottedPenDrawsThreeOnThreeOffAndOpaqueFillsTheGaps) {
     QString transparent, opaque;
     for (int x = 0; x < 12; ++x) {
         transparent += image.pixel(x, 2) == qRgb(0, 0, 0) ? u'#' : u'.';
-        opaque += image.pixel(x, 6) == qRgb(0, 0, 0) ? u'#' : image.pixel(x, 6) == qRgb(255, 0, 0) ? u'r' : u'.';
+        opaque += image.pixel(x, 6) == qRgb(0, 0, 0)     ? u'#'
+                  : image.pixel(x, 6) == qRgb(255, 0, 0) ? u'r'
+                                                         : u'.';
     }
     EXPECT_EQ(transparent, QStringLiteral("###...###..."));
     EXPECT_EQ(opaque, QStringLiteral("###rrr###rrr"));
@@ -236,7 +251,7 @@ TEST(DcObjects, DeletingASelectedObjectKeepsTheContextWorking) {
     HGDIOBJ old = SelectObject(dc.get(), brush);
     EXPECT_NE(old, nullptr);
     EXPECT_TRUE(DeleteObject(brush));
-    EXPECT_FALSE(DeleteObject(brush));               // a stale handle is refused
+    EXPECT_FALSE(DeleteObject(brush));                  // a stale handle is refused
     EXPECT_EQ(SelectObject(dc.get(), brush), nullptr);  // and cannot be selected again
     Rectangle(dc.get(), 2, 2, 10, 10);                  // still draws with the selected brush
     LOGBRUSH lb;

@@ -70,7 +70,8 @@ TEST(Emf, TextSurvivesTheRoundTripAsText) {
     TMetafile imported;
     imported.LoadFromBytes(page.SaveToBytes());
     const MetafileData& data = *imported.Data();
-    const QString all = QString::fromUtf16(data.text.data(), static_cast<qsizetype>(data.text.size()));
+    const QString all =
+        QString::fromUtf16(data.text.data(), static_cast<qsizetype>(data.text.size()));
     EXPECT_TRUE(all.contains(QStringLiteral("印刷プレビュー Hg")));
     EXPECT_TRUE(all.contains(QStringLiteral("縦書き、「ー」")));
     EXPECT_EQ(Played(imported), Played(page));
@@ -117,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Empty", [](QByteArray& b) { b.clear(); }},
         BadFile{"Truncated", [](QByteArray& b) { b.truncate(b.size() / 2); }},
         BadFile{"HeaderCut", [](QByteArray& b) { b.truncate(60); }},
-        BadFile{"RecordSizeBeyondTheFile",
-                [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 0x7FFFFFF0); }},
+        BadFile{
+            "RecordSizeBeyondTheFile",
+            [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 0x7FFFFFF0); }},
         BadFile{"RecordSizeNotAligned",
                 [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 23); }},
         BadFile{"HugeFrame",
@@ -126,11 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PutU32(b, 32, 0x7FFFFFFF);
                     PutU32(b, 36, 0x7FFFFFFF);
                 }},
-        BadFile{"NegativeFrame", [](QByteArray& b) { PutU32(b, 32, static_cast<uint32_t>(-5000)); }},
-        BadFile{"PolylineCountLies",
-                [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_POLYLINE) + 24, 0x40000000); }},
-        BadFile{"TextLengthLies",
-                [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_EXTTEXTOUTW) + 44, 0x10000000); }},
+        BadFile{"NegativeFrame",
+                [](QByteArray& b) { PutU32(b, 32, static_cast<uint32_t>(-5000)); }},
+        BadFile{
+            "PolylineCountLies",
+            [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_POLYLINE) + 24, 0x40000000); }},
+        BadFile{
+            "TextLengthLies",
+            [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_EXTTEXTOUTW) + 44, 0x10000000); }},
         BadFile{"HugeBitmap",
                 [](QByteArray& b) {
                     const size_t at = FindRecord(b, emf::EMR_STRETCHDIBITS);
@@ -138,6 +143,31 @@ INSTANTIATE_TEST_SUITE_P(
                     PutU32(b, at + 80 + 8, 100000);
                 }}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Values that load (the file is well formed) but used to reach undefined arithmetic.
+TEST(Emf, HostileValuesLoadAndPlayWithoutHarm) {
+    const std::pair<uint32_t, std::function<void(QByteArray&, size_t)>> edits[] = {
+        {emf::EMR_EXTTEXTOUTW, [](QByteArray& b, size_t at) { PutU32(b, at + 44, 0); }},
+        {emf::EMR_EXTCREATEFONTINDIRECTW,
+         [](QByteArray& b, size_t at) { PutU32(b, at + 12 + 8, 0x80000000); }},  // escapement
+        {emf::EMR_EXTCREATEFONTINDIRECTW,
+         [](QByteArray& b, size_t at) { PutU32(b, at + 12, 0x80000000); }},  // height
+        {emf::EMR_STRETCHDIBITS,
+         [](QByteArray& b, size_t at) {
+             PutU32(b, at + 32, 0x7FFFFFF0);  // source x
+             PutU32(b, at + 40, 0x7FFFFFF0);  // source width
+         }},
+        {emf::EMR_CREATEPEN, [](QByteArray& b, size_t at) { PutU32(b, at + 16, 0x80000000); }},
+    };
+    for (const auto& [type, edit] : edits) {
+        QByteArray bytes = Exported(true);
+        edit(bytes, FindRecord(bytes, type));
+        TMetafile metafile;
+        metafile.LoadFromBytes(bytes);
+        const QImage image = Played(metafile);
+        EXPECT_FALSE(image.isNull()) << type;
+    }
+}
 
 TEST(Emf, UnknownRecordsAreSkipped) {
     TMetafile shapes;

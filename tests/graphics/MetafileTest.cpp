@@ -13,7 +13,7 @@ namespace {
 
 using test::WhiteImage;
 
-constexpr SIZE kPage{1000, 900};  // page units: 100 x 90 mm
+constexpr SIZE kPage{1000, 900};   // page units: 100 x 90 mm
 constexpr SIZE kPixels{378, 340};  // the same at 96 dpi
 
 DeviceCaps Screen96() {
@@ -156,6 +156,15 @@ TEST(Metafile, PlaysScaledIntoARectangle) {
         PlayEnhMetaFile(dc.get(), metafile.Handle(), &target);
     }
     EXPECT_EQ(test::BoundingBox(image), QRect(210, 220, 200, 100));
+
+    // Into a rectangle given from its bottom right corner: turned by 180 degrees.
+    QImage turned = WhiteImage(kPixels.cx, kPixels.cy);
+    {
+        auto dc = CreateImageDC(turned);
+        const RECT target{kPixels.cx, kPixels.cy, 0, 0};
+        PlayEnhMetaFile(dc.get(), metafile.Handle(), &target);
+    }
+    EXPECT_EQ(test::BoundingBox(turned), QRect(kPixels.cx - 200, kPixels.cy - 150, 100, 50));
 }
 
 }  // namespace

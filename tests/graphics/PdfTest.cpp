@@ -43,7 +43,8 @@ TEST(PdfPage, TextStaysTextWithEmbeddedFonts) {
     {
         QPdfWriter writer(path);
         writer.setResolution(720);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
         const DeviceCaps caps = A4At(720, 83, 198);
         auto dc = CreatePageDC(painter, caps);
@@ -68,8 +69,9 @@ TEST(PdfPage, TextStaysTextWithEmbeddedFonts) {
     ASSERT_FALSE(fonts.isEmpty()) << "pdffonts (poppler-utils) did not run";
     for (const char* face : {"IPAPGothic", "LiberationSans"}) {
         const auto lines = fonts.split(u'\n');
-        const auto line = std::find_if(lines.begin(), lines.end(),
-                                       [&](const QString& l) { return l.contains(QLatin1String(face)); });
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+            return l.contains(QLatin1String(face));
+        });
         ASSERT_NE(line, lines.end()) << fonts.toStdString();
         // name, type, encoding, then the "emb" column
         EXPECT_TRUE(line->simplified().contains(QLatin1String(" yes "))) << line->toStdString();

@@ -60,7 +60,8 @@ inline void DrawScene(HDC dc, SIZE page, SIZE pixels, bool withText = true) {
     const int32_t dx[] = {40, 40, 40, 40, 40};
     ExtTextOutW(dc, 100, 560, 0, nullptr, u"ABCDE", 5, dx);
     RECT cell{100, 620, 400, 700};
-    DrawTextW(dc, u"&File && more text that is cut", -1, &cell, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    DrawTextW(dc, u"&File && more text that is cut", -1, &cell,
+              DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, RGB(200, 200, 255));
     TextOutW(dc, 500, 650, u"Opaque", 6);
@@ -84,8 +85,8 @@ inline void DrawScene(HDC dc, SIZE page, SIZE pixels, bool withText = true) {
     info.header.biWidth = 4;
     info.header.biHeight = 2;
     info.header.biBitCount = 24;
-    const uint8_t bits[] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,
-                            255, 255, 255, 128, 128, 128, 0, 255, 255, 255, 0, 255};
+    const uint8_t bits[] = {0,   0,   255, 0,   255, 0,   255, 0,   0,   0,   0, 0,
+                            255, 255, 255, 128, 128, 128, 0,   255, 255, 255, 0, 255};
     StretchDIBits(dc, 700, 700, 200, 100, 0, 0, 4, 2, bits,
                   reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
 

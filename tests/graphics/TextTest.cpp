@@ -2,8 +2,8 @@
 
 #include "platform/graphics/DC.h"
 #include "platform/graphics/FontFace.h"
-#include "platform/graphics/MetafileData.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/MetafileData.h"
 #include "platform/graphics/Surfaces.h"
 #include "tests/graphics/Pixels.h"
 
@@ -31,7 +31,7 @@ LOGFONTW Face(const char16_t* name, int32_t height, int32_t escapement = 0, int3
 
 // A context with a font selected for the duration of a test; deletes the font at the end.
 class WithFont {
-public:
+  public:
     WithFont(DC& dc, const LOGFONTW& lf) : dc_(dc), font_(CreateFontIndirectW(&lf)) {
         dc_.SelectObject(font_);
     }
@@ -40,7 +40,7 @@ public:
         DeleteObject(font_);
     }
 
-private:
+  private:
     DC& dc_;
     HFONT font_;
 };
@@ -130,7 +130,7 @@ TEST(TextMeasure, KerningPairsOfLiberationSans) {
         });
         return it == pairs.end() ? 0 : it->iKernAmount;
     };
-    EXPECT_EQ(find('A', 'V'), -7);  // -152 units at 100 pixels per em
+    EXPECT_EQ(find('A', 'V'), -7);   // -152 units at 100 pixels per em
     EXPECT_EQ(find('T', 'o'), -11);  // -227 units
     EXPECT_EQ(find('H', 'H'), 0);
     EXPECT_EQ(GetKerningPairs(dc.get(), 2, pairs.data()), 2u);
@@ -232,8 +232,8 @@ struct DrawTextCase {
     const char* name;
     uint32_t format;
     const char16_t* text;
-    POINT at;                      // where the text run starts
-    const char16_t* shown;         // the run's text
+    POINT at;                       // where the text run starts
+    const char16_t* shown;          // the run's text
     std::optional<RECT> underline;  // the prefix mark's bar
 };
 

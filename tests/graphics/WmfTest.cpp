@@ -16,7 +16,7 @@ namespace {
 
 // Builds a placeable metafile of 16-bit words.
 class WmfBuilder {
-public:
+  public:
     WmfBuilder& Record(uint16_t function, std::initializer_list<uint16_t> params) {
         records_.push_back(static_cast<uint16_t>((3 + params.size()) & 0xFFFF));
         records_.push_back(static_cast<uint16_t>((3 + params.size()) >> 16));
@@ -25,14 +25,22 @@ public:
         return *this;
     }
     QByteArray Bytes(int16_t width, int16_t height, uint16_t inch) const {
-        std::vector<uint16_t> words = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<uint16_t>(width),
-                                       static_cast<uint16_t>(height), inch, 0, 0, 0};
+        std::vector<uint16_t> words = {
+            0xCDD7, 0x9AC6, 0, 0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height),
+            inch,   0,      0, 0};
         uint16_t sum = 0;
         for (uint16_t w : words) sum ^= w;
         words[10] = sum;
         const size_t total = 9 + records_.size() + 3;
-        const std::vector<uint16_t> header = {1, 9, 0x300, static_cast<uint16_t>(total & 0xFFFF),
-                                              static_cast<uint16_t>(total >> 16), 2, 6, 0, 0};
+        const std::vector<uint16_t> header = {1,
+                                              9,
+                                              0x300,
+                                              static_cast<uint16_t>(total & 0xFFFF),
+                                              static_cast<uint16_t>(total >> 16),
+                                              2,
+                                              6,
+                                              0,
+                                              0};
         words.insert(words.end(), header.begin(), header.end());
         words.insert(words.end(), records_.begin(), records_.end());
         words.insert(words.end(), {3, 0, 0});  // end of file
@@ -40,7 +48,7 @@ public:
                           static_cast<qsizetype>(words.size() * 2));
     }
 
-private:
+  private:
     std::vector<uint16_t> records_;
 };
 
@@ -116,9 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
     Wmf, BadWmfFile,
     ::testing::Values(BadWmf{"Empty", [](QByteArray& b) { b.clear(); }},
                       BadWmf{"Truncated", [](QByteArray& b) { b.truncate(b.size() - 10); }},
-                      BadWmf{"RecordSizeLies", [](QByteArray& b) { PutU16(b, 22 + 18 + 2, 0x7FFF); }},
+                      BadWmf{"RecordSizeLies",
+                             [](QByteArray& b) { PutU16(b, 22 + 18 + 2, 0x7FFF); }},
                       BadWmf{"NoUnitsPerInch", [](QByteArray& b) { PutU16(b, 14, 0); }},
-                      BadWmf{"HugeBounds", [](QByteArray& b) {
+                      BadWmf{"HugeBounds",
+                             [](QByteArray& b) {
                                  PutU16(b, 10, 0x7FFF);
                                  PutU16(b, 14, 1);
                              }},
@@ -127,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Wmf, UnknownRecordsAreSkippedAndOtherObjectsKeepTheirSlot) {
     WmfBuilder b;
-    b.Record(0x00F7, {0x300, 0})  // a palette takes object 0
-        .Record(0x0BEE, {1, 2, 3})  // unknown
+    b.Record(0x00F7, {0x300, 0})            // a palette takes object 0
+        .Record(0x0BEE, {1, 2, 3})          // unknown
         .Record(0x02FC, {0, 0x00FF, 0, 0})  // red brush: object 1
         .Record(0x012D, {1})
         .Record(0x02FA, {5 /* PS_NULL */, 0, 0, 0, 0})
