@@ -26,9 +26,13 @@ endfunction()
 
 # qv_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
 # ENVIRONMENT adds VAR=value entries to the tests' environment; CUPSD runs them against the
-# private cupsd of the test fixture "cupsd" (tests/CMakeLists.txt).
+# private cupsd of the test fixture "cupsd" (tests/CMakeLists.txt); GUI gives them a
+# QGuiApplication on the offscreen platform.
 function(qv_test name)
-  cmake_parse_arguments(ARG "CUPSD" "" "SOURCES;DEPS;LABELS;FIXTURES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "CUPSD;GUI" "" "SOURCES;DEPS;LABELS;FIXTURES;ENVIRONMENT" ${ARGN})
+  if(ARG_GUI)
+    list(APPEND ARG_DEPS qv_test_gui)
+  endif()
   if(ARG_CUPSD)
     list(APPEND ARG_FIXTURES cupsd)
     list(APPEND ARG_ENVIRONMENT "CUPS_SERVER=${QV_CUPS_SERVER}")

@@ -1,4 +1,4 @@
-// Page canvases measure text, and fonts need a GUI application; the offscreen platform serves.
+// Fonts, page canvases and print jobs need a GUI application; the offscreen platform serves.
 
 #include <QGuiApplication>
 
@@ -12,7 +12,7 @@ class GuiEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "print-tests";
+        static char name[] = "qv-tests";
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QGuiApplication>(argc, argv);
@@ -23,6 +23,7 @@ class GuiEnvironment : public ::testing::Environment {
     std::unique_ptr<QGuiApplication> app_;
 };
 
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+[[maybe_unused]] ::testing::Environment* const kGuiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 }  // namespace
