@@ -51,6 +51,25 @@ void TStrings::SetText(const QString& Value) {
     if (start < n) Add(Value.mid(start));
 }
 
+namespace {
+
+// UTF-16 text as the file holds it, with a cut-off last unit and every unpaired surrogate
+// replaced by U+FFFD, so that no half of a pair reaches the lines.
+QString DecodeUtf16(QStringDecoder::Encoding Encoding, const QByteArray& Bytes) {
+    QStringDecoder decoder(Encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder(Bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 QString DecodeText(const QByteArray& Bytes) {
     const auto starts = [&](std::initializer_list<unsigned char> bom) {
         if (Bytes.size() < static_cast<qsizetype>(bom.size())) return false;
@@ -61,14 +80,8 @@ QString DecodeText(const QByteArray& Bytes) {
         return true;
     };
     if (starts({0xEF, 0xBB, 0xBF})) return QString::fromUtf8(Bytes.mid(3));
-    if (starts({0xFF, 0xFE})) {
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        return d(Bytes.mid(2));
-    }
-    if (starts({0xFE, 0xFF})) {
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        return d(Bytes.mid(2));
-    }
+    if (starts({0xFF, 0xFE})) return DecodeUtf16(QStringDecoder::Utf16LE, Bytes.mid(2));
+    if (starts({0xFE, 0xFF})) return DecodeUtf16(QStringDecoder::Utf16BE, Bytes.mid(2));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(Bytes);
     if (!utf8.hasError()) return text;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -234,9 +236,15 @@ int32_t DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, const char16_t* pDeviceN
     std::vector<uint8_t> block = driver::DefaultBlock(desc, *r->Backend);
     if ((fMode & DM_IN_BUFFER) != 0 && pDevModeInput != nullptr) {
         const auto* in = reinterpret_cast<const uint8_t*>(pDevModeInput);
+        // The sizes are read only once the block is known to hold them.
+        constexpr std::size_t kSizes = offsetof(DEVMODEW, dmDriverExtra) + sizeof(uint16_t);
+        const std::size_t readable = printing_internal::GlobalBytesFrom(in, SIZE_MAX);
+        if (readable < kSizes) {
+            lastError = ERROR_INVALID_PARAMETER;
+            return -1;
+        }
         const std::size_t claimed =
             std::size_t{pDevModeInput->dmSize} + pDevModeInput->dmDriverExtra;
-        const std::size_t readable = printing_internal::GlobalBytesFrom(in, claimed);
         if (!driver::MergeBlock(desc, *r->Backend, in, std::min(claimed, readable), block.data())) {
             lastError = ERROR_INVALID_PARAMETER;
             return -1;

@@ -100,5 +100,26 @@ TEST(StringListTest, LoadFromFileDetectsTheEncoding) {
     EXPECT_THROW(list.LoadFromFile(dir.filePath("missing.txt")), EFOpenError);
 }
 
+// Malformed UTF-16 keeps every whole unit and gives U+FFFD for what cannot stand alone.
+TEST(StringListTest, MalformedUtf16DecodesWithReplacementCharacters) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    };
+    const QString fffd(QChar::ReplacementCharacter);
+    const Case cases[] = {
+        {"high surrogate before a letter", QByteArray("\xff\xfe\x00\xdb\x41\x00", 6), fffd + u'A'},
+        {"low surrogate alone", QByteArray("\xff\xfe\x41\x00\x00\xdc", 6), u'A' + fffd},
+        {"high surrogate last", QByteArray("\xfe\xff\x00\x41\xd8\x3d", 6), u'A' + fffd},
+        {"odd last byte", QByteArray("\xff\xfe\x41\x00\x42", 5), u'A' + fffd},
+        {"pair kept", QByteArray("\xff\xfe\x3d\xd8\x00\xde", 6), QStringLiteral("😀")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DecodeText(c.bytes), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace qv

@@ -225,6 +225,25 @@ TEST_F(DocumentProperties, MalformedInputIsRefusedWithoutTouchingTheOutput) {
     GlobalFree(h);
 }
 
+// Too short to hold its own dmSize and dmDriverExtra: refused before they are read.
+TEST_F(DocumentProperties, MovableBlockTooShortForItsSizesIsRefused) {
+    for (const std::size_t bytes : {std::size_t{1}, std::size_t{16}, std::size_t{71}}) {
+        SCOPED_TRACE(bytes);
+        const HGLOBAL h = GlobalAlloc(GHND, bytes);
+        auto* in = static_cast<uint8_t*>(GlobalLock(h));
+        std::memset(in, 0x7F, bytes);
+        std::vector<uint8_t> out(220 + 64, 0xEE);
+        EXPECT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), reinterpret_cast<DEVMODEW*>(out.data()),
+                                      reinterpret_cast<const DEVMODEW*>(in),
+                                      DM_IN_BUFFER | DM_OUT_BUFFER),
+                  -1);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(out[0], 0xEE);
+        GlobalUnlock(h);
+        GlobalFree(h);
+    }
+}
+
 TEST_F(DocumentProperties, RandomBlocksComeOutValid) {
     std::mt19937 random(20261221);
     const std::vector<int16_t> laserPapers{9, 8, 13, 1, 300};

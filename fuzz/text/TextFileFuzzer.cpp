@@ -1,0 +1,79 @@
+// Loads arbitrary bytes as a text file into string lists (byte-order mark, UTF-8 or Shift_JIS),
+// saves what loaded and loads it again, and keeps a sorted list of the lines searchable.
+
+#include "platform/core/Exception.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Strings.h"
+
+#include <QDir>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace qv;
+
+// A broken expectation stops the run and names the line that failed.
+[[noreturn]] void Fail(int line) {
+    std::fprintf(stderr, "expectation failed at line %d\n", line);
+    std::abort();
+}
+#define REQUIRE(condition) ((condition) ? void(0) : Fail(__LINE__))
+
+// A line never holds a line break, nor half of a surrogate pair.
+void CheckLine(const QString& line) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        REQUIRE(c != u'\r' && c != u'\n');
+        if (c.isHighSurrogate()) {
+            REQUIRE(i + 1 < line.size() && line[i + 1].isLowSurrogate());
+            ++i;
+        } else {
+            REQUIRE(!c.isLowSurrogate());
+        }
+    }
+}
+
+const QString& SavedFile() {
+    static const QString path =
+        QDir::temp().filePath(QStringLiteral("qv-fuzz-text-%1.txt").arg(getpid()));
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    TMemoryStream in(bytes);
+    TStringList lines;
+    lines.LoadFromStream(in);
+    REQUIRE(in.Position() == in.Size());
+    for (int i = 0; i < lines.Count(); ++i) CheckLine(lines[i]);
+
+    // What was saved loads back line for line (a leading U+FEFF reads as the UTF-8 mark).
+    lines.SaveToFile(SavedFile());
+    TStringList reloaded;
+    reloaded.LoadFromFile(SavedFile());
+    const bool leadingMark = lines.Count() > 0 && lines[0].startsWith(QChar(0xFEFF));
+    if (!leadingMark) {
+        REQUIRE(reloaded.Count() == lines.Count());
+        for (int i = 0; i < lines.Count(); ++i) REQUIRE(reloaded[i] == lines[i]);
+    }
+
+    // Sorted without duplicates: ordered, and every line is found where it stands.
+    TStringList sorted;
+    sorted.SetSorted(true);
+    for (int i = 0; i < lines.Count() && i < 64; ++i) sorted.Add(lines[i]);
+    for (int i = 0; i < sorted.Count(); ++i) {
+        if (i > 0) REQUIRE(CompareText(sorted[i - 1], sorted[i]) < 0);
+        int at = -1;
+        REQUIRE(sorted.Find(sorted[i], at) && at == i);
+    }
+    return 0;
+}
