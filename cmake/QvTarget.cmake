@@ -7,6 +7,10 @@ if(QV_SANITIZE)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(QV_BUILD_FUZZ)
+  # Coverage feedback from every library, not only from the fuzzers' own files.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 set(QV_EXPORTED_TARGETS "" CACHE INTERNAL "")
 

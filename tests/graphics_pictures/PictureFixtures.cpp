@@ -100,6 +100,31 @@ QByteArray EncodeGif(const QImage& image) {
     return out;
 }
 
+QByteArray SampleRle8Bmp(bool truncated) {
+    // Rows bottom-up: four pixels of colour 1 (blue), end of line, four of colour 0 (red).
+    QByteArray pixels("\x04\x01\x00\x00\x04\x00", 6);
+    if (!truncated) pixels.append("\x00\x01", 2);
+    QByteArray out("BM");
+    const uint32_t pixelsAt = 14 + 40 + 2 * 4;
+    Put32(out, pixelsAt + static_cast<uint32_t>(pixels.size()));
+    Put32(out, 0);
+    Put32(out, pixelsAt);
+    Put32(out, 40);
+    Put32(out, 4);  // width
+    Put32(out, 2);  // height, bottom-up
+    Put16(out, 1);
+    Put16(out, 8);
+    Put32(out, 1);  // BI_RLE8
+    Put32(out, static_cast<uint32_t>(pixels.size()));
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 2);  // colours used
+    Put32(out, 0);
+    Put32(out, 0x00FF0000);  // red: bytes B G R 0
+    Put32(out, 0x000000FF);  // blue
+    return out + pixels;
+}
+
 QByteArray SampleWmf(int width, int height) {
     QByteArray records;
     auto record = [&records](uint16_t function, std::vector<uint16_t> params) {

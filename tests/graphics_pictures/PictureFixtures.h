@@ -18,6 +18,10 @@ QByteArray EncodeImage(const QImage& image, const char* format);
 // A GIF of an image with at most 128 colours, its LZW codes written uncompressed.
 QByteArray EncodeGif(const QImage& image);
 
+// A 4 x 2 run-length (RLE8) bitmap file: top row red, bottom row blue; without its
+// end-of-bitmap mark when truncated.
+QByteArray SampleRle8Bmp(bool truncated);
+
 // A placeable WMF of width x height logical units holding one rectangle.
 QByteArray SampleWmf(int width, int height);
 

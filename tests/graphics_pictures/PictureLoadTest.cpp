@@ -7,35 +7,26 @@
 #include "platform/graphics/Picture.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdio>
+// jpeglib.h needs the declarations of cstdio first.
+#include <jpeglib.h>
+
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <typeinfo>
+#include <vector>
 
 namespace qv {
 namespace {
 
 using testing::EncodeImage;
 using testing::SampleImage;
-
-class QtApplication : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "graphics_pictures_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-const auto* const kQtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 class PictureFiles : public ::testing::Test {
   protected:
@@ -113,6 +104,52 @@ TEST_F(PictureFiles, MetafilesLoadAsMetafiles) {
     }
 }
 
+TEST_F(PictureFiles, RunLengthBitmapLoads) {
+    TPicture picture;
+    picture.LoadFromFile(Write("rle.bmp", testing::SampleRle8Bmp(false)));
+    ASSERT_NE(picture.Bitmap(), nullptr);
+    EXPECT_EQ(picture.Bitmap()->Image().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.Bitmap()->Image().pixel(3, 1), qRgb(0, 0, 255));
+}
+
+// Adobe's CMYK JPEGs store inverted values: 255 is no ink.
+QByteArray AdobeCmykJpeg(const std::array<uint8_t, 4>& cmyk) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < 16; ++x) row.insert(row.end(), cmyk.begin(), cmyk.end());
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return bytes;
+}
+
+TEST_F(PictureFiles, CmykJpegTurnsIntoRgb) {
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(AdobeCmykJpeg({255, 0, 255, 255}));  // full magenta ink only
+    const QRgb got = jpeg.Image().pixel(8, 8);
+    EXPECT_NEAR(qRed(got), 255, 3);
+    EXPECT_NEAR(qGreen(got), 0, 3);
+    EXPECT_NEAR(qBlue(got), 255, 3);
+}
+
 TEST_F(PictureFiles, GrayscaleJpegKeepsItsGrey) {
     QImage grey(16, 8, QImage::Format_Grayscale8);
     grey.fill(100);
@@ -182,6 +219,7 @@ TEST_F(PictureFiles, BadInputRaisesInvalidGraphicAndKeepsThePicture) {
         QByteArray bytes;
     } cases[] = {
         {"short.bmp", Truncated("BMP", 0.7)},
+        {"short-rle.bmp", testing::SampleRle8Bmp(true)},
         {"short.png", Truncated("PNG", 0.7)},
         {"short.gif", Truncated("GIF", 0.7)},
         {"short.ico", Truncated("ICO", 0.7)},
