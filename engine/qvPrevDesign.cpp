@@ -48,9 +48,9 @@ void TCustomqvPrev::WriteDesignPaperValue(TWriter& Writer) {
         Writer.WriteListBegin();
         for (const QString* text : {&FPrinterName, &FPaperName, &FBinName})
             Writer.WriteString(*text);
-        for (const int32_t value : {FPaperWidth, FPaperHeight, FXResolution, FYResolution,
-                                    landscape ? 1 : 0, FLeftOffset, FRightOffset,
-                                    FTopOffset, FBottomOffset, FPaperNumber})
+        for (const int32_t value :
+             {FPaperWidth, FPaperHeight, FXResolution, FYResolution, landscape ? 1 : 0, FLeftOffset,
+              FRightOffset, FTopOffset, FBottomOffset, FPaperNumber})
             Writer.WriteInteger(value);
         Writer.WriteListEnd();
     } catch (const EWriteError&) {

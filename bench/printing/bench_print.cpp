@@ -19,8 +19,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace {
 

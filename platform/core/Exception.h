@@ -9,22 +9,22 @@ namespace qv {
 
 // Root of every error the platform layer raises; carries a readable message.
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(QString message)
         : message_(std::move(message)), utf8_(message_.toStdString()) {}
 
     const QString& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
-private:
+  private:
     QString message_;
     std::string utf8_;
 };
 
-#define QV_DECLARE_EXCEPTION(Name, Base)  \
-    class Name : public Base {            \
-    public:                               \
-        using Base::Base;                 \
+#define QV_DECLARE_EXCEPTION(Name, Base) \
+    class Name : public Base {           \
+      public:                            \
+        using Base::Base;                \
     }
 
 QV_DECLARE_EXCEPTION(EStreamError, Exception);

@@ -3,13 +3,13 @@
 #include "PdfInspect.h"
 #include "PrintingFixture.h"
 #include "platform/core/Exception.h"
-#include "tests/printing/CupsJobs.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DC.h"
 #include "platform/printing/DevMode.h"
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
+#include "tests/printing/CupsJobs.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
