@@ -79,10 +79,13 @@ TEST_F(FlowTest, APageOfProseIsJustifiedToTheColumn) {
         for (int32_t row = p.top; row < p.bottom; row += RowH) {
             const int top = static_cast<int>(row * Scale);
             // Continued rows start at the left edge (a paragraph's first row with its indent).
-            if (row > p.top) EXPECT_TRUE(InkIn(image, left, left + glyph, top, top + glyph)) << row;
+            if (row > p.top) {
+                EXPECT_TRUE(InkIn(image, left, left + glyph, top, top + glyph)) << row;
+            }
             // Every row but a paragraph's last reaches the right edge.
-            if (row + RowH < p.bottom)
+            if (row + RowH < p.bottom) {
                 EXPECT_TRUE(InkIn(image, right - glyph, right, top, top + glyph)) << row;
+            }
         }
     }
 }
