@@ -33,6 +33,16 @@ uint32_t ReadLE(const QByteArray& data, qsizetype at, int bytes) {
     throw EInvalidGraphic(QStringLiteral("Invalid %1 image: %2").arg(QLatin1String(format), why));
 }
 
+[[noreturn]] void TooLarge(const char* format, int64_t width, int64_t height) {
+    Invalid(format, QStringLiteral("%1x%2 pixels is not a supported size").arg(width).arg(height));
+}
+
+// 32-bit pixels, with alpha only when the picture has transparency.
+QImage As32Bit(const QImage& image) {
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                         : QImage::Format_RGB32);
+}
+
 // True when the run-length stream from offset ends with its end-of-bitmap mark inside data.
 bool RunLengthComplete(const QByteArray& data, qsizetype at, bool fourBit) {
     while (at + 2 <= data.size()) {
@@ -74,9 +84,7 @@ void CheckBitmapFile(const QByteArray& data) {
         Invalid("BMP", "unknown bitmap header");
     }
     height = height < 0 ? -height : height;
-    if (!PictureSizeAllowed(width, height))
-        Invalid("BMP",
-                QStringLiteral("%1x%2 pixels is not a supported size").arg(width).arg(height));
+    if (!PictureSizeAllowed(width, height)) TooLarge("BMP", width, height);
     if (pixelsAt >= static_cast<uint64_t>(data.size())) Invalid("BMP", "no pixel data");
     if (compression == kRle8 || compression == kRle4) {
         if (!RunLengthComplete(data, pixelsAt, compression == kRle4))
@@ -132,9 +140,7 @@ bool IsPaletted(const QImage& image) {
 
 // The image in the pixel layout of its device-independent form.
 QImage DibImage(const QImage& image) {
-    if (IsPaletted(image)) return image.convertToFormat(QImage::Format_Indexed8);
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                         : QImage::Format_RGB32);
+    return IsPaletted(image) ? image.convertToFormat(QImage::Format_Indexed8) : As32Bit(image);
 }
 
 uint32_t DibStride(int32_t width, uint32_t bitCount) {
@@ -153,14 +159,11 @@ QImage ReadRasterImage(const QByteArray& data, const char* format) {
     QImageReader reader(&buffer, format);
     const QSize claimed = reader.size();
     if (claimed.isValid() && !PictureSizeAllowed(claimed.width(), claimed.height()))
-        Invalid(format, QStringLiteral("%1x%2 pixels is not a supported size")
-                            .arg(claimed.width())
-                            .arg(claimed.height()));
+        TooLarge(format, claimed.width(), claimed.height());
     const QImage image = reader.read();
     if (image.isNull()) Invalid(format, reader.errorString());
     if (!PictureSizeAllowed(image.width(), image.height())) Invalid(format, "not a supported size");
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                         : QImage::Format_RGB32);
+    return As32Bit(image);
 }
 
 void TRasterGraphic::Draw(TCanvas& canvas, const RECT& rect) const {
@@ -193,17 +196,9 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
         image_ = QImage();
         return;
     }
-    if (!PictureSizeAllowed(width, height))
-        Invalid("BMP",
-                QStringLiteral("%1x%2 pixels is not a supported size").arg(width).arg(height));
+    if (!PictureSizeAllowed(width, height)) TooLarge("BMP", width, height);
     image_ = QImage(width, height, QImage::Format_RGB32);
     image_.fill(Qt::white);
-}
-
-std::unique_ptr<TGraphic> TBitmap::Clone() const {
-    auto copy = std::make_unique<TBitmap>();
-    copy->image_ = image_;
-    return copy;
 }
 
 void GetDIBSizes(const TBitmap& bitmap, uint32_t& infoHeaderSize, uint32_t& imageSize) {

@@ -44,6 +44,12 @@ class TRasterGraphic : public TGraphic {
 
   protected:
     explicit TRasterGraphic(const char* format) : format_(format) {}
+    template <typename Kind>
+    std::unique_ptr<TGraphic> CloneAs() const {
+        auto copy = std::make_unique<Kind>();
+        copy->SetImage(image_);
+        return copy;
+    }
     QImage image_;
 
   private:
@@ -55,7 +61,7 @@ class TBitmap final : public TRasterGraphic {
     TBitmap() : TRasterGraphic("BMP") {}
     // A white picture of that size; 0 or less in either direction empties it.
     void SetSize(int32_t width, int32_t height);
-    std::unique_ptr<TGraphic> Clone() const override;
+    std::unique_ptr<TGraphic> Clone() const override { return CloneAs<TBitmap>(); }
 };
 
 // The device-independent form of a bitmap: a BITMAPINFOHEADER, the palette of a paletted

@@ -3,6 +3,9 @@
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/Graphic.h"
 
+#include <numeric>
+#include <vector>
+
 namespace qv {
 namespace {
 
@@ -200,8 +203,10 @@ void TCanvas::FrameRect(const TRect& rect) {
 
 void TCanvas::TextOut(int32_t x, int32_t y, const QString& text) {
     if (HDC dc = RequiredState(FontValid | BrushValid)) {
-        dc->ExtTextOut(x, y, static_cast<uint32_t>(textFlags_), nullptr, text, nullptr);
-        dc->MoveTo(x + dc->TextExtent(text).cx, y);
+        // Measured once: the advances add up to the text's extent.
+        const std::vector<int32_t> advances = dc->Advances(text);
+        dc->ExtTextOut(x, y, static_cast<uint32_t>(textFlags_), nullptr, text, advances.data());
+        dc->MoveTo(x + std::accumulate(advances.begin(), advances.end(), 0), y);
     }
 }
 

@@ -19,7 +19,7 @@ constexpr std::array<COLORREF, 25> kSystemColors = {
 
 COLORREF ColorToRGB(TColor color) {
     const uint32_t value = static_cast<uint32_t>(color);
-    if ((value & 0xFF000000u) == 0xFF000000u || (value & 0x80000000u) != 0) {
+    if ((value & 0x80000000u) != 0) {  // a system colour
         const uint32_t index = value & 0xFF;
         return index < kSystemColors.size() ? kSystemColors[index] : RGB(0, 0, 0);
     }

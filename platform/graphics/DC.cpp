@@ -1,5 +1,6 @@
 #include "platform/graphics/DC.h"
 
+#include "platform/graphics/DeviceMath.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/MetafileRecorder.h"
 #include "platform/graphics/PaintTarget.h"
@@ -9,10 +10,6 @@
 
 namespace qv {
 namespace {
-
-int32_t RoundToInt(double v) {
-    return static_cast<int32_t>(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
-}
 
 // Logical units per inch of the fixed mapping modes (0: not a fixed mode).
 double FixedUnitsPerInch(int mode) {
@@ -32,6 +29,24 @@ double FixedUnitsPerInch(int mode) {
     }
 }
 
+// Device units per logical unit along one axis; the isotropic mode takes the smaller scale
+// of the two axes for both, keeping each axis's sign.
+double AxisScale(int mode, SIZE window, SIZE viewport, bool alongY) {
+    if (mode == MM_TEXT) return 1;
+    const double sx = static_cast<double>(viewport.cx) / window.cx;
+    const double sy = static_cast<double>(viewport.cy) / window.cy;
+    const double s = alongY ? sy : sx;
+    if (mode != MM_ISOTROPIC) return s;
+    return std::copysign(std::min(std::abs(sx), std::abs(sy)), s);
+}
+
+// The objects a fresh context has selected.
+void SelectDefaultObjects(DC::State& state) {
+    state.font = LookupGdiObject(GetStockObject(SYSTEM_FONT));
+    state.pen = LookupGdiObject(GetStockObject(BLACK_PEN));
+    state.brush = LookupGdiObject(GetStockObject(WHITE_BRUSH));
+}
+
 }  // namespace
 
 DC::DC(const DeviceCaps& caps, std::unique_ptr<PaintTarget> target, MetafileRecorder* recorder)
@@ -43,9 +58,7 @@ DC::~DC() = default;
 
 void DC::ResetState() {
     state_ = State{};
-    state_.font = LookupGdiObject(GetStockObject(SYSTEM_FONT));
-    state_.pen = LookupGdiObject(GetStockObject(BLACK_PEN));
-    state_.brush = LookupGdiObject(GetStockObject(WHITE_BRUSH));
+    SelectDefaultObjects(state_);
     saved_.clear();
     SyncClip();
 }
@@ -130,23 +143,11 @@ POINT DC::SetViewportOrg(int32_t x, int32_t y) {
 }
 
 double DC::ScaleX() const {
-    if (state_.mapMode == MM_TEXT) return 1;
-    double s = static_cast<double>(state_.viewportExt.cx) / state_.windowExt.cx;
-    if (state_.mapMode == MM_ISOTROPIC) {
-        const double sy = static_cast<double>(state_.viewportExt.cy) / state_.windowExt.cy;
-        s = std::copysign(std::min(std::abs(s), std::abs(sy)), s);
-    }
-    return s;
+    return AxisScale(state_.mapMode, state_.windowExt, state_.viewportExt, false);
 }
 
 double DC::ScaleY() const {
-    if (state_.mapMode == MM_TEXT) return 1;
-    double s = static_cast<double>(state_.viewportExt.cy) / state_.windowExt.cy;
-    if (state_.mapMode == MM_ISOTROPIC) {
-        const double sx = static_cast<double>(state_.viewportExt.cx) / state_.windowExt.cx;
-        s = std::copysign(std::min(std::abs(s), std::abs(sx)), s);
-    }
-    return s;
+    return AxisScale(state_.mapMode, state_.windowExt, state_.viewportExt, true);
 }
 
 QPointF DC::LogicalToDevice(QPointF p) const {
@@ -253,10 +254,6 @@ uint32_t DC::SetTextAlign(uint32_t align) {
     return std::exchange(state_.textAlign, align);
 }
 
-uint32_t DC::SetCopyMode(uint32_t rop) { return std::exchange(state_.copyMode, rop); }
-
-uint32_t DC::SetTextFlags(uint32_t flags) { return std::exchange(state_.textFlags, flags); }
-
 bool DC::SelectShared(const std::shared_ptr<GdiObject>& object) {
     if (!object) return false;
     if (recorder_) recorder_->SelectObject(object);
@@ -305,9 +302,7 @@ void DC::BeginPlayback(const QTransform& frame) {
     State fresh;
     fresh.base = frame;
     fresh.clip = state_.clip;
-    fresh.font = LookupGdiObject(GetStockObject(SYSTEM_FONT));
-    fresh.pen = LookupGdiObject(GetStockObject(BLACK_PEN));
-    fresh.brush = LookupGdiObject(GetStockObject(WHITE_BRUSH));
+    SelectDefaultObjects(fresh);
     state_ = std::move(fresh);
 }
 

@@ -63,8 +63,6 @@ class DC {
         COLORREF textColor = RGB(0, 0, 0);
         uint32_t textAlign = TA_LEFT | TA_TOP;
         POINT currentPos;
-        uint32_t copyMode = SRCCOPY;
-        uint32_t textFlags = 0;
         std::shared_ptr<GdiObject> font;
         std::shared_ptr<GdiObject> pen;
         std::shared_ptr<GdiObject> brush;
@@ -112,10 +110,6 @@ class DC {
     COLORREF TextColor() const { return state_.textColor; }
     uint32_t SetTextAlign(uint32_t align);
     uint32_t TextAlign() const { return state_.textAlign; }
-    uint32_t SetCopyMode(uint32_t rop);
-    uint32_t CopyMode() const { return state_.copyMode; }
-    uint32_t SetTextFlags(uint32_t flags);
-    uint32_t TextFlags() const { return state_.textFlags; }
     POINT CurrentPosition() const { return state_.currentPos; }
 
     // Objects.
@@ -174,7 +168,8 @@ class DC {
     State state_;
     std::vector<State> saved_;
     struct FontCache {
-        const GdiObject* font = nullptr;
+        // Held, so that a new font cannot take the address of the one measured here.
+        std::shared_ptr<const GdiObject> font;
         double sx = 0, sy = 0;
         std::shared_ptr<const FontInstance> instance;
     };

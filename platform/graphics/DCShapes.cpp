@@ -1,5 +1,6 @@
 #include "platform/graphics/DC.h"
 
+#include "platform/graphics/DeviceMath.h"
 #include "platform/graphics/Dib.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/MetafileData.h"
@@ -11,8 +12,6 @@
 
 namespace qv {
 namespace {
-
-QColor ColorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 DeviceBrush ToDeviceBrush(const GdiObject* object) {
     DeviceBrush brush;

@@ -1,11 +1,10 @@
 #include "platform/graphics/DC.h"
 
+#include "platform/graphics/DeviceMath.h"
 #include "platform/graphics/FontFace.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/MetafileRecorder.h"
 #include "platform/graphics/PaintTarget.h"
-
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +12,6 @@
 
 namespace qv {
 namespace {
-
-int32_t RoundToInt(double v) {
-    return static_cast<int32_t>(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
-}
-
-QColor ColorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Calls f(index, codepoint, units) for every character; a surrogate pair is one character.
 template <typename F>
@@ -62,9 +55,8 @@ PrefixedText StripPrefixes(QStringView in) {
 
 std::shared_ptr<const FontInstance> DC::Font() const {
     const double sx = ScaleX(), sy = ScaleY();
-    if (measureCache_.font != state_.font.get() || measureCache_.sx != sx ||
-        measureCache_.sy != sy) {
-        measureCache_ = {state_.font.get(), sx, sy, FontInstance::Get(CurrentLogFont(), sx, sy)};
+    if (measureCache_.font != state_.font || measureCache_.sx != sx || measureCache_.sy != sy) {
+        measureCache_ = {state_.font, sx, sy, FontInstance::Get(CurrentLogFont(), sx, sy)};
     }
     return measureCache_.instance;
 }
@@ -170,13 +162,12 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     if (!target_) return;
     // Glyphs are realised and placed in whole device pixels, as the classic interface does, so
     // a picture looks the same however often it is recorded, exported or played.
-    const auto measure = Font();
-    const auto& paint = measure;
-    const LOGFONTW& lf = paint->LogFont();
+    const auto font = Font();
+    const LOGFONTW& lf = font->LogFont();
     const double sx = std::abs(ScaleX());
 
     DeviceText run;
-    run.font = paint;
+    run.font = font;
     run.text = text;
     run.offsets.reserve(static_cast<size_t>(text.size()) + 1);
     double logical = 0;
@@ -194,7 +185,7 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     } else if (horizontal == TA_RIGHT) {
         shift = -width;
     }
-    const double ascent = measure->Ascent(), descent = measure->Descent();
+    const double ascent = font->Ascent(), descent = font->Descent();
     const uint32_t vertical = state_.textAlign & TA_BASELINE;
     run.baseline = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -descent : ascent;
 
@@ -206,10 +197,10 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     run.transform = toDevice * state_.base;
 
     run.glyphs.reserve(static_cast<size_t>(text.size()));
-    const bool verticalFont = paint->Vertical();
+    const bool verticalFont = font->Vertical();
     const double cellCentre = run.baseline + (descent - ascent) / 2;
     ForEachChar(text, [&](qsizetype i, char32_t ch, int units) {
-        const FontFace& face = paint->FaceFor(ch);
+        const FontFace& face = font->FaceFor(ch);
         const double from = run.offsets[static_cast<size_t>(i)];
         const double to = run.offsets[static_cast<size_t>(i + units)];
         if (verticalFont && IsUprightInVertical(ch)) {
@@ -316,7 +307,7 @@ int DC::DrawText(QStringView text, RECT* rect, uint32_t format) {
     }
     const uint32_t oldAlign = state_.textAlign;
     if (oldAlign != (TA_LEFT | TA_TOP)) SetTextAlign(TA_LEFT | TA_TOP);
-    HBRUSH underlineBrush = nullptr;
+    std::shared_ptr<GdiObject> underlineBrush;
     for (const Line& line : lines) {
         const std::vector<int32_t> advances = Advances(line.text);
         const int32_t width = std::accumulate(advances.begin(), advances.end(), 0);
@@ -334,18 +325,20 @@ int DC::DrawText(QStringView text, RECT* rect, uint32_t format) {
             const int32_t thickness =
                 std::max(1, RoundToInt(Font()->EmPixels() / 20 / std::abs(ScaleY())));
             const int32_t top = y + tm.tmAscent + std::max(1, tm.tmDescent / 3);
-            if (!underlineBrush) underlineBrush = CreateSolidBrush(state_.textColor);
+            if (!underlineBrush)
+                underlineBrush =
+                    std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, state_.textColor, 0});
             RECT bar{from, top, from + advances[static_cast<size_t>(at)], top + thickness};
             if (clip) {
                 bar.left = std::max(bar.left, rect->left);
                 bar.right = std::min(bar.right, rect->right);
                 bar.bottom = std::min(bar.bottom, rect->bottom);
             }
-            if (bar.right > bar.left && bar.bottom > bar.top) FillRect(bar, underlineBrush);
+            if (bar.right > bar.left && bar.bottom > bar.top)
+                FillOrFrame(false, bar, underlineBrush);
         }
         y += lineHeight;
     }
-    if (underlineBrush) DeleteObject(underlineBrush);
     if (oldAlign != (TA_LEFT | TA_TOP)) SetTextAlign(oldAlign);
     return total;
 }

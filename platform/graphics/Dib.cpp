@@ -1,5 +1,7 @@
 #include "platform/graphics/Dib.h"
 
+#include "platform/graphics/Bitmap.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -7,9 +9,26 @@
 namespace qv {
 namespace {
 
-constexpr uint64_t kMaxPixels = uint64_t{1} << 26;  // 64 Mpixels
-
 uint64_t Stride(uint64_t width, uint64_t bits) { return (width * bits + 31) / 32 * 4; }
+
+// One colour channel of a bit-field pixel, scaled to 0..255.
+class Channel {
+  public:
+    explicit Channel(uint32_t mask) : mask_(mask) {
+        if (mask_ == 0) return;
+        while (((mask_ >> shift_) & 1) == 0) ++shift_;
+        max_ = mask_ >> shift_;
+    }
+    int operator()(uint32_t pixel) const {
+        if (mask_ == 0) return 0;
+        return static_cast<int>(uint64_t{(pixel & mask_) >> shift_} * 255 / max_);
+    }
+
+  private:
+    uint32_t mask_;
+    int shift_ = 0;
+    uint32_t max_ = 1;
+};
 
 }  // namespace
 
@@ -22,7 +41,7 @@ QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, s
         return {};
     const uint64_t width = static_cast<uint64_t>(h.biWidth);
     const uint64_t height = static_cast<uint64_t>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
-    if (width * height > kMaxPixels) return {};
+    if (width * height > static_cast<uint64_t>(kMaxPicturePixels)) return {};
     const uint32_t bpp = h.biBitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return {};
     if (h.biCompression != BI_RGB && !(h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)))
@@ -37,7 +56,9 @@ QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, s
             std::memcpy(masks, base + paletteAt, 12);
             paletteAt += 12;
         } else {
-            std::memcpy(masks, base + sizeof(BITMAPINFOHEADER), 12);  // V4/V5 carry the masks
+            // V4/V5 headers carry the masks; a header between the two sizes is not one.
+            if (h.biSize < sizeof(BITMAPINFOHEADER) + 12) return {};
+            std::memcpy(masks, base + sizeof(BITMAPINFOHEADER), 12);
         }
     }
     uint64_t colors = 0;
@@ -54,13 +75,7 @@ QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, s
         const uint8_t* q = base + paletteAt + i * 4;
         palette[i] = qRgb(q[2], q[1], q[0]);
     }
-    auto channel = [](uint32_t v, uint32_t mask) -> int {
-        if (mask == 0) return 0;
-        int shift = 0;
-        while (((mask >> shift) & 1) == 0) ++shift;
-        const uint32_t max = mask >> shift;
-        return static_cast<int>(((v & mask) >> shift) * 255 / max);
-    };
+    const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
     const auto* pixels = static_cast<const uint8_t*>(bits);
     for (uint64_t row = 0; row < height; ++row) {
         const uint64_t y = h.biHeight > 0 ? height - 1 - row : row;
@@ -79,7 +94,7 @@ QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, s
                     break;
                 case 16: {
                     const uint32_t v = uint32_t{src[x * 2]} | (uint32_t{src[x * 2 + 1]} << 8);
-                    dst[x] = qRgb(channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]));
+                    dst[x] = qRgb(red(v), green(v), blue(v));
                     break;
                 }
                 case 24:
@@ -88,10 +103,9 @@ QImage ImageFromDIB(const BITMAPINFO* info, size_t infoSize, const void* bits, s
                 case 32: {
                     uint32_t v;
                     std::memcpy(&v, src + x * 4, 4);
-                    dst[x] =
-                        h.biCompression == BI_BITFIELDS
-                            ? qRgb(channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]))
-                            : qRgb(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
+                    dst[x] = h.biCompression == BI_BITFIELDS
+                                 ? qRgb(red(v), green(v), blue(v))
+                                 : qRgb(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
                     break;
                 }
             }

@@ -56,7 +56,6 @@ class Writer {
         while (bytes_.size() % 4) bytes_.append('\0');
     }
     qsizetype Size() const { return bytes_.size(); }
-    void PatchU32(qsizetype at, uint32_t v) { std::memcpy(bytes_.data() + at, &v, 4); }
     QByteArray& Bytes() { return bytes_; }
 
   private:

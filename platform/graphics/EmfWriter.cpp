@@ -2,6 +2,7 @@
 // surface turns every primitive into records in the reference device's pixels, so nested
 // pictures and mappings come out flattened.
 
+#include "platform/graphics/DeviceMath.h"
 #include "platform/graphics/EmfFormat.h"
 #include "platform/graphics/EmfRecords.h"
 #include "platform/graphics/PaintTarget.h"
@@ -13,10 +14,6 @@ namespace qv {
 namespace {
 
 using namespace emf;
-
-int32_t Round(double v) {
-    return static_cast<int32_t>(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
-}
 
 COLORREF RefOf(const QColor& c) {
     return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
@@ -59,8 +56,8 @@ class EmfTarget final : public PaintTarget {
         Bounds(QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect());
         w_.U32(n);
         for (const QPointF& p : points) {
-            w_.I32(Round(p.x()));
-            w_.I32(Round(p.y()));
+            w_.I32(RoundToInt(p.x()));
+            w_.I32(RoundToInt(p.y()));
         }
     }
 
@@ -70,7 +67,7 @@ class EmfTarget final : public PaintTarget {
         UseBrush(brush);
         UseBackground(bk);
         Begin(kind == ShapeKind::Rectangle ? EMR_RECTANGLE : EMR_ELLIPSE, 24);
-        Box(box.boundingRect(), 0);
+        Bounds(box.boundingRect());
     }
 
     void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
@@ -78,7 +75,7 @@ class EmfTarget final : public PaintTarget {
         UseBrush(brush);
         UseBackground(bk);
         Begin(EMR_RECTANGLE, 24);
-        Box(box.boundingRect(), 1);  // without a pen a rectangle fills one pixel less
+        Bounds(box.boundingRect(), 1);  // without a pen a rectangle fills one pixel less
     }
 
     void Text(const DeviceText& run) override {
@@ -88,19 +85,19 @@ class EmfTarget final : public PaintTarget {
         LOGFONTW lf = font.LogFont();
         const double em = font.EmPixels() * scale;
         if (lf.lfHeight < 0) {
-            lf.lfHeight = -std::max(1, Round(em));
+            lf.lfHeight = -std::max(1, RoundToInt(em));
         } else if (lf.lfHeight > 0) {
             const FontFace& face = font.Face();
-            lf.lfHeight =
-                std::max(1, Round(em * (face.WinAscent() + face.WinDescent()) / face.UnitsPerEm()));
+            lf.lfHeight = std::max(
+                1, RoundToInt(em * (face.WinAscent() + face.WinDescent()) / face.UnitsPerEm()));
         }
-        if (lf.lfWidth != 0) lf.lfWidth = std::max(1, Round(font.AvgCharWidth() * scale));
+        if (lf.lfWidth != 0) lf.lfWidth = std::max(1, RoundToInt(font.AvgCharWidth() * scale));
         const QPointF x = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
-        int32_t angle = Round(std::atan2(-x.y(), x.x()) * 1800 / M_PI);
+        int32_t angle = RoundToInt(std::atan2(-x.y(), x.x()) * 1800 / M_PI);
         if (angle < 0) angle += 3600;
         lf.lfEscapement = lf.lfOrientation = angle;
         UseFont(lf);
-        SetColor(EMR_SETTEXTCOLOR, textColor_, RefOf(run.color));
+        SetValue(EMR_SETTEXTCOLOR, textColor_, RefOf(run.color));
         SetValue(EMR_SETTEXTALIGN, textAlign_, TA_BASELINE | TA_LEFT);
         SetValue(EMR_SETBKMODE, bkMode_, TRANSPARENT);
         uint32_t options = 0;
@@ -108,7 +105,7 @@ class EmfTarget final : public PaintTarget {
         if (run.opaqueBox) {
             options |= ETO_OPAQUE;
             box = run.opaqueBox->boundingRect().toRect();
-            SetColor(EMR_SETBKCOLOR, bkColor_, RefOf(run.boxColor));
+            SetValue(EMR_SETBKCOLOR, bkColor_, RefOf(run.boxColor));
         }
         const uint32_t n = static_cast<uint32_t>(run.text.size());
         const uint32_t stringBytes = (n * 2 + 3) & ~3u;
@@ -121,8 +118,8 @@ class EmfTarget final : public PaintTarget {
         w_.F32(1);
         w_.F32(1);
         const QPointF reference = t.map(QPointF(0, run.baseline));
-        w_.I32(Round(reference.x()));
-        w_.I32(Round(reference.y()));
+        w_.I32(RoundToInt(reference.x()));
+        w_.I32(RoundToInt(reference.y()));
         w_.U32(n);
         w_.U32(76);
         w_.U32(options);
@@ -135,7 +132,7 @@ class EmfTarget final : public PaintTarget {
         w_.Pad4();
         int32_t done = 0;
         for (uint32_t i = 0; i < n; ++i) {
-            const int32_t next = Round(run.offsets[i + 1] * scale);
+            const int32_t next = RoundToInt(run.offsets[i + 1] * scale);
             w_.I32(next - done);
             done = next;
         }
@@ -148,8 +145,8 @@ class EmfTarget final : public PaintTarget {
         const uint32_t bits = stride * static_cast<uint32_t>(part.height());
         Begin(EMR_STRETCHDIBITS, 80 + 40 + bits);
         Bounds(target.boundingRect());
-        w_.I32(Round(target[0].x()));
-        w_.I32(Round(target[0].y()));
+        w_.I32(RoundToInt(target[0].x()));
+        w_.I32(RoundToInt(target[0].y()));
         w_.I32(0);
         w_.I32(0);
         w_.I32(part.width());
@@ -160,8 +157,8 @@ class EmfTarget final : public PaintTarget {
         w_.U32(bits);
         w_.U32(DIB_RGB_COLORS);
         w_.U32(SRCCOPY);
-        w_.I32(Round(target[1].x() - target[0].x()));
-        w_.I32(Round(target[2].y() - target[0].y()));
+        w_.I32(RoundToInt(target[1].x() - target[0].x()));
+        w_.I32(RoundToInt(target[2].y() - target[0].y()));
         BITMAPINFOHEADER h;
         h.biWidth = part.width();
         h.biHeight = part.height();
@@ -177,18 +174,12 @@ class EmfTarget final : public PaintTarget {
         ++records_;
     }
 
-    void Bounds(const QRectF& r) {
-        w_.I32(Round(r.left()));
-        w_.I32(Round(r.top()));
-        w_.I32(Round(r.right()));
-        w_.I32(Round(r.bottom()));
-    }
-
-    void Box(const QRectF& r, int grow) {
-        w_.I32(Round(r.left()));
-        w_.I32(Round(r.top()));
-        w_.I32(Round(r.right()) + grow);
-        w_.I32(Round(r.bottom()) + grow);
+    // A rectangle in whole pixels, its right and bottom edges moved out by grow.
+    void Bounds(const QRectF& r, int grow = 0) {
+        w_.I32(RoundToInt(r.left()));
+        w_.I32(RoundToInt(r.top()));
+        w_.I32(RoundToInt(r.right()) + grow);
+        w_.I32(RoundToInt(r.bottom()) + grow);
     }
 
     void Forget() {
@@ -208,13 +199,9 @@ class EmfTarget final : public PaintTarget {
         w_.U32(value);
     }
 
-    void SetColor(uint32_t type, std::optional<uint32_t>& current, COLORREF value) {
-        SetValue(type, current, value);
-    }
-
     void UseBackground(const DeviceBackground& bk) {
         SetValue(EMR_SETBKMODE, bkMode_, bk.opaque ? OPAQUE : TRANSPARENT);
-        if (bk.opaque) SetColor(EMR_SETBKCOLOR, bkColor_, RefOf(bk.color));
+        if (bk.opaque) SetValue(EMR_SETBKCOLOR, bkColor_, RefOf(bk.color));
     }
 
     void Replace(uint32_t slot) {
@@ -228,7 +215,8 @@ class EmfTarget final : public PaintTarget {
     }
 
     void UsePen(const DevicePen& pen) {
-        const LOGPEN lp{pen.style, {Round(pen.width <= 1 ? 0 : pen.width), 0}, RefOf(pen.color)};
+        const LOGPEN lp{
+            pen.style, {RoundToInt(pen.width <= 1 ? 0 : pen.width), 0}, RefOf(pen.color)};
         if (pen_ && std::memcmp(&*pen_, &lp, sizeof lp) == 0) return;
         if (pen_) {
             Select(kStockObject | BLACK_PEN);
@@ -327,13 +315,13 @@ QByteArray WriteEmf(const MetafileData& data) {
         const int32_t heightPx = caps.VertRes > 0 ? caps.VertRes : data.pixelHeight;
         h.I32(widthPx);
         h.I32(heightPx);
-        h.I32(Round(widthPx * 25.4 / std::max(1, caps.LogPixelsX)));
-        h.I32(Round(heightPx * 25.4 / std::max(1, caps.LogPixelsY)));
+        h.I32(RoundToInt(widthPx * 25.4 / std::max(1, caps.LogPixelsX)));
+        h.I32(RoundToInt(heightPx * 25.4 / std::max(1, caps.LogPixelsY)));
         h.U32(0);
         h.U32(0);
         h.U32(0);
-        h.I32(Round(widthPx * 25400.0 / std::max(1, caps.LogPixelsX)));
-        h.I32(Round(heightPx * 25400.0 / std::max(1, caps.LogPixelsY)));
+        h.I32(RoundToInt(widthPx * 25400.0 / std::max(1, caps.LogPixelsX)));
+        h.I32(RoundToInt(heightPx * 25400.0 / std::max(1, caps.LogPixelsY)));
         std::memcpy(w.Bytes().data(), h.Bytes().constData(), kHeaderSize);
     }
     return w.Bytes();

@@ -1,6 +1,7 @@
 #include "platform/graphics/Font.h"
 
 #include "platform/graphics/DC.h"
+#include "platform/graphics/FontFace.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/Surfaces.h"
 
@@ -61,21 +62,13 @@ void TFont::Assign(const TFont& source) {
     Changed();
 }
 
-#define QV_FONT_SETTER(field)   \
-    if (field == value) return; \
-    field = value;              \
-    width_ = 0;                 \
-    ReleaseHandle();            \
-    Changed()
-
-void TFont::SetName(const QString& value) { QV_FONT_SETTER(name_); }
-void TFont::SetHeight(int32_t value) { QV_FONT_SETTER(height_); }
-void TFont::SetStyle(TFontStyles value) { QV_FONT_SETTER(style_); }
-void TFont::SetCharset(uint8_t value) { QV_FONT_SETTER(charset_); }
-void TFont::SetPitch(TFontPitch value) { QV_FONT_SETTER(pitch_); }
-void TFont::SetOrientation(int32_t value) { QV_FONT_SETTER(orientation_); }
-void TFont::SetQuality(TFontQuality value) { QV_FONT_SETTER(quality_); }
-#undef QV_FONT_SETTER
+void TFont::SetName(const QString& value) { SetAttribute(name_, value); }
+void TFont::SetHeight(int32_t value) { SetAttribute(height_, value); }
+void TFont::SetStyle(TFontStyles value) { SetAttribute(style_, value); }
+void TFont::SetCharset(uint8_t value) { SetAttribute(charset_, value); }
+void TFont::SetPitch(TFontPitch value) { SetAttribute(pitch_, value); }
+void TFont::SetOrientation(int32_t value) { SetAttribute(orientation_, value); }
+void TFont::SetQuality(TFontQuality value) { SetAttribute(quality_, value); }
 
 void TFont::SetColor(TColor value) {
     if (color_ == value) return;
@@ -143,9 +136,7 @@ void TFont::SetHandle(HFONT value) {
     quality_ = fqDefault;
     for (size_t i = 0; i < std::size(kQualities); ++i)
         if (kQualities[i] == lf.lfQuality) quality_ = static_cast<TFontQuality>(i);
-    name_ = QString::fromUtf16(
-        lf.lfFaceName,
-        std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0') - lf.lfFaceName);
+    name_ = FaceNameOf(lf);
     Changed();
 }
 

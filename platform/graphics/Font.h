@@ -88,6 +88,15 @@ class TFont {
   private:
     void Changed();
     void ReleaseHandle() const;
+    // Sets an attribute of the logical font: the handle and any adopted width go with it.
+    template <typename T>
+    void SetAttribute(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        width_ = 0;
+        ReleaseHandle();
+        Changed();
+    }
 
     QString name_;
     int32_t height_;

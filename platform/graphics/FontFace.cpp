@@ -68,7 +68,31 @@ QRawFont LoadDesignFont(const QString& family, int32_t weight, bool italic) {
     return raw;
 }
 
+// A HarfBuzz font reading the tables of design, which must outlive it.
+hb_font_t* MakeShaper(const QRawFont& design) {
+    hb_face_t* face = hb_face_create_for_tables(
+        [](hb_face_t*, hb_tag_t tag, void* user) -> hb_blob_t* {
+            const char name[5] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
+                                  static_cast<char>(tag >> 8), static_cast<char>(tag), 0};
+            const QByteArray table = static_cast<const QRawFont*>(user)->fontTable(name);
+            if (table.isEmpty()) return hb_blob_get_empty();
+            return hb_blob_create(table.constData(), static_cast<unsigned>(table.size()),
+                                  HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+        },
+        const_cast<QRawFont*>(&design), nullptr);
+    hb_font_t* font = hb_font_create(face);
+    hb_face_destroy(face);  // the font keeps its own reference
+    return font;
+}
+
 }  // namespace
+
+QString FaceNameOf(const LOGFONTW& lf) {
+    const char16_t* end = std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0');
+    return QString::fromUtf16(lf.lfFaceName, end - lf.lfFaceName);
+}
+
+void FontFace::ShaperDeleter::operator()(hb_font_t* font) const { hb_font_destroy(font); }
 
 QString FontFace::SubstituteFamily(const QString& faceName) {
     const auto& table = SubstitutionTable();
@@ -164,40 +188,25 @@ double FontFace::GlyphAdvance(uint32_t glyph) const {
 }
 
 uint32_t FontFace::VerticalGlyph(char32_t ch) const {
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& [c, g] : vertical_)
-            if (c == ch) return g;
-    }
     uint32_t glyph = Glyph(ch);
-    const QRawFont* raw = &design_;
-    hb_face_t* face = hb_face_create_for_tables(
-        [](hb_face_t*, hb_tag_t tag, void* user) -> hb_blob_t* {
-            const char name[5] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
-                                  static_cast<char>(tag >> 8), static_cast<char>(tag), 0};
-            const QByteArray table = static_cast<const QRawFont*>(user)->fontTable(name);
-            if (table.isEmpty()) return hb_blob_get_empty();
-            return hb_blob_create(table.constData(), static_cast<unsigned>(table.size()),
-                                  HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
-        },
-        const_cast<QRawFont*>(raw), nullptr);
-    hb_font_t* font = hb_font_create(face);
-    hb_buffer_t* buffer = hb_buffer_create();
+    std::lock_guard lock(mutex_);
+    for (const auto& [c, g] : vertical_)
+        if (c == ch) return g;
+    // One shaper per face: its tables are read once, not for every character.
+    if (!shaper_) shaper_.reset(MakeShaper(design_));
+    const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
+                                                                            hb_buffer_destroy);
     const uint32_t code = ch;
-    hb_buffer_add_utf32(buffer, &code, 1, 0, 1);
-    hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
-    hb_buffer_set_script(buffer, HB_SCRIPT_HAN);
-    hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
+    hb_buffer_add_utf32(buffer.get(), &code, 1, 0, 1);
+    hb_buffer_set_direction(buffer.get(), HB_DIRECTION_TTB);
+    hb_buffer_set_script(buffer.get(), HB_SCRIPT_HAN);
+    hb_buffer_set_language(buffer.get(), hb_language_from_string("ja", -1));
     const hb_feature_t features[] = {{HB_TAG('v', 'e', 'r', 't'), 1, 0, ~0u},
                                      {HB_TAG('v', 'r', 't', '2'), 1, 0, ~0u}};
-    hb_shape(font, buffer, features, 2);
+    hb_shape(shaper_.get(), buffer.get(), features, 2);
     unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
     if (count == 1 && infos[0].codepoint != 0) glyph = infos[0].codepoint;
-    hb_buffer_destroy(buffer);
-    hb_font_destroy(font);
-    hb_face_destroy(face);
-    std::lock_guard lock(mutex_);
     vertical_.push_back({ch, glyph});
     return glyph;
 }
@@ -284,9 +293,7 @@ std::shared_ptr<const FontInstance> FontInstance::Get(const LOGFONTW& lf, double
 }
 
 FontInstance::FontInstance(const LOGFONTW& lf, double scaleX, double scaleY) : logFont_(lf) {
-    QString name = QString::fromUtf16(
-        lf.lfFaceName,
-        std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0') - lf.lfFaceName);
+    QString name = FaceNameOf(lf);
     vertical_ = name.startsWith(u'@');
     if (vertical_) name.remove(0, 1);
     face_ = FontFace::Resolve(name, lf.lfWeight, lf.lfItalic != 0);
@@ -296,12 +303,10 @@ FontInstance::FontInstance(const LOGFONTW& lf, double scaleX, double scaleY) : l
     const double upem = face_->UnitsPerEm();
     const double cellUnits = face_->WinAscent() + face_->WinDescent();
     auto whole = [](double v) { return std::round(v); };
-    if (lf.lfHeight == 0) {
-        ppem_ = whole(12 * sy);  // the classic default of about 12 device pixels of em
-        ascent_ = whole(face_->WinAscent() * ppem_ / upem);
-        descent_ = whole(face_->WinDescent() * ppem_ / upem);
-    } else if (lf.lfHeight < 0) {
-        ppem_ = std::max(whole(-static_cast<double>(lf.lfHeight) * sy), 1.0);
+    if (lf.lfHeight <= 0) {
+        // A negative height is the em; 0 asks for the classic default of about 12 pixels.
+        ppem_ = lf.lfHeight == 0 ? whole(12 * sy)
+                                 : std::max(whole(-static_cast<double>(lf.lfHeight) * sy), 1.0);
         ascent_ = whole(face_->WinAscent() * ppem_ / upem);
         descent_ = whole(face_->WinDescent() * ppem_ / upem);
     } else {

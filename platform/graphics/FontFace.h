@@ -13,7 +13,12 @@
 #include <mutex>
 #include <vector>
 
+struct hb_font_t;
+
 namespace qv {
+
+// The face name of a logical font, up to its terminating zero.
+QString FaceNameOf(const LOGFONTW& lf);
 
 class FontFace {
   public:
@@ -57,6 +62,10 @@ class FontFace {
     };
     const CharInfo& Info(char32_t ch) const;
 
+    struct ShaperDeleter {
+        void operator()(hb_font_t* font) const;
+    };
+
     QRawFont design_;  // pixel size = units per em, so advances come in font units
     double unitsPerEm_ = 1000;
     double winAscent_ = 0;
@@ -70,6 +79,7 @@ class FontFace {
     mutable std::vector<CharInfo> bmp_;  // lazily sized to 0x10000
     mutable std::vector<std::pair<char32_t, CharInfo>> astral_;
     mutable std::vector<std::pair<char32_t, uint32_t>> vertical_;
+    mutable std::unique_ptr<hb_font_t, ShaperDeleter> shaper_;  // made on the first lookup
     mutable std::vector<KERNINGPAIR> kerning_;
     mutable bool kerningLoaded_ = false;
 };

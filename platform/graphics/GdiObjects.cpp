@@ -10,17 +10,12 @@
 namespace qv {
 namespace {
 
-// Live handles. A deleted object that some context still has selected waits in pending until
-// no context holds it any more.
+// Live handles. A deleted object that some context still has selected lives on in that
+// context's shared reference, so its address is not reused while it is in use.
 struct Registry {
     std::mutex mutex;
     std::unordered_map<const GdiObject*, std::shared_ptr<GdiObject>> live;
     std::vector<std::shared_ptr<GdiObject>> stock;
-    std::vector<std::shared_ptr<GdiObject>> pending;
-
-    void Sweep() {
-        std::erase_if(pending, [](const auto& p) { return p.use_count() == 1; });
-    }
 };
 
 Registry& TheRegistry() {
@@ -34,7 +29,6 @@ T* Register(const Desc& desc) {
     T* handle = object.get();
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    r.Sweep();
     r.live.emplace(handle, std::move(object));
     return handle;
 }
@@ -124,9 +118,7 @@ bool DeleteObject(HGDIOBJ object) {
     std::lock_guard lock(r.mutex);
     auto it = r.live.find(object);
     if (it == r.live.end()) return false;  // stock, unknown or already deleted
-    if (it->second.use_count() > 1) r.pending.push_back(std::move(it->second));
     r.live.erase(it);
-    r.Sweep();
     return true;
 }
 

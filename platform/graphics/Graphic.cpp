@@ -1,28 +1,20 @@
 #include "platform/graphics/Graphic.h"
 
-#include "platform/core/Exception.h"
-
-#include <QFile>
+#include "platform/core/Streams.h"
 
 namespace qv {
 
 TGraphic::~TGraphic() = default;
 
 void TGraphic::LoadFromFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    LoadFromBytes(file.readAll());
+    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromBytes(file.ReadAll());
 }
 
 void TGraphic::SaveToFile(const QString& fileName) const {
     const QByteArray bytes = SaveToBytes();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size()) throw EWriteError(QStringLiteral("Stream write error"));
+    TFileStream file(fileName, fmCreate);
+    file.WriteBuffer(bytes.constData(), bytes.size());
 }
 
 }  // namespace qv

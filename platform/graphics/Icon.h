@@ -9,7 +9,7 @@ namespace qv {
 class TIcon final : public TRasterGraphic {
   public:
     TIcon() : TRasterGraphic("ICO") {}
-    std::unique_ptr<TGraphic> Clone() const override;
+    std::unique_ptr<TGraphic> Clone() const override { return CloneAs<TIcon>(); }
 };
 
 }  // namespace qv

@@ -126,10 +126,4 @@ void TJPEGImage::LoadFromBytes(const QByteArray& data) {
     image_ = decoded.convertToFormat(QImage::Format_RGB32);
 }
 
-std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
-    auto copy = std::make_unique<TJPEGImage>();
-    copy->image_ = image_;
-    return copy;
-}
-
 }  // namespace qv

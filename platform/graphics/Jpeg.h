@@ -12,7 +12,7 @@ class TJPEGImage final : public TRasterGraphic {
     // Raises EInvalidGraphic for a truncated or corrupt file and for one larger than the
     // picture limit (Bitmap.h).
     void LoadFromBytes(const QByteArray& data) override;
-    std::unique_ptr<TGraphic> Clone() const override;
+    std::unique_ptr<TGraphic> Clone() const override { return CloneAs<TJPEGImage>(); }
     // The bitmap is decoded at load time already; kept for callers that ask for it.
     void DIBNeeded() const {}
 };

@@ -62,10 +62,6 @@ struct BitmapRecord {
     QRect source;
 };
 
-struct NestedPicture {
-    std::shared_ptr<const MetafileData> data;
-};
-
 class MetafileData : public std::enable_shared_from_this<MetafileData> {
   public:
     int32_t mmWidth = 0;  // frame, 0.01 mm

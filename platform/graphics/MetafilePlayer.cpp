@@ -10,10 +10,8 @@ class MetafilePlayer {
   public:
     static void Play(DC& dc, const MetafileData& data, const RECT& rect) {
         if (data.pixelWidth <= 0 || data.pixelHeight <= 0) return;
-        if (++Depth() > 64) {  // a picture can only nest copies of older ones; stay bounded
-            --Depth();
-            return;
-        }
+        const Nesting nesting;
+        if (Depth() > 64) return;  // a picture can only nest copies of older ones; stay bounded
         const int base = dc.SaveDC();
         const QPointF a = dc.ToTarget(QPointF(rect.left, rect.top));
         const QPointF b = dc.ToTarget(QPointF(rect.right, rect.bottom));
@@ -22,7 +20,6 @@ class MetafilePlayer {
         dc.BeginPlayback(frame);
         for (const Record& r : data.records) Dispatch(dc, data, r, base);
         dc.RestoreDC(base);
-        --Depth();
     }
 
   private:
@@ -30,6 +27,14 @@ class MetafilePlayer {
         static thread_local int depth = 0;
         return depth;
     }
+
+    // Counts the pictures being played on this thread, also when one is left by an exception.
+    struct Nesting {
+        Nesting() { ++Depth(); }
+        ~Nesting() { --Depth(); }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+    };
 
     static void Dispatch(DC& dc, const MetafileData& data, const Record& r, int base) {
         switch (r.op) {

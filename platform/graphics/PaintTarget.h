@@ -15,9 +15,12 @@
 #include <QStringView>
 #include <QTransform>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
+
+class QPainter;
 
 namespace qv {
 
@@ -81,5 +84,8 @@ class PaintTarget {
 // Paints through a QPainter the caller keeps active. device: the context's device pixel ->
 // painter coordinates.
 std::unique_ptr<PaintTarget> MakePainterTarget(QPainter& painter, const QTransform& device);
+// Paints through its own painter (device pixels are painter pixels); painting ends with the
+// target.
+std::unique_ptr<PaintTarget> MakePainterTarget(std::unique_ptr<QPainter> painter);
 
 }  // namespace qv

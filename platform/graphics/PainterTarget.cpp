@@ -60,12 +60,11 @@ QPen ToQPen(const DevicePen& pen) {
 class PainterTarget final : public PaintTarget {
   public:
     PainterTarget(QPainter& painter, const QTransform& device) : p_(painter), device_(device) {
-        p_.setTransform(device_);
-        p_.setRenderHint(QPainter::Antialiasing, false);
-        p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p_.setRenderHint(QPainter::TextAntialiasing, true);
-        p_.setBackgroundMode(Qt::TransparentMode);
-        raster_ = p_.paintEngine() && p_.paintEngine()->type() == QPaintEngine::Raster;
+        Setup();
+    }
+    explicit PainterTarget(std::unique_ptr<QPainter> painter)
+        : owned_(std::move(painter)), p_(*owned_) {
+        Setup();
     }
 
     void SetClip(const std::optional<QPolygonF>& clip) override {
@@ -80,15 +79,7 @@ class PainterTarget final : public PaintTarget {
                   const DeviceBackground& bk) override {
         if (pen.IsNull()) return;
         const QPolygonF line(QList<QPointF>(points.begin(), points.end()));
-        if (bk.opaque && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
-            DevicePen gap = pen;
-            gap.style = PS_SOLID;
-            gap.color = bk.color;
-            p_.setPen(ToQPen(gap));
-            p_.drawPolyline(line);
-        }
-        p_.setPen(ToQPen(pen));
-        p_.drawPolyline(line);
+        Stroke(pen, bk, [&] { p_.drawPolyline(line); });
     }
 
     void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
@@ -116,21 +107,13 @@ class PainterTarget final : public PaintTarget {
         }
         if (!pen.IsNull()) {
             p_.setBrush(Qt::NoBrush);
-            if (bk.opaque && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
-                DevicePen gap = pen;
-                gap.style = PS_SOLID;
-                gap.color = bk.color;
-                p_.setPen(ToQPen(gap));
-                if (kind == ShapeKind::Rectangle)
+            Stroke(pen, bk, [&] {
+                if (kind == ShapeKind::Rectangle) {
                     p_.drawRect(outline);
-                else
+                } else {
                     p_.drawEllipse(outline);
-            }
-            p_.setPen(ToQPen(pen));
-            if (kind == ShapeKind::Rectangle)
-                p_.drawRect(outline);
-            else
-                p_.drawEllipse(outline);
+                }
+            });
         }
     }
 
@@ -220,6 +203,29 @@ class PainterTarget final : public PaintTarget {
     }
 
   private:
+    // Draws with pen; an opaque background first fills the gaps of a styled pen.
+    template <typename Draw>
+    void Stroke(const DevicePen& pen, const DeviceBackground& bk, Draw draw) {
+        if (bk.opaque && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
+            DevicePen gap = pen;
+            gap.style = PS_SOLID;
+            gap.color = bk.color;
+            p_.setPen(ToQPen(gap));
+            draw();
+        }
+        p_.setPen(ToQPen(pen));
+        draw();
+    }
+
+    void Setup() {
+        p_.setTransform(device_);
+        p_.setRenderHint(QPainter::Antialiasing, false);
+        p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p_.setRenderHint(QPainter::TextAntialiasing, true);
+        p_.setBackgroundMode(Qt::TransparentMode);
+        raster_ = p_.paintEngine() && p_.paintEngine()->type() == QPaintEngine::Raster;
+    }
+
     void DrawGlyphs(const QRawFont& raw, const QList<quint32>& indexes,
                     const QList<QPointF>& positions, const QTransform& transform) {
         // The raster engine caches glyph images; very large or very distorted ones are
@@ -243,6 +249,7 @@ class PainterTarget final : public PaintTarget {
         p_.drawGlyphRun(QPointF(0, 0), glyphs);
     }
 
+    std::unique_ptr<QPainter> owned_;  // only when the target made its own painter
     QPainter& p_;
     QTransform device_;
     bool raster_ = false;
@@ -253,6 +260,10 @@ class PainterTarget final : public PaintTarget {
 
 std::unique_ptr<PaintTarget> MakePainterTarget(QPainter& painter, const QTransform& device) {
     return std::make_unique<PainterTarget>(painter, device);
+}
+
+std::unique_ptr<PaintTarget> MakePainterTarget(std::unique_ptr<QPainter> painter) {
+    return std::make_unique<PainterTarget>(std::move(painter));
 }
 
 }  // namespace qv

@@ -28,18 +28,6 @@ std::unique_ptr<TGraphic> NewGraphicFor(QString extension) {
 
 }  // namespace
 
-std::unique_ptr<TGraphic> TPngImage::Clone() const {
-    auto copy = std::make_unique<TPngImage>();
-    copy->SetImage(Image());
-    return copy;
-}
-
-std::unique_ptr<TGraphic> TGIFImage::Clone() const {
-    auto copy = std::make_unique<TGIFImage>();
-    copy->SetImage(Image());
-    return copy;
-}
-
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 

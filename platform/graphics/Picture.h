@@ -17,14 +17,14 @@ class TMetafile;
 class TPngImage final : public TRasterGraphic {
   public:
     TPngImage() : TRasterGraphic("PNG") {}
-    std::unique_ptr<TGraphic> Clone() const override;
+    std::unique_ptr<TGraphic> Clone() const override { return CloneAs<TPngImage>(); }
 };
 
 // The first frame of a GIF file.
 class TGIFImage final : public TRasterGraphic {
   public:
     TGIFImage() : TRasterGraphic("GIF") {}
-    std::unique_ptr<TGraphic> Clone() const override;
+    std::unique_ptr<TGraphic> Clone() const override { return CloneAs<TGIFImage>(); }
 };
 
 class TPicture {

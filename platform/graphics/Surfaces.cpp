@@ -8,47 +8,20 @@
 #include <QScreen>
 
 #include <cmath>
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace qv {
 namespace {
-
-// A painter target that also owns its painter (the image surface).
-class OwningPainterTarget final : public PaintTarget {
-  public:
-    explicit OwningPainterTarget(QImage& image)
-        : painter_(std::make_unique<QPainter>(&image)),
-          inner_(MakePainterTarget(*painter_, QTransform())) {}
-    void SetClip(const std::optional<QPolygonF>& clip) override { inner_->SetClip(clip); }
-    void Polyline(std::span<const QPointF> points, const DevicePen& pen,
-                  const DeviceBackground& bk) override {
-        inner_->Polyline(points, pen, bk);
-    }
-    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
-               const DeviceBackground& bk) override {
-        inner_->Shape(kind, box, pen, brush, bk);
-    }
-    void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
-        inner_->Fill(box, brush, bk);
-    }
-    void Text(const DeviceText& text) override { inner_->Text(text); }
-    void Image(const QImage& image, const QRect& source, const QPolygonF& target) override {
-        inner_->Image(image, source, target);
-    }
-
-  private:
-    std::unique_ptr<QPainter> painter_;
-    std::unique_ptr<PaintTarget> inner_;
-};
 
 int32_t DpiOf(int dotsPerMeter) {
     return dotsPerMeter > 0 ? static_cast<int32_t>(std::lround(dotsPerMeter * 0.0254)) : 96;
 }
 
+// The screen contexts handed out by GetDC, owned here until ReleaseDC.
 std::mutex screenMutex;
-std::set<HDC>& ScreenContexts() {
-    static std::set<HDC> contexts;
+std::map<HDC, std::unique_ptr<DC>>& ScreenContexts() {
+    static std::map<HDC, std::unique_ptr<DC>> contexts;
     return contexts;
 }
 
@@ -83,8 +56,8 @@ DeviceCaps ImageCaps(const QImage& image) {
 }
 
 std::unique_ptr<DC> CreateImageDC(QImage& image) {
-    return std::make_unique<DC>(ImageCaps(image), std::make_unique<OwningPainterTarget>(image),
-                                nullptr);
+    return std::make_unique<DC>(ImageCaps(image),
+                                MakePainterTarget(std::make_unique<QPainter>(&image)), nullptr);
 }
 
 std::unique_ptr<DC> CreatePainterDC(QPainter& painter, const DeviceCaps& caps, QPointF origin,
@@ -107,17 +80,16 @@ std::unique_ptr<DC> CreateInformationDC(const DeviceCaps& caps) {
 
 HDC GetDC(HWND hwnd) {
     if (hwnd != 0) return nullptr;
-    HDC dc = CreateInformationDC(ScreenCaps()).release();
+    std::unique_ptr<DC> dc = CreateInformationDC(ScreenCaps());
+    HDC handle = dc.get();
     std::lock_guard lock(screenMutex);
-    ScreenContexts().insert(dc);
-    return dc;
+    ScreenContexts().emplace(handle, std::move(dc));
+    return handle;
 }
 
 int ReleaseDC(HWND, HDC dc) {
     std::lock_guard lock(screenMutex);
-    if (ScreenContexts().erase(dc) == 0) return 0;
-    delete dc;
-    return 1;
+    return ScreenContexts().erase(dc) == 0 ? 0 : 1;
 }
 
 }  // namespace qv

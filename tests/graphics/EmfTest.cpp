@@ -6,6 +6,7 @@
 #include "platform/graphics/MetafileData.h"
 #include "platform/graphics/Surfaces.h"
 #include "tests/graphics/Pixels.h"
+#include "tests/graphics/Playback.h"
 #include "tests/graphics/Scene.h"
 
 #include <QDir>
@@ -41,15 +42,6 @@ QByteArray Exported(bool withText) {
     return metafile.SaveToBytes();
 }
 
-QImage Played(const TMetafile& metafile) {
-    QImage image = test::WhiteImage(metafile.Width(), metafile.Height());
-    auto dc = CreateImageDC(image);
-    const RECT all{0, 0, metafile.Width(), metafile.Height()};
-    PlayEnhMetaFile(dc.get(), metafile.Handle(), &all);
-    dc.reset();
-    return image;
-}
-
 TEST(Emf, ExportImportsBackToTheSamePicture) {
     TMetafile shapes;
     Record(shapes, false);
@@ -61,7 +53,7 @@ TEST(Emf, ExportImportsBackToTheSamePicture) {
     EXPECT_EQ(imported.Width(), shapes.Width());
     EXPECT_EQ(imported.Height(), shapes.Height());
     EXPECT_EQ(imported.MMWidth(), shapes.MMWidth());
-    EXPECT_EQ(Played(imported), Played(shapes));
+    EXPECT_EQ(test::Played(imported), test::Played(shapes));
 }
 
 TEST(Emf, TextSurvivesTheRoundTripAsText) {
@@ -74,7 +66,7 @@ TEST(Emf, TextSurvivesTheRoundTripAsText) {
         QString::fromUtf16(data.text.data(), static_cast<qsizetype>(data.text.size()));
     EXPECT_TRUE(all.contains(QStringLiteral("印刷プレビュー Hg")));
     EXPECT_TRUE(all.contains(QStringLiteral("縦書き、「ー」")));
-    EXPECT_EQ(Played(imported), Played(page));
+    EXPECT_EQ(test::Played(imported), test::Played(page));
 }
 
 // Edits an exported file; returns the edited bytes.
@@ -164,7 +156,7 @@ TEST(Emf, HostileValuesLoadAndPlayWithoutHarm) {
         edit(bytes, FindRecord(bytes, type));
         TMetafile metafile;
         metafile.LoadFromBytes(bytes);
-        const QImage image = Played(metafile);
+        const QImage image = test::Played(metafile);
         EXPECT_FALSE(image.isNull()) << type;
     }
 }
@@ -183,7 +175,7 @@ TEST(Emf, UnknownRecordsAreSkipped) {
     PutU32(bytes, 48, total + 16);
     TMetafile imported;
     imported.LoadFromBytes(bytes);
-    EXPECT_EQ(Played(imported), Played(shapes));
+    EXPECT_EQ(test::Played(imported), test::Played(shapes));
 }
 
 TEST(Emf, SavesToAFileAndLoadsItBack) {
@@ -194,7 +186,7 @@ TEST(Emf, SavesToAFileAndLoadsItBack) {
     TMetafile loaded;
     loaded.LoadFromFile(path);
     QFile::remove(path);
-    EXPECT_EQ(Played(loaded), Played(shapes));
+    EXPECT_EQ(test::Played(loaded), test::Played(shapes));
     EXPECT_THROW(loaded.LoadFromFile(path), EFOpenError);
 }
 

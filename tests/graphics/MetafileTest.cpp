@@ -4,6 +4,7 @@
 #include "platform/graphics/MetafileData.h"
 #include "platform/graphics/Surfaces.h"
 #include "tests/graphics/Pixels.h"
+#include "tests/graphics/Playback.h"
 #include "tests/graphics/Scene.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,7 @@ void RecordScene(TMetafile& metafile, HDC reference, bool withText = true) {
     test::DrawScene(canvas.Handle(), kPage, {metafile.Width(), metafile.Height()}, withText);
 }
 
-QImage Played(const TMetafile& metafile, SIZE size = kPixels) {
-    QImage image = WhiteImage(size.cx, size.cy);
-    auto dc = CreateImageDC(image);
-    const RECT all{0, 0, size.cx, size.cy};
-    EXPECT_TRUE(PlayEnhMetaFile(dc.get(), metafile.Handle(), &all));
-    dc.reset();
-    return image;
-}
+QImage Played(const TMetafile& metafile) { return test::Played(metafile, kPixels); }
 
 QImage DrawnDirectly() {
     QImage image = WhiteImage(kPixels.cx, kPixels.cy);

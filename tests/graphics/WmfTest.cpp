@@ -5,6 +5,7 @@
 #include "platform/graphics/MetafileData.h"
 #include "platform/graphics/Surfaces.h"
 #include "tests/graphics/Pixels.h"
+#include "tests/graphics/Playback.h"
 
 #include <gtest/gtest.h>
 
@@ -68,15 +69,6 @@ QByteArray Drawing() {
     return b.Bytes(200, 100, 96);
 }
 
-QImage Played(const TMetafile& metafile) {
-    QImage image = test::WhiteImage(metafile.Width(), metafile.Height());
-    auto dc = CreateImageDC(image);
-    const RECT all{0, 0, metafile.Width(), metafile.Height()};
-    PlayEnhMetaFile(dc.get(), metafile.Handle(), &all);
-    dc.reset();
-    return image;
-}
-
 TEST(Wmf, PlaceableFileImportsWithItsFrameAndObjects) {
     TMetafile metafile;
     metafile.LoadFromBytes(Drawing());
@@ -84,7 +76,7 @@ TEST(Wmf, PlaceableFileImportsWithItsFrameAndObjects) {
     EXPECT_EQ(metafile.Width(), 200);
     EXPECT_EQ(metafile.Height(), 100);
     EXPECT_EQ(metafile.MMWidth(), 5291);  // 200 / 96 inch
-    const QImage image = Played(metafile);
+    const QImage image = test::Played(metafile);
     EXPECT_EQ(test::BoundingBox(image, test::Exactly(qRgb(255, 0, 0))), QRect(21, 11, 98, 48));
     EXPECT_EQ(image.pixel(20, 30), qRgb(0, 0, 0));  // the pen's outline
     // On the line to (190, 90): y = 80.5 at x = 170.
@@ -97,7 +89,7 @@ TEST(Wmf, PlaceableFileImportsWithItsFrameAndObjects) {
     // Exported as EMF it stays the same picture.
     TMetafile emf;
     emf.LoadFromBytes(metafile.SaveToBytes());
-    EXPECT_EQ(Played(emf), image);
+    EXPECT_EQ(test::Played(emf), image);
 }
 
 struct BadWmf {
@@ -146,7 +138,7 @@ TEST(Wmf, UnknownRecordsAreSkippedAndOtherObjectsKeepTheirSlot) {
         .Record(0x041B, {40, 40, 10, 10});
     TMetafile metafile;
     metafile.LoadFromBytes(b.Bytes(50, 50, 96));
-    EXPECT_EQ(test::BoundingBox(Played(metafile)), QRect(10, 10, 29, 29));
+    EXPECT_EQ(test::BoundingBox(test::Played(metafile)), QRect(10, 10, 29, 29));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The device-independent form of a bitmap: header, palette and bottom-up padded rows.
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Dib.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -85,6 +87,50 @@ TEST(BitmapDib, EmptyBitmapHasNoPixels) {
     std::vector<uint8_t> info(infoSize);
     EXPECT_FALSE(GetDIB(bitmap, info.data(), nullptr));
 }
+
+// A 1 x 1 32-bit bit-field DIB whose header is headerSize bytes; the masks (blue in the top
+// byte, green, red in the low byte) follow a plain header or sit inside a longer one.
+struct BitFieldsCase {
+    const char* name;
+    uint32_t headerSize;
+    size_t infoSize;
+    bool decodes;
+};
+
+class BitFieldsDib : public ::testing::TestWithParam<BitFieldsCase> {};
+
+TEST_P(BitFieldsDib, ReadsTheMasksWhereTheHeaderSizePutsThem) {
+    const BitFieldsCase c = GetParam();
+    std::vector<uint8_t> info(c.infoSize);  // exactly as long as claimed
+    BITMAPINFOHEADER h;
+    h.biSize = c.headerSize;
+    h.biWidth = 1;
+    h.biHeight = 1;
+    h.biBitCount = 32;
+    h.biCompression = BI_BITFIELDS;
+    std::memcpy(info.data(), &h, sizeof h);
+    const uint32_t masks[] = {0x000000FF, 0x0000FF00, 0xFF000000};
+    if (c.infoSize >= sizeof h + sizeof masks)
+        std::memcpy(info.data() + sizeof h, masks, sizeof masks);
+    const uint32_t pixel = 0x30001020;  // red 0x20, green 0x10, blue 0x30
+    const QImage image = ImageFromDIB(reinterpret_cast<const BITMAPINFO*>(info.data()), info.size(),
+                                      &pixel, sizeof pixel);
+    if (!c.decodes) {
+        EXPECT_TRUE(image.isNull());
+        return;
+    }
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0x20, 0x10, 0x30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, BitFieldsDib,
+                         ::testing::Values(BitFieldsCase{"MasksAfterPlainHeader", 40, 52, true},
+                                           BitFieldsCase{"MasksInsideV4Header", 108, 108, true},
+                                           BitFieldsCase{"MasksCutShort", 40, 44, false},
+                                           BitFieldsCase{"HeaderTooShortForV4", 44, 44, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.name);
+                         });  // too short for V4
 
 }  // namespace
 }  // namespace qv
