@@ -31,6 +31,7 @@ class DescribedBackend final : public PrinterBackend {
     const std::optional<PrintingSystem::DescribedJob>& LastJob() const { return lastJob_; }
 
   private:
+    std::vector<PrinterDescription>::iterator Position(const QString& name);
     PrinterDescription* Find(const QString& name);
 
     std::vector<PrinterDescription> printers_;

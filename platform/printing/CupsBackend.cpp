@@ -16,9 +16,12 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
+#include <span>
 
 // The PPD interface is deprecated in libcups but it is the only way to read the names a queue's
 // driver gives its papers and sources; it is used for nothing else.
@@ -73,6 +76,14 @@ QString DestName(const cups_dest_t& d) {
     return name;
 }
 
+// The destination of a printer name "queue" or "queue/instance".
+DestPtr NamedDest(const QString& name) {
+    const QByteArray queue = name.section(u'/', 0, 0).toUtf8();
+    const QByteArray instance = name.section(u'/', 1).toUtf8();
+    return DestPtr(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                    instance.isEmpty() ? nullptr : instance.constData()));
+}
+
 QString Normalized(const QString& keyword) {
     QString out;
     for (QChar c : keyword) {
@@ -102,12 +113,10 @@ QString DefaultValue(cups_dest_t* dest, cups_dinfo_t* info, const char* attribut
 }
 
 // The queue's PPD from the server, when it has one.
-PpdPtr FetchPpd(const QString& queue) {
+PpdPtr FetchPpd(const char* queue) {
     char path[1024] = "";
     time_t modified = 0;
-    const QByteArray name = queue.section(u'/', 0, 0).toUtf8();
-    if (cupsGetPPD3(CUPS_HTTP_DEFAULT, name.constData(), &modified, path, sizeof path) !=
-        HTTP_STATUS_OK) {
+    if (cupsGetPPD3(CUPS_HTTP_DEFAULT, queue, &modified, path, sizeof path) != HTTP_STATUS_OK) {
         return nullptr;
     }
     PpdPtr ppd(ppdOpenFile(path));
@@ -148,33 +157,11 @@ struct QueueInfo {
     QMap<QString, QStringList> ppdOptions;  // private options and their choices
     QMap<QString, QString> ppdDefaults;
     QStringList jobAttributes;  // job-creation-attributes-supported
-    QString resolutionDefault;
     Clock::time_point fetched;
 };
 
-std::optional<QueueInfo> Load(const QString& name) {
-    const QByteArray utf8 = name.section(u'/', 0, 0).toUtf8();
-    const QByteArray instance = name.section(u'/', 1).toUtf8();
-    DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, utf8.constData(),
-                                  instance.isEmpty() ? nullptr : instance.constData()));
-    if (!dest) return std::nullopt;
-    InfoPtr info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-    if (!info) return std::nullopt;
-    PpdPtr ppd = FetchPpd(name);
-    cups_dest_t* d = dest.get();
-    cups_dinfo_t* i = info.get();
-
-    QueueInfo q;
-    PrinterDescription& desc = q.description;
-    desc.Name = name;
-    desc.IsDefault = d->is_default != 0;
-    desc.Port = Utf8(cupsGetOption("device-uri", d->num_options, d->options));
-    desc.DriverVersion = 0x0100;
-    desc.PrivateSize = kPrivateSize;
-    desc.Fields = 0;
-
-    // Resolution first: margins are kept in device pixels.
-    q.resolutionDefault = DefaultValue(d, i, "printer-resolution");
+// Resolution first: margins are kept in device pixels.
+void ReadResolutions(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     if (ipp_attribute_t* res = cupsFindDestDefault(CUPS_HTTP_DEFAULT, d, i, "printer-resolution")) {
         ipp_res_t units;
         int y = 0;
@@ -195,9 +182,11 @@ std::optional<QueueInfo> Load(const QString& name) {
         }
         if (desc.Resolutions.size() > 1) desc.Fields |= DM_PRINTQUALITY | DM_YRESOLUTION;
     }
+}
 
-    // Papers: the queue's media with their margins, named as the driver names them.
-    ppd_option_t* pageSize = ppd ? ppdFindOption(ppd.get(), "PageSize") : nullptr;
+// Papers: the queue's media with their margins, named as the driver names them.
+void ReadPapers(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i, ppd_file_t* ppd) {
+    ppd_option_t* pageSize = ppd ? ppdFindOption(ppd, "PageSize") : nullptr;
     std::set<uint16_t> taken;
     const QStringList media = SupportedValues(d, i, "media");
     for (const QString& keyword : media) {
@@ -252,9 +241,11 @@ std::optional<QueueInfo> Load(const QString& name) {
     for (const DescribedPaper& p : desc.Papers) {
         if (p.Keyword == mediaDefault) desc.DefaultPaper = static_cast<int16_t>(p.Number);
     }
+}
 
-    // Bins: the media sources.
-    ppd_option_t* inputSlot = ppd ? ppdFindOption(ppd.get(), "InputSlot") : nullptr;
+// Bins: the media sources.
+void ReadBins(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i, ppd_file_t* ppd) {
+    ppd_option_t* inputSlot = ppd ? ppdFindOption(ppd, "InputSlot") : nullptr;
     std::set<uint16_t> bins;
     uint16_t nextUserBin = static_cast<uint16_t>(DMBIN_USER + 1);
     for (const QString& keyword : SupportedValues(d, i, "media-source")) {
@@ -284,7 +275,10 @@ std::optional<QueueInfo> Load(const QString& name) {
             desc.DefaultBin = static_cast<int16_t>(b.Number);
         }
     }
+}
 
+// Duplex, colour, copies, collation and orientation.
+void ReadCapabilities(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     const QStringList sides = SupportedValues(d, i, "sides");
     desc.DuplexDevice = sides.contains(QStringLiteral("two-sided-long-edge")) ||
                         sides.contains(QStringLiteral("two-sided-short-edge"));
@@ -315,11 +309,12 @@ std::optional<QueueInfo> Load(const QString& name) {
     if (cupsFindDestSupported(CUPS_HTTP_DEFAULT, d, i, "orientation-requested") != nullptr) {
         desc.Fields |= DM_ORIENTATION;
     }
+}
 
-    // The remaining driver options go to the private part.
-    q.jobAttributes = SupportedValues(d, i, "job-creation-attributes");
-    for (ppd_option_t* o = ppd ? ppdFirstOption(ppd.get()) : nullptr; o != nullptr;
-         o = ppdNextOption(ppd.get())) {
+// The remaining driver options go to the private part.
+void ReadPrivateOptions(QueueInfo& q, ppd_file_t* ppd) {
+    for (ppd_option_t* o = ppd ? ppdFirstOption(ppd) : nullptr; o != nullptr;
+         o = ppdNextOption(ppd)) {
         const QString keyword = Utf8(o->keyword);
         if (kPublicPpdOptions.count(keyword) != 0) continue;
         QStringList choices;
@@ -327,6 +322,31 @@ std::optional<QueueInfo> Load(const QString& name) {
         q.ppdOptions.insert(keyword, choices);
         q.ppdDefaults.insert(keyword, Utf8(o->defchoice));
     }
+}
+
+std::optional<QueueInfo> Load(const QString& name) {
+    DestPtr dest = NamedDest(name);
+    if (!dest) return std::nullopt;
+    InfoPtr info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    if (!info) return std::nullopt;
+    PpdPtr ppd = FetchPpd(dest->name);
+    cups_dest_t* d = dest.get();
+    cups_dinfo_t* i = info.get();
+
+    QueueInfo q;
+    PrinterDescription& desc = q.description;
+    desc.Name = name;
+    desc.IsDefault = d->is_default != 0;
+    desc.Port = Utf8(cupsGetOption("device-uri", d->num_options, d->options));
+    desc.DriverVersion = 0x0100;
+    desc.PrivateSize = kPrivateSize;
+    desc.Fields = 0;
+    ReadResolutions(desc, d, i);
+    ReadPapers(desc, d, i, ppd.get());
+    ReadBins(desc, d, i, ppd.get());
+    ReadCapabilities(desc, d, i);
+    q.jobAttributes = SupportedValues(d, i, "job-creation-attributes");
+    ReadPrivateOptions(q, ppd.get());
     q.fetched = Clock::now();
     return q;
 }
@@ -416,9 +436,12 @@ class CupsBackend final : public PrinterBackend {
 
     void ValidatePrivate(const QString& printer, std::span<uint8_t> part) override {
         const QueueInfo* q = Queue(printer);
-        QMap<QString, QString> options = q != nullptr ? q->ppdDefaults : QMap<QString, QString>{};
+        if (q == nullptr) {
+            WritePrivate(part, {});
+            return;
+        }
+        QMap<QString, QString> options = q->ppdDefaults;
         for (auto [key, value] : ReadPrivate(part).asKeyValueRange()) {
-            if (q == nullptr) break;
             const bool ppdChoice = q->ppdOptions.value(key).contains(value);
             const bool ipp = kPublicIppOptions.count(key) == 0 && q->jobAttributes.contains(key);
             if (ppdChoice || ipp) options.insert(key, value);
@@ -439,6 +462,11 @@ class CupsBackend final : public PrinterBackend {
 
         cups_option_t* rawOptions = nullptr;
         int count = 0;
+        struct FreeOptions {
+            int& n;
+            cups_option_t*& o;
+            ~FreeOptions() { cupsFreeOptions(n, o); }
+        } freeOptions{count, rawOptions};
         auto add = [&](const char* name, const QString& value) {
             const QByteArray v = value.toUtf8();
             count = cupsAddOption(name, v.constData(), count, &rawOptions);
@@ -493,12 +521,6 @@ class CupsBackend final : public PrinterBackend {
                 add(key.toUtf8().constData(), value);
             }
         }
-        struct FreeOptions {
-            int& n;
-            cups_option_t*& o;
-            ~FreeOptions() { cupsFreeOptions(n, o); }
-        } freeOptions{count, rawOptions};
-
         Send(job, count, rawOptions);
     }
 
@@ -517,10 +539,7 @@ class CupsBackend final : public PrinterBackend {
     }
 
     void Send(const PrintJob& job, int count, cups_option_t* options) {
-        const QByteArray name = job.Printer.section(u'/', 0, 0).toUtf8();
-        const QByteArray instance = job.Printer.section(u'/', 1).toUtf8();
-        DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                      instance.isEmpty() ? nullptr : instance.constData()));
+        DestPtr dest = NamedDest(job.Printer);
         InfoPtr info(dest ? cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()) : nullptr);
         auto fail = [&](const QString& what) {
             return EPrinter(QStringLiteral("%1 \"%2\": %3")

@@ -7,7 +7,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstring>
 
 namespace qv {
 namespace {
@@ -16,6 +15,12 @@ bool NameTaken(const PrinterDescription& desc, const QString& name) {
     const std::vector<DescribedPaper> papers = driver::AllPapers(desc);
     return std::any_of(papers.begin(), papers.end(),
                        [&](const DescribedPaper& p) { return p.Name == name; });
+}
+
+std::vector<DescribedForm>::iterator FindForm(std::vector<DescribedForm>& forms,
+                                              const QString& name) {
+    return std::find_if(forms.begin(), forms.end(),
+                        [&](const DescribedForm& f) { return f.Name == name; });
 }
 
 }  // namespace
@@ -29,9 +34,13 @@ std::optional<PrinterDescription> DescribedBackend::Describe(const QString& prin
     return std::nullopt;
 }
 
+std::vector<PrinterDescription>::iterator DescribedBackend::Position(const QString& name) {
+    return std::find_if(printers_.begin(), printers_.end(),
+                        [&](const PrinterDescription& d) { return d.Name == name; });
+}
+
 PrinterDescription* DescribedBackend::Find(const QString& name) {
-    auto it = std::find_if(printers_.begin(), printers_.end(),
-                           [&](const PrinterDescription& d) { return d.Name == name; });
+    auto it = Position(name);
     return it == printers_.end() ? nullptr : &*it;
 }
 
@@ -51,8 +60,7 @@ uint32_t DescribedBackend::SetForm(const QString& printer, const QString& name,
     PrinterDescription* d = Find(printer);
     if (d == nullptr) return ERROR_INVALID_PRINTER_NAME;
     if (!d->Forms) return ERROR_NOT_SUPPORTED;
-    auto it = std::find_if(d->Forms->begin(), d->Forms->end(),
-                           [&](const DescribedForm& f) { return f.Name == name; });
+    auto it = FindForm(*d->Forms, name);
     if (it == d->Forms->end()) return ERROR_INVALID_FORM_NAME;
     it->Width = form.Width;
     it->Height = form.Height;
@@ -63,8 +71,7 @@ uint32_t DescribedBackend::DeleteForm(const QString& printer, const QString& nam
     PrinterDescription* d = Find(printer);
     if (d == nullptr) return ERROR_INVALID_PRINTER_NAME;
     if (!d->Forms) return ERROR_NOT_SUPPORTED;
-    auto it = std::find_if(d->Forms->begin(), d->Forms->end(),
-                           [&](const DescribedForm& f) { return f.Name == name; });
+    auto it = FindForm(*d->Forms, name);
     if (it == d->Forms->end()) return ERROR_INVALID_FORM_NAME;
     d->Forms->erase(it);
     return ERROR_SUCCESS;
@@ -98,8 +105,7 @@ void DescribedBackend::Add(const PrinterDescription& description) {
 }
 
 bool DescribedBackend::Remove(const QString& name) {
-    auto it = std::find_if(printers_.begin(), printers_.end(),
-                           [&](const PrinterDescription& d) { return d.Name == name; });
+    auto it = Position(name);
     if (it == printers_.end()) return false;
     printers_.erase(it);
     return true;

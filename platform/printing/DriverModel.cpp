@@ -28,11 +28,6 @@ bool HasBin(const PrinterDescription& desc, int16_t number) {
     });
 }
 
-std::vector<DescribedResolution> Resolutions(const PrinterDescription& desc) {
-    if (!desc.Resolutions.empty()) return desc.Resolutions;
-    return {{desc.XResolution, desc.YResolution}};
-}
-
 int16_t DefaultPaperNumber(const PrinterDescription& desc,
                            const std::vector<DescribedPaper>& papers) {
     if (desc.DefaultPaper != 0 && FindPaper(papers, desc.DefaultPaper)) return desc.DefaultPaper;
@@ -88,6 +83,11 @@ std::vector<DescribedPaper> AllPapers(const PrinterDescription& desc) {
         }
     }
     return papers;
+}
+
+std::vector<DescribedResolution> Resolutions(const PrinterDescription& desc) {
+    if (!desc.Resolutions.empty()) return desc.Resolutions;
+    return {{desc.XResolution, desc.YResolution}};
 }
 
 uint16_t FormNumber(const PrinterDescription& desc, const DescribedForm& form) {
@@ -254,7 +254,6 @@ bool MergeBlock(const PrinterDescription& desc, PrinterBackend& backend, const u
         }
     }
     dm.dmFormName[31] = u'\0';
-    dm.dmDeviceName[31] = u'\0';
 
     // Explicit length and width stay in force only while the input marks them.
     dm.dmFields = (declared & ~kExplicitSize) | (explicitSize ? kExplicitSize : 0u);
@@ -290,8 +289,7 @@ SelectedSheet Sheet(const PrinterDescription& desc, const std::vector<DescribedP
     return s;
 }
 
-DeviceMetrics Metrics(const PrinterDescription& desc, const DEVMODEW& dm) {
-    DeviceMetrics m;
+DeviceCaps Metrics(const PrinterDescription& desc, const DEVMODEW& dm) {
     int32_t resX = std::max(1, desc.XResolution);
     int32_t resY = std::max(1, desc.YResolution);
     if (Has(desc.Fields, DM_PRINTQUALITY) && dm.dmPrintQuality > 0) resX = dm.dmPrintQuality;
@@ -321,32 +319,33 @@ DeviceMetrics Metrics(const PrinterDescription& desc, const DEVMODEW& dm) {
     mg.Top = std::clamp(mg.Top, 0, height);
     mg.Bottom = std::clamp(mg.Bottom, 0, height - mg.Top);
 
-    m.LogPixelsX = resX;
-    m.LogPixelsY = resY;
-    m.PhysicalWidth = width;
-    m.PhysicalHeight = height;
-    m.PhysicalOffsetX = mg.Left;
-    m.PhysicalOffsetY = mg.Top;
-    m.HorzRes = width - mg.Left - mg.Right;
-    m.VertRes = height - mg.Top - mg.Bottom;
-    m.BitsPixel =
+    const int32_t bits =
         desc.ColorDevice && dm.dmColor == DMCOLOR_COLOR ? std::max(1, desc.BitsPerPixel) : 1;
-    m.Planes = 1;
 
     // Landscape turns the sheet a quarter turn counter-clockwise: the portrait's left edge
     // becomes the top, its bottom edge the left.
     if (Has(desc.Fields, DM_ORIENTATION) && dm.dmOrientation == DMORIENT_LANDSCAPE) {
-        m.Landscape = true;
-        m.LogPixelsX = resY;
-        m.LogPixelsY = resX;
-        m.PhysicalWidth = height;
-        m.PhysicalHeight = width;
-        m.PhysicalOffsetX = mg.Bottom;
-        m.PhysicalOffsetY = mg.Left;
-        m.HorzRes = height - mg.Top - mg.Bottom;
-        m.VertRes = width - mg.Left - mg.Right;
+        return DeviceCaps{.LogPixelsX = resY,
+                          .LogPixelsY = resX,
+                          .HorzRes = height - mg.Top - mg.Bottom,
+                          .VertRes = width - mg.Left - mg.Right,
+                          .PhysicalWidth = height,
+                          .PhysicalHeight = width,
+                          .PhysicalOffsetX = mg.Bottom,
+                          .PhysicalOffsetY = mg.Left,
+                          .BitsPixel = bits,
+                          .Planes = 1};
     }
-    return m;
+    return DeviceCaps{.LogPixelsX = resX,
+                      .LogPixelsY = resY,
+                      .HorzRes = width - mg.Left - mg.Right,
+                      .VertRes = height - mg.Top - mg.Bottom,
+                      .PhysicalWidth = width,
+                      .PhysicalHeight = height,
+                      .PhysicalOffsetX = mg.Left,
+                      .PhysicalOffsetY = mg.Top,
+                      .BitsPixel = bits,
+                      .Planes = 1};
 }
 
 }  // namespace qv::driver

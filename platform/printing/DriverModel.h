@@ -3,6 +3,7 @@
 // The generic "driver" behind every backend: default blocks, merge and validation, paper
 // lists and device metrics, all derived from a printer's description.
 
+#include "platform/graphics/DC.h"
 #include "platform/printing/DevMode.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/printing/PrinterDescription.h"
@@ -15,20 +16,6 @@
 
 namespace qv::driver {
 
-struct DeviceMetrics {
-    int32_t LogPixelsX = 0;
-    int32_t LogPixelsY = 0;
-    int32_t PhysicalWidth = 0;
-    int32_t PhysicalHeight = 0;
-    int32_t PhysicalOffsetX = 0;
-    int32_t PhysicalOffsetY = 0;
-    int32_t HorzRes = 0;
-    int32_t VertRes = 0;
-    int32_t BitsPixel = 1;
-    int32_t Planes = 1;
-    bool Landscape = false;
-};
-
 // The sheet a block selects: size in 0.1 mm (portrait) and the listed paper, if any.
 struct SelectedSheet {
     const DescribedPaper* Paper = nullptr;
@@ -39,6 +26,8 @@ struct SelectedSheet {
 
 // Listed papers followed by the user forms.
 std::vector<DescribedPaper> AllPapers(const PrinterDescription& desc);
+// The listed resolutions; the printer's own one when it lists none.
+std::vector<DescribedResolution> Resolutions(const PrinterDescription& desc);
 // Number a new form gets: its own when set and free, else the first free from 257 on.
 uint16_t FormNumber(const PrinterDescription& desc, const DescribedForm& form);
 
@@ -52,7 +41,8 @@ bool MergeBlock(const PrinterDescription& desc, PrinterBackend& backend, const u
 
 SelectedSheet Sheet(const PrinterDescription& desc, const std::vector<DescribedPaper>& papers,
                     const DEVMODEW& dm);
-DeviceMetrics Metrics(const PrinterDescription& desc, const DEVMODEW& dm);
+// Device capabilities of the sheet the block selects, turned for landscape.
+DeviceCaps Metrics(const PrinterDescription& desc, const DEVMODEW& dm);
 
 // Copies text into a fixed wide buffer, cut to capacity - 1 characters (never inside a
 // surrogate pair) and zero-terminated.

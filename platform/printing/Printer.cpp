@@ -19,19 +19,11 @@
 namespace qv {
 namespace {
 
-DeviceCaps CapsFrom(const driver::DeviceMetrics& m) {
-    DeviceCaps caps;
-    caps.LogPixelsX = m.LogPixelsX;
-    caps.LogPixelsY = m.LogPixelsY;
-    caps.HorzRes = m.HorzRes;
-    caps.VertRes = m.VertRes;
-    caps.PhysicalWidth = m.PhysicalWidth;
-    caps.PhysicalHeight = m.PhysicalHeight;
-    caps.PhysicalOffsetX = m.PhysicalOffsetX;
-    caps.PhysicalOffsetY = m.PhysicalOffsetY;
-    caps.BitsPixel = m.BitsPixel;
-    caps.Planes = m.Planes;
-    return caps;
+// The public part at the head of a whole block.
+DEVMODEW PublicOf(const std::vector<uint8_t>& block) {
+    DEVMODEW dm{};
+    std::memcpy(&dm, block.data(), sizeof dm);
+    return dm;
 }
 
 void CopyOut(const QString& text, char16_t* buffer) {
@@ -49,7 +41,6 @@ QString FromBuffer(const char16_t* buffer) {
 struct Job {
     printing_internal::ResolvedPrinter printer;
     std::vector<uint8_t> block;
-    driver::DeviceMetrics metrics;
     std::unique_ptr<QTemporaryFile> file;
     std::unique_ptr<QPdfWriter> writer;
     std::unique_ptr<QPainter> painter;
@@ -98,7 +89,17 @@ struct TPrinter::State {
         const std::vector<printing_internal::PrinterRef> all = printing_internal::EnumerateAll();
         const int index = printing_internal::DefaultIndex(all);
         if (index < 0) return std::nullopt;
-        return printing_internal::Resolve(all[static_cast<std::size_t>(index)].Identity.Name);
+        return printing_internal::Describe(all[static_cast<std::size_t>(index)]);
+    }
+
+    // Position of the selected printer in `all`, else of the default one.
+    int IndexIn(const std::vector<printing_internal::PrinterRef>& all) const {
+        if (!selected.isEmpty()) {
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (all[i].Identity.Name == selected) return static_cast<int>(i);
+            }
+        }
+        return printing_internal::DefaultIndex(all);
     }
 
     // The live block, built from the driver's defaults when there is none (or it was freed).
@@ -132,8 +133,7 @@ struct TPrinter::State {
         auto printer = Current();
         if (!printer) return;
         std::vector<uint8_t> edited = ValidatedBlock(*printer);
-        DEVMODEW dm{};
-        std::memcpy(&dm, edited.data(), sizeof dm);
+        DEVMODEW dm = PublicOf(edited);
         edit(dm);
         std::memcpy(edited.data(), &dm, sizeof dm);
         std::vector<uint8_t> merged(edited.size());
@@ -151,19 +151,16 @@ struct TPrinter::State {
     std::optional<DEVMODEW> PublicPart() {
         auto printer = Current();
         if (!printer) return std::nullopt;
-        const std::vector<uint8_t> b = ValidatedBlock(*printer);
-        DEVMODEW dm{};
-        std::memcpy(&dm, b.data(), sizeof dm);
-        return dm;
+        return PublicOf(ValidatedBlock(*printer));
     }
 
-    driver::DeviceMetrics Metrics() {
+    DeviceCaps Metrics() {
         auto printer = Current();
-        if (!printer) return {};
-        const std::vector<uint8_t> b = ValidatedBlock(*printer);
-        DEVMODEW dm{};
-        std::memcpy(&dm, b.data(), sizeof dm);
-        return driver::Metrics(printer->Description, dm);
+        if (!printer) {
+            // Without a printer the information DC measures nothing.
+            return DeviceCaps{.LogPixelsX = 0, .LogPixelsY = 0, .BitsPixel = 1};
+        }
+        return driver::Metrics(printer->Description, PublicOf(ValidatedBlock(*printer)));
     }
 
     void FinishJob() {
@@ -191,15 +188,7 @@ const QStringList& TPrinter::Printers() {
     return d_->printers;
 }
 
-int TPrinter::PrinterIndex() {
-    const std::vector<printing_internal::PrinterRef> all = printing_internal::EnumerateAll();
-    if (!d_->selected.isEmpty()) {
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            if (all[i].Identity.Name == d_->selected) return static_cast<int>(i);
-        }
-    }
-    return printing_internal::DefaultIndex(all);
-}
+int TPrinter::PrinterIndex() { return d_->IndexIn(printing_internal::EnumerateAll()); }
 
 void TPrinter::SetPrinterIndex(int index) {
     if (d_->job) RaiseWhilePrinting();
@@ -213,7 +202,7 @@ void TPrinter::SetPrinterIndex(int index) {
         if (index < 0 || static_cast<std::size_t>(index) >= all.size()) {
             throw EPrinter(QStringLiteral("Printer selected is not valid"));
         }
-        if (index == PrinterIndex() && d_->block != 0) return;
+        if (index == d_->IndexIn(all) && d_->block != 0) return;
         d_->selected = all[static_cast<std::size_t>(index)].Identity.Name;
     }
     d_->FreeBlock();
@@ -270,7 +259,7 @@ void TPrinter::SetCopies(int32_t value) {
 
 HDC TPrinter::Handle() {
     if (d_->job) return d_->job->pageDc.get();
-    if (!d_->infoDc) d_->infoDc = CreateInformationDC(CapsFrom(d_->Metrics()));
+    if (!d_->infoDc) d_->infoDc = CreateInformationDC(d_->Metrics());
     return d_->infoDc.get();
 }
 
@@ -295,10 +284,7 @@ void TPrinter::BeginDoc() {
     auto job = std::make_unique<Job>();
     job->printer = *printer;
     job->block = d_->ValidatedBlock(*printer);
-    DEVMODEW dm{};
-    std::memcpy(&dm, job->block.data(), sizeof dm);
-    job->metrics = driver::Metrics(printer->Description, dm);
-    const driver::DeviceMetrics& m = job->metrics;
+    const DeviceCaps m = driver::Metrics(printer->Description, PublicOf(job->block));
     if (m.PhysicalWidth <= 0 || m.PhysicalHeight <= 0) {
         throw EPrinter(QStringLiteral("The printer \"%1\" reports no paper size")
                            .arg(printer->Description.Name));
@@ -319,7 +305,7 @@ void TPrinter::BeginDoc() {
     if (!job->painter->begin(job->writer.get())) {
         throw EPrinter(QStringLiteral("Cannot start the print job"));
     }
-    job->pageDc = CreatePageDC(*job->painter, CapsFrom(m));
+    job->pageDc = CreatePageDC(*job->painter, m);
 
     d_->DropDc();
     d_->job = std::move(job);

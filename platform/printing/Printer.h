@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/GdiTypes.h"
 #include "platform/printing/GlobalMemory.h"
 
 #include <QString>
@@ -10,8 +11,6 @@
 
 namespace qv {
 
-class DC;
-using HDC = DC*;
 class TCanvas;
 
 enum TPrinterOrientation { poPortrait = 0, poLandscape = 1 };

@@ -41,18 +41,20 @@ constexpr std::array<StandardEntry, 24> kStandardPapers{{
     {DMPAPER_B6_JIS, "B6 (JIS)", 1280, 1820},
 }};
 
+DescribedPaper PaperFrom(const StandardEntry& e) {
+    DescribedPaper p;
+    p.Number = static_cast<uint16_t>(e.number);
+    p.Name = QString::fromLatin1(e.name);
+    p.Width = e.width;
+    p.Height = e.height;
+    return p;
+}
+
 }  // namespace
 
 DescribedPaper StandardPaper(int16_t number) {
     for (const StandardEntry& e : kStandardPapers) {
-        if (e.number == number) {
-            DescribedPaper p;
-            p.Number = static_cast<uint16_t>(e.number);
-            p.Name = QString::fromLatin1(e.name);
-            p.Width = e.width;
-            p.Height = e.height;
-            return p;
-        }
+        if (e.number == number) return PaperFrom(e);
     }
     return {};
 }
@@ -61,7 +63,7 @@ DescribedPaper StandardPaperForSize(int32_t width, int32_t height) {
     constexpr int32_t kTolerance = 5;
     for (const StandardEntry& e : kStandardPapers) {
         if (std::abs(e.width - width) <= kTolerance && std::abs(e.height - height) <= kTolerance) {
-            return StandardPaper(e.number);
+            return PaperFrom(e);
         }
     }
     return {};

@@ -144,28 +144,24 @@ int DefaultIndex(const std::vector<PrinterRef>& printers) {
     return 0;
 }
 
+std::optional<ResolvedPrinter> Describe(const PrinterRef& printer) {
+    std::optional<PrinterDescription> d = printer.Backend->Describe(printer.Identity.Name);
+    if (!d) return std::nullopt;
+    return ResolvedPrinter{printer.Backend, std::move(*d)};
+}
+
 std::optional<ResolvedPrinter> Resolve(const QString& name) {
     if (name.isEmpty()) return std::nullopt;
     const std::vector<PrinterRef> printers = EnumerateAll();
-    const PrinterRef* found = nullptr;
-    for (const PrinterRef& r : printers) {
-        if (r.Identity.Name == name) {
-            found = &r;
-            break;
-        }
-    }
-    if (found == nullptr) {
-        for (const PrinterRef& r : printers) {
-            if (r.Identity.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                found = &r;
-                break;
-            }
-        }
-    }
-    if (found == nullptr) return std::nullopt;
-    std::optional<PrinterDescription> d = found->Backend->Describe(found->Identity.Name);
-    if (!d) return std::nullopt;
-    return ResolvedPrinter{found->Backend, std::move(*d)};
+    auto named = [&](Qt::CaseSensitivity cs) {
+        return std::find_if(printers.begin(), printers.end(), [&](const PrinterRef& r) {
+            return r.Identity.Name.compare(name, cs) == 0;
+        });
+    };
+    auto found = named(Qt::CaseSensitive);
+    if (found == printers.end()) found = named(Qt::CaseInsensitive);
+    if (found == printers.end()) return std::nullopt;
+    return Describe(*found);
 }
 
 const PrintingSystem::DriverDialogHook& DialogHook() { return state().hook; }

@@ -96,6 +96,16 @@ bool ValidForm(const FORM_INFO_1W* form) {
     return true;
 }
 
+// Entry `index` of a list of fixed-width names: the name filling up to `width` characters
+// (a pair is never cut), zero-padded; a name of exactly `width` characters has no zero.
+void NameEntry(const QString& name, uint8_t* list, std::size_t index, int32_t width) {
+    auto* entry = reinterpret_cast<char16_t*>(list) + index * static_cast<std::size_t>(width);
+    qsizetype n = std::min<qsizetype>(name.size(), width);
+    if (n < name.size() && n > 0 && name.at(n - 1).isHighSurrogate()) --n;
+    std::fill(entry, entry + width, u'\0');
+    std::memcpy(entry, name.utf16(), static_cast<std::size_t>(n) * sizeof(char16_t));
+}
+
 DescribedForm ToForm(const FORM_INFO_1W& f) {
     return DescribedForm{FromWide(f.pName), f.Size.cx, f.Size.cy, 0};
 }
@@ -233,8 +243,10 @@ int32_t DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, const char16_t* pDeviceN
     const std::size_t size = driver::BlockSize(desc);
     if (fMode == 0) return static_cast<int32_t>(size);
 
-    std::vector<uint8_t> block = driver::DefaultBlock(desc, *r->Backend);
-    if ((fMode & DM_IN_BUFFER) != 0 && pDevModeInput != nullptr) {
+    std::vector<uint8_t> block(size);
+    if ((fMode & DM_IN_BUFFER) == 0 || pDevModeInput == nullptr) {
+        block = driver::DefaultBlock(desc, *r->Backend);
+    } else {
         const auto* in = reinterpret_cast<const uint8_t*>(pDevModeInput);
         // The sizes are read only once the block is known to hold them.
         constexpr std::size_t kSizes = offsetof(DEVMODEW, dmDriverExtra) + sizeof(uint16_t);
@@ -293,12 +305,7 @@ int32_t DeviceCapabilitiesW(const char16_t* pDevice, const char16_t* /*pPort*/,
             return count(papers.size());
         case DC_PAPERNAMES:
             for (std::size_t i = 0; out && i < papers.size(); ++i) {
-                auto* entry = reinterpret_cast<char16_t*>(out) + i * CCHPAPERNAME;
-                std::fill(entry, entry + CCHPAPERNAME, u'\0');
-                const QString& name = papers[i].Name;
-                std::memcpy(
-                    entry, name.utf16(),
-                    std::min<std::size_t>(static_cast<std::size_t>(name.size()), CCHPAPERNAME) * 2);
+                NameEntry(papers[i].Name, out, i, CCHPAPERNAME);
             }
             return count(papers.size());
         case DC_PAPERSIZE:
@@ -314,17 +321,11 @@ int32_t DeviceCapabilitiesW(const char16_t* pDevice, const char16_t* /*pPort*/,
             return count(d.Bins.size());
         case DC_BINNAMES:
             for (std::size_t i = 0; out && i < d.Bins.size(); ++i) {
-                auto* entry = reinterpret_cast<char16_t*>(out) + i * CCHBINNAME;
-                std::fill(entry, entry + CCHBINNAME, u'\0');
-                const QString& name = d.Bins[i].Name;
-                std::memcpy(
-                    entry, name.utf16(),
-                    std::min<std::size_t>(static_cast<std::size_t>(name.size()), CCHBINNAME) * 2);
+                NameEntry(d.Bins[i].Name, out, i, CCHBINNAME);
             }
             return count(d.Bins.size());
         case DC_ENUMRESOLUTIONS: {
-            std::vector<DescribedResolution> list = d.Resolutions;
-            if (list.empty()) list.push_back({d.XResolution, d.YResolution});
+            const std::vector<DescribedResolution> list = driver::Resolutions(d);
             for (std::size_t i = 0; out && i < list.size(); ++i) {
                 const int32_t xy[2] = {list[i].X, list[i].Y};
                 std::memcpy(out + i * sizeof xy, xy, sizeof xy);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/core/Application.h"  // IDOK, IDCANCEL
+#include "platform/core/Application.h"   // IDOK, IDCANCEL
+#include "platform/graphics/GdiTypes.h"  // HWND
 #include "platform/printing/DevMode.h"
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 namespace qv {
 
 using HANDLE = std::uintptr_t;  // an opened printer; 0 = none
-using HWND = std::uintptr_t;    // an opaque window id
 
 // Thread's last error of a spooler call.
 uint32_t GetLastError();

@@ -27,6 +27,8 @@ struct ResolvedPrinter {
 std::vector<PrinterRef> EnumerateAll();
 // Position of the default printer in `printers`; -1 when there is none.
 int DefaultIndex(const std::vector<PrinterRef>& printers);
+// The current description of an enumerated printer; none when it went away meanwhile.
+std::optional<ResolvedPrinter> Describe(const PrinterRef& printer);
 // A printer by name: exact first, then ignoring letter case.
 std::optional<ResolvedPrinter> Resolve(const QString& name);
 

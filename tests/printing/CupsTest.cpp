@@ -26,6 +26,8 @@
 namespace qv {
 namespace {
 
+using testing::CapabilityList;
+using testing::CapabilityNames;
 using testing::Wide;
 
 const std::u16string kLaser = u"QV_ColorLaser";
@@ -42,30 +44,6 @@ class Cups : public ::testing::Test {
     void TearDown() override { PrintingSystem::Reset(); }
 };
 
-template <typename T>
-std::vector<T> List(const std::u16string& printer, uint16_t cap) {
-    const int32_t n = DeviceCapabilitiesW(printer.c_str(), nullptr, cap, nullptr, nullptr);
-    std::vector<T> out(static_cast<std::size_t>(std::max(n, 0)));
-    DeviceCapabilitiesW(printer.c_str(), nullptr, cap, out.data(), nullptr);
-    return out;
-}
-
-std::vector<QString> Names(const std::u16string& printer, uint16_t cap, int width) {
-    const std::vector<char16_t> raw = [&] {
-        const int32_t n = DeviceCapabilitiesW(printer.c_str(), nullptr, cap, nullptr, nullptr);
-        std::vector<char16_t> r(static_cast<std::size_t>(std::max(n, 0) * width));
-        DeviceCapabilitiesW(printer.c_str(), nullptr, cap, r.data(), nullptr);
-        return r;
-    }();
-    std::vector<QString> names;
-    for (std::size_t i = 0; i < raw.size(); i += static_cast<std::size_t>(width)) {
-        std::size_t len = 0;
-        while (len < static_cast<std::size_t>(width) && raw[i + len] != 0) ++len;
-        names.push_back(QString::fromUtf16(raw.data() + i, static_cast<qsizetype>(len)));
-    }
-    return names;
-}
-
 TEST_F(Cups, EveryQueueInStableOrderWithTheServerDefault) {
     EXPECT_EQ(Printer().Printers(),
               (QStringList{"QV_ColorLaser", "QV_DotMatrix", PrintingSystem::PdfPrinterName()}));
@@ -77,27 +55,28 @@ TEST_F(Cups, EveryQueueInStableOrderWithTheServerDefault) {
 }
 
 TEST_F(Cups, PapersAndBinsWithNumbersAndDriverNames) {
-    const std::vector<uint16_t> laserPapers = List<uint16_t>(kLaser, DC_PAPERS);
+    const std::vector<uint16_t> laserPapers = CapabilityList<uint16_t>(kLaser, DC_PAPERS);
     ASSERT_EQ(laserPapers.size(), 8u);
     EXPECT_EQ(std::vector<uint16_t>(laserPapers.begin(), laserPapers.end() - 1),
               (std::vector<uint16_t>{9, 8, 11, 13, 1, 5, 43}));
     EXPECT_GE(laserPapers.back(), 257);  // the label has no standard number
-    EXPECT_EQ(Names(kLaser, DC_PAPERNAMES, CCHPAPERNAME),
-              (std::vector<QString>{"A4", "A3", "A5", "B5 (JIS)", "US Letter", "US Legal",
-                                    "Postcard", "Label 62x100mm"}));
-    EXPECT_EQ(List<uint16_t>(kLaser, DC_BINS), (std::vector<uint16_t>{7, 1, 2, 4}));
-    EXPECT_EQ(Names(kLaser, DC_BINNAMES, CCHBINNAME),
-              (std::vector<QString>{"Automatic", "Tray 1", "Tray 2", "Manual Feed"}));
+    EXPECT_EQ(CapabilityNames(kLaser, DC_PAPERNAMES, CCHPAPERNAME),
+              (std::vector<std::u16string>{u"A4", u"A3", u"A5", u"B5 (JIS)", u"US Letter",
+                                           u"US Legal", u"Postcard", u"Label 62x100mm"}));
+    EXPECT_EQ(CapabilityList<uint16_t>(kLaser, DC_BINS), (std::vector<uint16_t>{7, 1, 2, 4}));
+    EXPECT_EQ(CapabilityNames(kLaser, DC_BINNAMES, CCHBINNAME),
+              (std::vector<std::u16string>{u"Automatic", u"Tray 1", u"Tray 2", u"Manual Feed"}));
 
-    EXPECT_EQ(List<uint16_t>(kDot, DC_PAPERS), (std::vector<uint16_t>{9, 12, 39}));
-    EXPECT_EQ(Names(kDot, DC_PAPERNAMES, CCHPAPERNAME),
-              (std::vector<QString>{"A4", "B4 (JIS)", "連続紙 15x11"}));
-    EXPECT_EQ(List<uint16_t>(kDot, DC_BINS), (std::vector<uint16_t>{8, 4}));
-    EXPECT_EQ(Names(kDot, DC_BINNAMES, CCHBINNAME), (std::vector<QString>{"ﾄﾗｸﾀ", "手差し"}));
+    EXPECT_EQ(CapabilityList<uint16_t>(kDot, DC_PAPERS), (std::vector<uint16_t>{9, 12, 39}));
+    EXPECT_EQ(CapabilityNames(kDot, DC_PAPERNAMES, CCHPAPERNAME),
+              (std::vector<std::u16string>{u"A4", u"B4 (JIS)", u"連続紙 15x11"}));
+    EXPECT_EQ(CapabilityList<uint16_t>(kDot, DC_BINS), (std::vector<uint16_t>{8, 4}));
+    EXPECT_EQ(CapabilityNames(kDot, DC_BINNAMES, CCHBINNAME),
+              (std::vector<std::u16string>{u"ﾄﾗｸﾀ", u"手差し"}));
 
     // The same driver numbers in every run.
     PrintingSystem::Reset();
-    EXPECT_EQ(List<uint16_t>(kLaser, DC_PAPERS), laserPapers);
+    EXPECT_EQ(CapabilityList<uint16_t>(kLaser, DC_PAPERS), laserPapers);
 }
 
 TEST_F(Cups, FieldsDeclareWhatTheQueueSupports) {

@@ -132,10 +132,8 @@ TEST_F(PdfPrinter, IsTheDefaultAndListsStandardPapers) {
     EXPECT_EQ(Printer().Printers(), QStringList{PrintingSystem::PdfPrinterName()});
     EXPECT_EQ(Printer().PrinterIndex(), 0);
     const std::u16string name = testing::Wide(PrintingSystem::PdfPrinterName());
-    std::vector<uint16_t> papers(static_cast<std::size_t>(
-        DeviceCapabilitiesW(name.c_str(), nullptr, DC_PAPERS, nullptr, nullptr)));
-    DeviceCapabilitiesW(name.c_str(), nullptr, DC_PAPERS, papers.data(), nullptr);
-    EXPECT_EQ(papers, (std::vector<uint16_t>{8, 9, 11, 70, 12, 13, 88, 43, 1, 5, 7, 3}));
+    EXPECT_EQ(testing::CapabilityList<uint16_t>(name, DC_PAPERS),
+              (std::vector<uint16_t>{8, 9, 11, 70, 12, 13, 88, 43, 1, 5, 7, 3}));
     EXPECT_EQ(DeviceCapabilitiesW(name.c_str(), nullptr, DC_COLORDEVICE, nullptr, nullptr), 1);
     EXPECT_EQ(GetDeviceCaps(Printer().Handle(), PHYSICALWIDTH), 2100 * 600 / 254);
 }

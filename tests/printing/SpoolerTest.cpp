@@ -14,6 +14,8 @@
 namespace qv {
 namespace {
 
+using testing::CapabilityList;
+using testing::CapabilityNames;
 using testing::DescribedPrinters;
 using testing::Wide;
 
@@ -303,27 +305,6 @@ TEST_F(DocumentProperties, PromptGoesThroughTheDialogHook) {
 
 using DeviceCapabilities = DescribedPrinters;
 
-std::vector<uint16_t> Numbers(const std::u16string& printer, uint16_t cap) {
-    const int32_t n = DeviceCapabilitiesW(printer.c_str(), nullptr, cap, nullptr, nullptr);
-    std::vector<uint16_t> out(static_cast<std::size_t>(std::max(n, 0)));
-    EXPECT_EQ(DeviceCapabilitiesW(printer.c_str(), nullptr, cap, out.data(), nullptr), n);
-    return out;
-}
-
-std::vector<std::u16string> Names(const std::u16string& printer, uint16_t cap, int width) {
-    const int32_t n = DeviceCapabilitiesW(printer.c_str(), nullptr, cap, nullptr, nullptr);
-    std::vector<char16_t> raw(static_cast<std::size_t>(std::max(n, 0) * width), u'?');
-    DeviceCapabilitiesW(printer.c_str(), nullptr, cap, raw.data(), nullptr);
-    std::vector<std::u16string> names;
-    for (int i = 0; i < n; ++i) {
-        const char16_t* e = raw.data() + i * width;
-        std::size_t len = 0;
-        while (len < static_cast<std::size_t>(width) && e[len] != 0) ++len;
-        names.emplace_back(e, len);
-    }
-    return names;
-}
-
 TEST_F(DeviceCapabilities, PaperAndBinListsWithNumbers) {
     struct Case {
         std::u16string printer;
@@ -343,11 +324,24 @@ TEST_F(DeviceCapabilities, PaperAndBinListsWithNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromStdU16String(c.printer).toStdString());
-        EXPECT_EQ(Numbers(c.printer, DC_PAPERS), c.papers);
-        EXPECT_EQ(Names(c.printer, DC_PAPERNAMES, CCHPAPERNAME), c.paperNames);
-        EXPECT_EQ(Numbers(c.printer, DC_BINS), c.bins);
-        EXPECT_EQ(Names(c.printer, DC_BINNAMES, CCHBINNAME), c.binNames);
+        EXPECT_EQ(CapabilityList<uint16_t>(c.printer, DC_PAPERS), c.papers);
+        EXPECT_EQ(CapabilityNames(c.printer, DC_PAPERNAMES, CCHPAPERNAME), c.paperNames);
+        EXPECT_EQ(CapabilityList<uint16_t>(c.printer, DC_BINS), c.bins);
+        EXPECT_EQ(CapabilityNames(c.printer, DC_BINNAMES, CCHBINNAME), c.binNames);
     }
+}
+
+// A name longer than its entry is cut before a surrogate pair, never inside it.
+TEST_F(DeviceCapabilities, LongNamesAreCutBeforeASurrogatePair) {
+    PrinterDescription d = SamplePrinters::Plain();
+    d.Name = QStringLiteral("QV Long Names");
+    d.Papers.front().Name = QString(63, u'W') + QStringLiteral("𠮷");
+    d.Bins = {{static_cast<uint16_t>(DMBIN_AUTO), QString(23, u'B') + QStringLiteral("𠮷"), {}}};
+    PrintingSystem::AddDescribedPrinter(d);
+    EXPECT_EQ(CapabilityNames(u"QV Long Names", DC_PAPERNAMES, CCHPAPERNAME),
+              std::vector<std::u16string>{std::u16string(63, u'W')});
+    EXPECT_EQ(CapabilityNames(u"QV Long Names", DC_BINNAMES, CCHBINNAME),
+              std::vector<std::u16string>{std::u16string(23, u'B')});
 }
 
 TEST_F(DeviceCapabilities, SizesResolutionsAndFlags) {
@@ -384,8 +378,8 @@ TEST_F(Forms, AddSetDeleteOnAPrinterWithAFormList) {
     ASSERT_TRUE(AddFormW(h, 1, &form));
     EXPECT_FALSE(AddFormW(h, 1, &form));
     EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
-    EXPECT_EQ(Numbers(kLaser, DC_PAPERS).back(), 257);
-    EXPECT_EQ(Names(kLaser, DC_PAPERNAMES, CCHPAPERNAME).back(), u"Label");
+    EXPECT_EQ(CapabilityList<uint16_t>(kLaser, DC_PAPERS).back(), 257);
+    EXPECT_EQ(CapabilityNames(kLaser, DC_PAPERNAMES, CCHPAPERNAME).back(), u"Label");
 
     form.Size = {120000, 150000};
     EXPECT_TRUE(SetFormW(h, u"Label", 1, &form));
@@ -413,7 +407,7 @@ TEST_F(Forms, AddSetDeleteOnAPrinterWithAFormList) {
     EXPECT_FALSE(DeleteFormW(h, u"Label"));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_FORM_NAME);
     EXPECT_FALSE(DeleteFormW(h, u"A4"));  // built-in papers are not user forms
-    EXPECT_EQ(Numbers(kLaser, DC_PAPERS).size(), 5u);
+    EXPECT_EQ(CapabilityList<uint16_t>(kLaser, DC_PAPERS).size(), 5u);
     ClosePrinter(h);
 }
 
