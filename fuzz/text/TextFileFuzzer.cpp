@@ -1,30 +1,19 @@
 // Loads arbitrary bytes as a text file into string lists (byte-order mark, UTF-8 or Shift_JIS),
 // saves what loaded and loads it again, and keeps a sorted list of the lines searchable.
 
-#include "platform/core/Exception.h"
+#include "fuzz/core/FuzzRequire.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Strings.h"
 
-#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-#include <unistd.h>
 
 namespace {
 
 using namespace qv;
-
-// A broken expectation stops the run and names the line that failed.
-[[noreturn]] void Fail(int line) {
-    std::fprintf(stderr, "expectation failed at line %d\n", line);
-    std::abort();
-}
-#define REQUIRE(condition) ((condition) ? void(0) : Fail(__LINE__))
 
 // A line never holds a line break, nor half of a surrogate pair.
 void CheckLine(const QString& line) {
@@ -40,9 +29,10 @@ void CheckLine(const QString& line) {
     }
 }
 
+// In a folder of its own that goes away with the process.
 const QString& SavedFile() {
-    static const QString path =
-        QDir::temp().filePath(QStringLiteral("qv-fuzz-text-%1.txt").arg(getpid()));
+    static const QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("saved.txt"));
     return path;
 }
 

@@ -17,8 +17,8 @@ Registry& TheRegistry() {
     return r;
 }
 
-const TClassInfo* FindLocked(Registry& r, const QString& name) {
-    for (const TClassInfo& info : r.classes) {
+TClassInfo* FindLocked(Registry& r, const QString& name) {
+    for (TClassInfo& info : r.classes) {
         if (info.Name.compare(name, Qt::CaseInsensitive) == 0) return &info;
     }
     return nullptr;
@@ -29,13 +29,11 @@ const TClassInfo* FindLocked(Registry& r, const QString& name) {
 void RegisterClassInfo(TClassInfo Info) {
     Registry& r = TheRegistry();
     std::lock_guard guard(r.lock);
-    for (TClassInfo& existing : r.classes) {
-        if (existing.Name.compare(Info.Name, Qt::CaseInsensitive) == 0) {
-            existing = std::move(Info);
-            return;
-        }
+    if (TClassInfo* existing = FindLocked(r, Info.Name)) {
+        *existing = std::move(Info);
+    } else {
+        r.classes.push_back(std::move(Info));
     }
-    r.classes.push_back(std::move(Info));
 }
 
 const TClassInfo* FindClassInfo(const QString& ClassName) {

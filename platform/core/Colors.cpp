@@ -1,7 +1,6 @@
 #include "platform/core/Colors.h"
 
 #include <array>
-#include <utility>
 
 namespace qv {
 

@@ -189,13 +189,7 @@ struct TPropInfo {
     std::function<QString(const TComponent&)> GetHandlerName;
     std::function<bool(TComponent&, const QString&, const std::any*)> SetHandler;
 
-    std::optional<int64_t> Default;                   // ordinal kinds: not written when equal
-    std::function<bool(const TComponent&)> IsStored;  // empty: always stored
-
-    TPropInfo&& StoredIf(std::function<bool(const TComponent&)> f) && {
-        IsStored = std::move(f);
-        return std::move(*this);
-    }
+    std::optional<int64_t> Default;  // ordinal kinds: not written when equal
 };
 using TPropList = std::vector<TPropInfo>;
 
@@ -355,11 +349,6 @@ const TPropList& PropertyTableOf() {
 // member function works), Set as Set(T&, value) (a member function taking the value works).
 template <class T>
 struct TProps {
-    template <class F>
-    static std::function<bool(const TComponent&)> When(F f) {
-        return [f](const TComponent& c) { return std::invoke(f, static_cast<const T&>(c)); };
-    }
-
     // The range the stream may set is that of the setter's parameter type (at most 32 bits).
     template <class G, class S>
     static TPropInfo Int(QString name, G get, S set, std::optional<int32_t> def = {}) {
@@ -390,8 +379,7 @@ struct TProps {
     }
     template <class E, class G, class S>
     static TPropInfo Enum(QString name, const TEnumType& type, G get, S set, E def) {
-        TPropInfo p = Ordinal(std::move(name), TPropKind::Enumeration, get, set);
-        p.Enum = &type;
+        TPropInfo p = Enum(std::move(name), type, get, set);
         p.Default = static_cast<int64_t>(def);
         return p;
     }

@@ -6,7 +6,7 @@
 //                { component } 0
 //   value     := tag payload (see TValueType); integers little-endian, in the smallest width
 //                that holds them; strings UTF-16LE with a 32-bit unit count; idents 1..127
-//                ASCII bytes after a length byte.
+//                ASCII bytes after a length byte (0 for an unnamed component).
 // Text form:
 //   object Name: TClass      (or "inherited Name: TClass")
 //     Count = 12

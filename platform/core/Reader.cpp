@@ -94,11 +94,7 @@ bool TReader::ReadBoolean() {
     d->in.FailAt(d->in.Pos() - 1, QStringLiteral("Boolean expected"));
 }
 
-double TReader::ReadFloat() {
-    const TValueType t = d->in.Tag();
-    if (t == TValueType::vaDouble) return d->in.DoublePayload();
-    return static_cast<double>(d->in.IntPayload(t));
-}
+double TReader::ReadFloat() { return d->in.NumberPayload(d->in.Tag()); }
 
 QString TReader::ReadIdent() {
     if (d->in.Tag() != TValueType::vaIdent)
@@ -208,41 +204,34 @@ struct ComponentReading {
     void Component(TComponent* rootInstance) {
         if (++d.depth > stream::kMaxDepth)
             Fail(d.in.Pos(), QStringLiteral("Components nested too deeply"));
-        const int64_t at = d.in.Pos();
-        bool inherited = false;
-        if (d.in.PeekByte() >= 0xF0) {
-            if (d.in.Byte() != stream::kInheritedFlag)
-                Fail(at, QStringLiteral("Invalid component flags"));
-            inherited = true;
-        }
-        const QString className = d.in.Ident(false, false);
-        const int64_t nameAt = d.in.Pos();
-        const QString name = d.in.Ident(true, false);
+        const stream::ComponentHeader h = d.in.Header();
+        const QString& className = h.ClassName;
+        const QString& name = h.Name;
 
         TComponent* instance = rootInstance;
         if (instance != nullptr) {
             if (className.compare(instance->ClassName(), Qt::CaseInsensitive) != 0) {
-                Fail(at, QStringLiteral("Stream holds a %1, not a %2")
-                             .arg(className, instance->ClassName()));
+                Fail(h.At, QStringLiteral("Stream holds a %1, not a %2")
+                               .arg(className, instance->ClassName()));
             }
             d.storedRootName = name;
-            SetNameChecked(*instance, UniqueRootName(name, *instance), nameAt);
+            SetNameChecked(*instance, UniqueRootName(name, *instance), h.NameAt);
         } else {
             instance = d.root->FindComponent(name);
             if (instance != nullptr) {
                 if (className.compare(instance->ClassName(), Qt::CaseInsensitive) != 0) {
-                    Fail(at, QStringLiteral("Component %1 is a %2, not a %3")
-                                 .arg(name, instance->ClassName(), className));
+                    Fail(h.At, QStringLiteral("Component %1 is a %2, not a %3")
+                                   .arg(name, instance->ClassName(), className));
                 }
-            } else if (inherited) {
-                Fail(at, QStringLiteral("Ancestor component %1 not found").arg(name));
+            } else if (h.Inherited) {
+                Fail(h.At, QStringLiteral("Ancestor component %1 not found").arg(name));
             } else {
                 const TClassInfo* info = FindClassInfo(className);
                 if (info == nullptr || !info->Create)
-                    Fail(at, QStringLiteral("Class %1 not found").arg(className));
+                    Fail(h.At, QStringLiteral("Class %1 not found").arg(className));
                 instance = info->Create(d.root);
                 d.created.push_back(instance);
-                SetNameChecked(*instance, name, nameAt);
+                SetNameChecked(*instance, name, h.NameAt);
             }
         }
         Begin(*instance);
@@ -284,7 +273,7 @@ struct ComponentReading {
         };
         switch (p.Kind) {
             case TPropKind::Integer: {
-                if (stream::IntTag(0) > tag || tag > TValueType::vaInt64) invalid();
+                if (tag < TValueType::vaInt8 || tag > TValueType::vaInt64) invalid();
                 const int64_t v = d.in.IntPayload(tag);
                 if (v < p.MinValue || v > p.MaxValue)
                     Fail(valueAt, QStringLiteral("Value of %1 out of range").arg(p.Name));
@@ -331,11 +320,7 @@ struct ComponentReading {
                 p.SetStr(c, d.in.StringPayload());
                 return;
             case TPropKind::Float:
-                if (tag == TValueType::vaDouble) {
-                    p.SetFloat(c, d.in.DoublePayload());
-                } else {
-                    p.SetFloat(c, static_cast<double>(d.in.IntPayload(tag)));
-                }
+                p.SetFloat(c, d.in.NumberPayload(tag));
                 return;
             case TPropKind::Component:
                 if (tag == TValueType::vaNil) {
@@ -392,10 +377,7 @@ struct ComponentReading {
 
     void Root(TComponent& root) {
         d.root = &root;
-        const char* sig = d.in.Take(sizeof stream::kSignature);
-        if (std::memcmp(sig, stream::kSignature, sizeof stream::kSignature) != 0) {
-            Fail(0, QStringLiteral("Not a component stream"));
-        }
+        d.in.Signature();
         try {
             Component(&root);
             Fixups();
@@ -425,17 +407,12 @@ void TReader::ReadRootComponent(TComponent& Root) {
 TComponent* TReader::ReadNewRootComponent(TComponent* Owner) {
     // Peek at the class name to create the right instance first.
     const int64_t start = d->in.Pos();
-    const char* sig = d->in.Take(sizeof stream::kSignature);
-    if (std::memcmp(sig, stream::kSignature, sizeof stream::kSignature) != 0) {
-        d->in.FailAt(0, QStringLiteral("Not a component stream"));
-    }
-    const int64_t at = d->in.Pos();
-    if (d->in.PeekByte() >= 0xF0) d->in.Byte();
-    const QString className = d->in.Ident(false, false);
+    d->in.Signature();
+    const stream::ComponentHeader h = d->in.Header();
     d->in.SetPos(start);
-    const TClassInfo* info = FindClassInfo(className);
+    const TClassInfo* info = FindClassInfo(h.ClassName);
     if (info == nullptr || !info->Create)
-        d->in.FailAt(at, QStringLiteral("Class %1 not found").arg(className));
+        d->in.FailAt(h.At, QStringLiteral("Class %1 not found").arg(h.ClassName));
     std::unique_ptr<TComponent> instance(info->Create(Owner));  // freed again on failure
     ReadRootComponent(*instance);
     return instance.release();

@@ -29,6 +29,15 @@ bool IsValidDottedIdent(const char* data, int length);
 // Encoding of an integer in the smallest width that holds it.
 TValueType IntTag(int64_t v);
 
+// The start of a component record: the inherited flag, the class name and the component name.
+struct ComponentHeader {
+    int64_t At = 0;  // cursor positions, for messages
+    int64_t NameAt = 0;
+    bool Inherited = false;
+    QString ClassName;
+    QString Name;
+};
+
 // A bounds-checked read position over the bytes of a binary stream. Every failure raises
 // EReadError naming the offset within the original stream.
 class ByteCursor {
@@ -76,6 +85,8 @@ class ByteCursor {
     }
     // A length-prefixed identifier; empty only when allowEmpty.
     QString Ident(bool allowEmpty, bool dotted);
+    void Signature();
+    ComponentHeader Header();
     // A value tag, checked.
     TValueType Tag();
     TValueType PeekTag() const;
@@ -84,6 +95,7 @@ class ByteCursor {
     QString StringPayload();
     QByteArray BinaryPayload();
     double DoublePayload();
+    double NumberPayload(TValueType tag);  // a float, or an integer as a float
     void SkipValue(TValueType tag, int depth);
 
   private:

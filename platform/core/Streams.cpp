@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace qv {
 
@@ -62,6 +61,8 @@ int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
         // Grow geometrically so many small writes stay linear.
         data_.resize(static_cast<qsizetype>(std::max<int64_t>(end, data_.size() * 2 + 64)));
     }
+    // A write past the end leaves zeros in the gap, not stale or uninitialised bytes.
+    if (pos_ > size_) std::memset(data_.data() + size_, 0, static_cast<size_t>(pos_ - size_));
     std::memcpy(data_.data() + pos_, Buffer, static_cast<size_t>(Count));
     pos_ = end;
     size_ = std::max(size_, end);
@@ -119,7 +120,7 @@ void TMemoryStream::SaveToFile(const QString& FileName) const {
 
 TFileStream::TFileStream(const QString& FileName, uint16_t Mode)
     : fileName_(FileName), file_(FileName) {
-    if (Mode == fmCreate || (Mode & 0xFF00) == fmCreate) {
+    if ((Mode & fmCreate) == fmCreate) {
         if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
             throw EFCreateError(
                 QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file_.errorString()));
@@ -130,7 +131,7 @@ TFileStream::TFileStream(const QString& FileName, uint16_t Mode)
     if ((Mode & 3) == fmOpenWrite) mode = QIODevice::WriteOnly;
     if ((Mode & 3) == fmOpenReadWrite) mode = QIODevice::ReadWrite;
     // Opening for writing must not create a missing file.
-    if (!file_.exists() || !file_.open(mode | QIODevice::ExistingOnly)) {
+    if (!file_.open(mode | QIODevice::ExistingOnly)) {
         throw EFOpenError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file_.errorString()));
     }

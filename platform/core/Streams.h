@@ -103,7 +103,7 @@ class TFileStream : public TStream {
 
   private:
     QString fileName_;
-    mutable QFile file_;
+    QFile file_;
 };
 
 }  // namespace qv

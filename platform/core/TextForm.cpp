@@ -40,31 +40,16 @@ class TextWriter {
 
     void Component(int indent, int depth) {
         if (depth > stream::kMaxDepth) in_.Fail(QStringLiteral("Components nested too deeply"));
-        const int64_t at = in_.Pos();
-        bool inherited = false;
-        if (in_.PeekByte() >= 0xF0) {
-            if (in_.Byte() != stream::kInheritedFlag)
-                in_.FailAt(at, QStringLiteral("Invalid component flags"));
-            inherited = true;
-        }
-        const QString className = in_.Ident(false, false);
-        const QString name = in_.Ident(true, false);
+        const stream::ComponentHeader h = in_.Header();
         Indent(indent);
-        out_ += inherited ? "inherited " : "object ";
-        if (!name.isEmpty()) {
-            Latin1(name);
+        out_ += h.Inherited ? "inherited " : "object ";
+        if (!h.Name.isEmpty()) {
+            Latin1(h.Name);
             out_ += ": ";
         }
-        Latin1(className);
+        Latin1(h.ClassName);
         out_ += '\n';
-        while (in_.PeekByte() != 0) {
-            Indent(indent + 2);
-            Latin1(in_.Ident(false, true));
-            out_ += " = ";
-            Value(in_.Tag(), indent + 2, depth + 1);
-            out_ += '\n';
-        }
-        in_.Byte();
+        Properties(indent + 2, depth + 1);
         while (in_.PeekByte() != 0) Component(indent + 2, depth + 1);
         in_.Byte();
         Indent(indent);
@@ -72,6 +57,18 @@ class TextWriter {
     }
 
   private:
+    // "Name = value" lines up to the end mark of a component or collection item.
+    void Properties(int indent, int depth) {
+        while (in_.PeekByte() != 0) {
+            Indent(indent);
+            Latin1(in_.Ident(false, true));
+            out_ += " = ";
+            Value(in_.Tag(), indent, depth);
+            out_ += '\n';
+        }
+        in_.Byte();
+    }
+
     void Indent(int n) { out_.append(static_cast<size_t>(n), ' '); }
     void Latin1(const QString& ident) {  // identifiers are ASCII
         for (QChar c : ident) out_ += static_cast<char>(c.unicode());
@@ -148,14 +145,7 @@ class TextWriter {
                     out_ += '\n';
                     Indent(indent + 2);
                     out_ += "item\n";
-                    while (in_.PeekByte() != 0) {
-                        Indent(indent + 4);
-                        Latin1(in_.Ident(false, true));
-                        out_ += " = ";
-                        Value(in_.Tag(), indent + 4, depth + 1);
-                        out_ += '\n';
-                    }
-                    in_.Byte();
+                    Properties(indent + 4, depth + 1);
                     Indent(indent + 2);
                     out_ += "end";
                 }
@@ -254,10 +244,7 @@ void ObjectBinaryToText(TStream& In, TStream& Out) {
     const int64_t start = In.Position();
     const QByteArray bytes = In.ReadAll();
     ByteCursor in(bytes, start);
-    const char* sig = in.Take(sizeof stream::kSignature);
-    if (std::memcmp(sig, stream::kSignature, sizeof stream::kSignature) != 0) {
-        in.FailAt(0, QStringLiteral("Not a component stream"));
-    }
+    in.Signature();
     TextWriter writer(in);
     try {
         writer.Component(0, 0);
@@ -282,13 +269,12 @@ class TextParser {
         : s_(std::move(text)), cs_(reinterpret_cast<const char16_t*>(s_.constData())) {}
 
     QByteArray Parse() {
+        out_.Raw(stream::kSignature, sizeof stream::kSignature);
         Next();
         Component(0);
         if (tok_ != Tok::End) Fail(QStringLiteral("Text after the final end"));
         return out_.Bytes();
     }
-
-    void Start() { out_.Raw(stream::kSignature, sizeof stream::kSignature); }
 
   private:
     [[noreturn]] void Fail(const QString& what) const {
@@ -683,9 +669,7 @@ void ObjectTextToBinary(TStream& In, TStream& Out) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError()) throw EReadError(QStringLiteral("Component text is not valid UTF-8"));
-    TextParser parser(std::move(text));
-    parser.Start();
-    const QByteArray binary = parser.Parse();
+    const QByteArray binary = TextParser(std::move(text)).Parse();
     Out.WriteBuffer(binary.constData(), binary.size());
 }
 

@@ -13,6 +13,11 @@ struct TWriter::Impl {
     int listDepth = 0;       // lists open inside the value being written
     int topLevelValues = 0;  // values begun at depth 0 since the property name
     int componentDepth = 0;
+
+    // Counts a value begun at the property's own level (a list counts once).
+    void BeginValue() {
+        if (listDepth == 0) ++topLevelValues;
+    }
 };
 
 namespace {
@@ -59,7 +64,7 @@ void TWriter::FlushBuffer() {
 }
 
 void TWriter::WriteListBegin() {
-    if (d->listDepth == 0) ++d->topLevelValues;
+    d->BeginValue();
     if (d->listDepth >= stream::kMaxDepth) WriteFail(QStringLiteral("Lists nested too deeply"));
     d->out.Tag(TValueType::vaList);
     ++d->listDepth;
@@ -72,25 +77,25 @@ void TWriter::WriteListEnd() {
 }
 
 void TWriter::WriteString(const QString& Value) {
-    if (d->listDepth == 0) ++d->topLevelValues;
+    d->BeginValue();
     if (Value.size() > std::numeric_limits<uint32_t>::max())
         WriteFail(QStringLiteral("String too long"));
     d->out.String(Value);
 }
 
 void TWriter::WriteInteger(int64_t Value) {
-    if (d->listDepth == 0) ++d->topLevelValues;
+    d->BeginValue();
     d->out.Integer(Value);
 }
 
 void TWriter::WriteBoolean(bool Value) {
-    if (d->listDepth == 0) ++d->topLevelValues;
+    d->BeginValue();
     d->out.Tag(Value ? TValueType::vaTrue : TValueType::vaFalse);
 }
 
 void TWriter::WriteFloat(double Value) {
     if (!std::isfinite(Value)) WriteFail(QStringLiteral("Cannot store a float that is not finite"));
-    if (d->listDepth == 0) ++d->topLevelValues;
+    d->BeginValue();
     d->out.Tag(TValueType::vaDouble);
     d->out.Fixed(Value);
 }
@@ -99,7 +104,7 @@ void TWriter::WriteIdent(const QString& Value) {
     if (!stream::IsValidDottedIdent(Value)) {
         WriteFail(QStringLiteral("'%1' is not a valid identifier").arg(Value));
     }
-    if (d->listDepth == 0) ++d->topLevelValues;
+    d->BeginValue();
     d->out.Tag(TValueType::vaIdent);
     d->out.Ident(Value);
 }
@@ -107,7 +112,7 @@ void TWriter::WriteIdent(const QString& Value) {
 void TWriter::WriteBinary(const QByteArray& Value) {
     if (Value.size() > std::numeric_limits<uint32_t>::max())
         WriteFail(QStringLiteral("Binary value too long"));
-    if (d->listDepth == 0) ++d->topLevelValues;
+    d->BeginValue();
     d->out.Binary(Value.constData(), Value.size());
 }
 
@@ -117,14 +122,14 @@ void TWriter::WriteSet(const std::vector<QString>& Members) {
             WriteFail(QStringLiteral("'%1' is not a valid set member").arg(m));
         }
     }
-    if (d->listDepth == 0) ++d->topLevelValues;
+    d->BeginValue();
     d->out.Tag(TValueType::vaSet);
     for (const QString& m : Members) d->out.Ident(m);
     d->out.Byte(0);
 }
 
 void TWriter::WriteNil() {
-    if (d->listDepth == 0) ++d->topLevelValues;
+    d->BeginValue();
     d->out.Tag(TValueType::vaNil);
 }
 
@@ -257,7 +262,6 @@ void TWriter::WriteRootComponent(const TComponent& Root) {
             --d.componentDepth;
         }
         void Property(const TComponent& c, const TPropInfo& p) {
-            if (p.IsStored && !p.IsStored(c)) return;
             switch (p.Kind) {
                 case TPropKind::String: {
                     const QString s = p.GetStr(c);

@@ -1,6 +1,6 @@
 #include "platform/core/Application.h"
 
-#include "TestSupport.h"
+#include "tests/core/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/core/Filer.h"
 
-#include "TestComponents.h"
-#include "TestSupport.h"
+#include "tests/core/TestComponents.h"
+#include "tests/core/TestSupport.h"
 
 #include <gtest/gtest.h>
 

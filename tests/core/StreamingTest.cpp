@@ -1,8 +1,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Filer.h"
 
-#include "TestComponents.h"
-#include "TestSupport.h"
+#include "tests/core/TestComponents.h"
+#include "tests/core/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/core/Streams.h"
 
-#include "TestSupport.h"
+#include "tests/core/TestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -29,6 +29,18 @@ TEST(MemoryStreamTest, ReadsWritesSeeksAndResizes) {
     s.SetPosition(0);
     EXPECT_THROW(s.ReadBuffer(buf, 3), EReadError);
     EXPECT_THROW(s.Seek(-1, TSeekOrigin::soBeginning), EReadError);
+}
+
+TEST(MemoryStreamTest, WritingPastTheEndZeroFillsTheGap) {
+    TMemoryStream shrunk(QByteArray("abcdef"));
+    shrunk.SetSize(2);  // "cdef" stays in the buffer, but is no longer data
+    shrunk.SetPosition(4);
+    shrunk.WriteBuffer("X", 1);
+    EXPECT_EQ(shrunk.Bytes(), QByteArray("ab\0\0X", 5));
+    TMemoryStream empty;
+    empty.SetPosition(3);
+    empty.WriteBuffer("Y", 1);
+    EXPECT_EQ(empty.Bytes(), QByteArray("\0\0\0Y", 4));
 }
 
 TEST(MemoryStreamTest, CopyFromCopiesAllOrACount) {

@@ -1,6 +1,6 @@
 #include "platform/core/Strings.h"
 
-#include "TestSupport.h"
+#include "tests/core/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
