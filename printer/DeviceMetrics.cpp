@@ -32,12 +32,9 @@ int32_t TqvSetPrinter::GetDeviceMetric(int32_t Index) {
     }
 }
 
+// Colour depth only for a block set to colour; without a printer Color() reads monochrome.
 int32_t TqvSetPrinter::ColorBit() {
-    if (FPrintersCount <= 0) return 0;
-    FetchPrinter();
-    const LockedDevMode block(hPrtHandle);
-    const DEVMODEW* devMode = block.PublicPart();
-    if (devMode == nullptr || devMode->dmColor != DMCOLOR_COLOR) return 0;
+    if (Color() != DMCOLOR_COLOR) return 0;
     HDC dc = Printer().Handle();
     return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
 }

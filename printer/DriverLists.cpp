@@ -88,16 +88,35 @@ std::vector<TqvSetPrinter::DriverListEntry> TqvSetPrinter::DriverEntries(
     return entries;
 }
 
+std::optional<uint16_t> TqvSetPrinter::DriverNumberOf(DriverListKind Kind,
+                                                      const QString& Name) const {
+    for (const DriverListEntry& entry : DriverEntries(Kind)) {
+        if (entry.Name == Name) return entry.Number;
+    }
+    return std::nullopt;
+}
+
+QString TqvSetPrinter::DriverNameOf(DriverListKind Kind, int32_t Number) const {
+    for (const DriverListEntry& entry : DriverEntries(Kind)) {
+        if (entry.Number == Number) return entry.Name;
+    }
+    return {};
+}
+
+TStringList* TqvSetPrinter::FillDriverList(TStringList& List, DriverListKind Kind) {
+    List.Clear();
+    if (FPrintersCount > 0) {
+        static_cast<void>(LockDevMode());  // only re-asserts this component's printer and image
+        for (const QString& name : DriverNames(Kind)) List.Add(name);
+    }
+    return &List;
+}
+
 bool TqvSetPrinter::FindPaper(const QString& Name, int32_t& Number) {
     if (FPrintersCount == 0) return false;
-    Number = -1;
-    for (const DriverListEntry& entry : DriverEntries(DriverListKind::Papers)) {
-        if (entry.Name == Name) {
-            Number = entry.Number;
-            return true;
-        }
-    }
-    return false;
+    const std::optional<uint16_t> number = DriverNumberOf(DriverListKind::Papers, Name);
+    Number = number ? int32_t{*number} : -1;
+    return number.has_value();
 }
 
 QString TqvSetPrinter::PaperName() {
@@ -105,10 +124,7 @@ QString TqvSetPrinter::PaperName() {
     const int32_t number = PaperNumber();
     // Numbers from 32768 up read negative: the user paper defined last.
     if (number < 0) return FCustomPaperName;
-    for (const DriverListEntry& entry : DriverEntries(DriverListKind::Papers)) {
-        if (entry.Number == number) return entry.Name;
-    }
-    return {};
+    return DriverNameOf(DriverListKind::Papers, number);
 }
 
 void TqvSetPrinter::WritePaperName(const QString& Value) {
@@ -123,23 +139,15 @@ bool TqvSetPrinter::SetPaperName(const QString& PaperStr) {
 
 QString TqvSetPrinter::BinName() {
     if (FPrintersCount <= 0) return {};
-    const int32_t number = BinNumber();
-    for (const DriverListEntry& entry : DriverEntries(DriverListKind::Bins)) {
-        if (entry.Number == number) return entry.Name;
-    }
-    return {};
+    return DriverNameOf(DriverListKind::Bins, BinNumber());
 }
 
 void TqvSetPrinter::WriteBinName(const QString& Value) {
     if (FPrintersCount == 0) return;
-    static_cast<void>(LockDevMode());  // only re-asserts this component's printer and image
-    ADevMode = nullptr;
-    FetchPrinter();
-    for (const DriverListEntry& entry : DriverEntries(DriverListKind::Bins)) {
-        if (entry.Name == Value) {
-            SetBinNumber(entry.Number);
-            return;
-        }
+    // Re-asserting leaves the device buffers naming this component's printer.
+    static_cast<void>(LockDevMode());
+    if (const std::optional<uint16_t> number = DriverNumberOf(DriverListKind::Bins, Value)) {
+        SetBinNumber(*number);
     }
 }
 
@@ -149,23 +157,9 @@ bool TqvSetPrinter::SetBinName(const QString& BinStr) {
 }
 
 TStringList* TqvSetPrinter::PaperList() {
-    FPaperList.Clear();
-    if (FPrintersCount > 0) {
-        const LockedDevMode block = LockDevMode();
-        ADevMode = nullptr;
-        for (const QString& name : DriverNames(DriverListKind::Papers)) FPaperList.Add(name);
-    }
-    return &FPaperList;
+    return FillDriverList(FPaperList, DriverListKind::Papers);
 }
 
-TStringList* TqvSetPrinter::BinList() {
-    FBinList.Clear();
-    if (FPrintersCount > 0) {
-        const LockedDevMode block = LockDevMode();
-        ADevMode = nullptr;
-        for (const QString& name : DriverNames(DriverListKind::Bins)) FBinList.Add(name);
-    }
-    return &FBinList;
-}
+TStringList* TqvSetPrinter::BinList() { return FillDriverList(FBinList, DriverListKind::Bins); }
 
 }  // namespace qv

@@ -21,18 +21,14 @@ inline int16_t DevModeValue(int32_t Value) {
 bool DevModeFits(const uint8_t* Bytes, std::size_t Size);
 
 // A movable device-mode block locked for the span of one operation; unlocked on every path.
+// Handed out by value only as a prvalue, so it needs no move.
 class LockedDevMode {
   public:
-    explicit LockedDevMode(HGLOBAL Handle);
-    ~LockedDevMode();
-    LockedDevMode(LockedDevMode&& Other) noexcept;
-    LockedDevMode(const LockedDevMode&) = delete;
-    LockedDevMode& operator=(const LockedDevMode&) = delete;
-    LockedDevMode& operator=(LockedDevMode&&) = delete;
+    explicit LockedDevMode(HGLOBAL Handle) : lock_(Handle) {}
 
     // The raw bytes (nullptr when the handle is stale or unknown) and their allocated size.
-    uint8_t* Bytes() const { return bytes_; }
-    std::size_t Size() const { return size_; }
+    uint8_t* Bytes() const { return static_cast<uint8_t*>(lock_.Data()); }
+    std::size_t Size() const { return lock_.Size(); }
     // The public fields for reading, or nullptr when the block is too small to hold them.
     const DEVMODEW* PublicPart() const;
     // The block for editing and for the driver, or nullptr when it is absent or its header
@@ -40,9 +36,7 @@ class LockedDevMode {
     DEVMODEW* DevMode() const;
 
   private:
-    HGLOBAL handle_;
-    uint8_t* bytes_;
-    std::size_t size_;
+    GlobalLockGuard lock_;
 };
 
 }  // namespace qv

@@ -7,14 +7,29 @@ namespace {
 
 bool Declares(const DEVMODEW& DevMode, uint32_t Field) { return (DevMode.dmFields & Field) != 0; }
 
+// Reads one field, widened to 32 bits (the 16-bit signed ones keep their sign).
+template <typename T>
+auto FieldOf(T DEVMODEW::*Member) {
+    return [Member](const DEVMODEW& d) { return int32_t{d.*Member}; };
+}
+
+// Sets one field to Value where the driver declares it.
+auto SetFieldTo(uint32_t Field, int16_t DEVMODEW::*Member, int32_t Value) {
+    return [=](DEVMODEW& d) {
+        if (!Declares(d, Field)) return false;
+        d.*Member = DevModeValue(Value);
+        return true;
+    };
+}
+
 }  // namespace
 
 int32_t TqvSetPrinter::DriverVersion() {
-    return ReadDevModeField(0, [](const DEVMODEW& d) { return int32_t{d.dmDriverVersion}; });
+    return ReadDevModeField(0, FieldOf(&DEVMODEW::dmDriverVersion));
 }
 
 int32_t TqvSetPrinter::PaperNumber() {
-    return ReadDevModeField(0, [](const DEVMODEW& d) { return int32_t{d.dmPaperSize}; });
+    return ReadDevModeField(0, FieldOf(&DEVMODEW::dmPaperSize));
 }
 
 void TqvSetPrinter::WritePaperNumber(int32_t Value) {
@@ -33,8 +48,8 @@ bool TqvSetPrinter::SetPaperNumber(uint16_t Index) {
 }
 
 TPrinterOrientation TqvSetPrinter::Orientation() {
-    const int32_t orientation = ReadDevModeField(
-        DMORIENT_PORTRAIT, [](const DEVMODEW& d) { return int32_t{d.dmOrientation}; });
+    const int32_t orientation =
+        ReadDevModeField(DMORIENT_PORTRAIT, FieldOf(&DEVMODEW::dmOrientation));
     return orientation == DMORIENT_PORTRAIT ? poPortrait : poLandscape;
 }
 
@@ -52,33 +67,23 @@ bool TqvSetPrinter::SetOrientation(TPrinterOrientation Orient) {
 }
 
 int32_t TqvSetPrinter::BinNumber() {
-    return ReadDevModeField(0, [](const DEVMODEW& d) { return int32_t{d.dmDefaultSource}; });
+    return ReadDevModeField(0, FieldOf(&DEVMODEW::dmDefaultSource));
 }
 
 void TqvSetPrinter::SetBinNumber(int32_t Value) {
-    EditDevMode([Value](DEVMODEW& d) {
-        if (!Declares(d, DM_DEFAULTSOURCE)) return false;
-        d.dmDefaultSource = DevModeValue(Value);
-        return true;
-    });
+    EditDevMode(SetFieldTo(DM_DEFAULTSOURCE, &DEVMODEW::dmDefaultSource, Value));
 }
 
 int32_t TqvSetPrinter::Color() {
-    return ReadDevModeField(DMCOLOR_MONOCHROME,
-                            [](const DEVMODEW& d) { return int32_t{d.dmColor}; });
+    return ReadDevModeField(DMCOLOR_MONOCHROME, FieldOf(&DEVMODEW::dmColor));
 }
 
 void TqvSetPrinter::SetColor(int32_t Value) {
-    EditDevMode([Value](DEVMODEW& d) {
-        if (!Declares(d, DM_COLOR)) return false;
-        d.dmColor = DevModeValue(Value);
-        return true;
-    });
+    EditDevMode(SetFieldTo(DM_COLOR, &DEVMODEW::dmColor, Value));
 }
 
 int32_t TqvSetPrinter::Collate() {
-    return ReadDevModeField(DMCOLLATE_FALSE,
-                            [](const DEVMODEW& d) { return int32_t{d.dmCollate}; });
+    return ReadDevModeField(DMCOLLATE_FALSE, FieldOf(&DEVMODEW::dmCollate));
 }
 
 // Collation only means something with two or more copies.
@@ -90,9 +95,7 @@ void TqvSetPrinter::SetCollate(int32_t Value) {
     });
 }
 
-int32_t TqvSetPrinter::Copies() {
-    return ReadDevModeField(1, [](const DEVMODEW& d) { return int32_t{d.dmCopies}; });
-}
+int32_t TqvSetPrinter::Copies() { return ReadDevModeField(1, FieldOf(&DEVMODEW::dmCopies)); }
 
 void TqvSetPrinter::SetCopies(int32_t Value) {
     EditDevMode([Value](DEVMODEW& d) {
@@ -104,15 +107,11 @@ void TqvSetPrinter::SetCopies(int32_t Value) {
 }
 
 int32_t TqvSetPrinter::Duplex() {
-    return ReadDevModeField(DMDUP_SIMPLEX, [](const DEVMODEW& d) { return int32_t{d.dmDuplex}; });
+    return ReadDevModeField(DMDUP_SIMPLEX, FieldOf(&DEVMODEW::dmDuplex));
 }
 
 void TqvSetPrinter::SetDuplex(int32_t Value) {
-    EditDevMode([Value](DEVMODEW& d) {
-        if (!Declares(d, DM_DUPLEX)) return false;
-        d.dmDuplex = DevModeValue(Value);
-        return true;
-    });
+    EditDevMode(SetFieldTo(DM_DUPLEX, &DEVMODEW::dmDuplex, Value));
 }
 
 }  // namespace qv

@@ -152,15 +152,14 @@ LockedDevMode TqvSetPrinter::LockDevMode() {
     if (CurrentPrinterName() != FPrinterName) SelectPrinter();
     RestoreSettings();
     FetchPrinter();
-    LockedDevMode block(hPrtHandle);
-    ADevMode = block.DevMode();
-    return block;
+    return LockedDevMode(hPrtHandle);
 }
 
 void TqvSetPrinter::EditDevMode(const std::function<bool(DEVMODEW&)>& Change) {
     if (FPrintersCount == 0) return;
     {
         const LockedDevMode block = LockDevMode();
+        ADevMode = block.DevMode();
         const EditScope scope(ADevMode);
         if (ADevMode != nullptr && Change(*ADevMode)) UpdateDevMode(ADevMode);
     }

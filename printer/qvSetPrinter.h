@@ -146,8 +146,10 @@ class TqvSetPrinter : public TComponent {
     void RestoreSettings();
     bool PutImageBack();
     void RebuildFromDefaults();
-    // Block: the locked live block, consistent with its allocated size.
+    // Lets the driver merge and validate Block, the locked live block, in place; then takes the
+    // image from it.
     bool UpdateDevMode(DEVMODEW* Block);
+    // Re-asserts this component's printer and image, then locks the live block.
     LockedDevMode LockDevMode();
     // GetPrinter into the name buffers and the live block's handle.
     void FetchPrinter();
@@ -178,13 +180,18 @@ class TqvSetPrinter : public TComponent {
     enum class DriverListKind { Papers, Bins };
     std::vector<QString> DriverNames(DriverListKind Kind) const;
     std::vector<DriverListEntry> DriverEntries(DriverListKind Kind) const;
+    // The first entry called Name, or numbered Number.
+    std::optional<uint16_t> DriverNumberOf(DriverListKind Kind, const QString& Name) const;
+    QString DriverNameOf(DriverListKind Kind, int32_t Number) const;
+    // Refills List with the driver's names after re-asserting this component's printer.
+    TStringList* FillDriverList(TStringList& List, DriverListKind Kind);
     bool FindPaper(const QString& Name, int32_t& Number);
 
   private:
     char16_t ADevice[512] = {};
     char16_t ADriver[512] = {};
     char16_t APort[512] = {};
-    DEVMODEW* ADevMode = nullptr;
+    DEVMODEW* ADevMode = nullptr;  // the live block while an edit holds it locked
     TqvPrinterProperties* FProperties = nullptr;
     QString FCustomPaperName;
     HGLOBAL hPrtHandle = 0;

@@ -11,18 +11,23 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
 
 using namespace qv;
 
+// A seed that could not be written stops the run rather than leaving a gap in the corpus.
 void SaveSettings(const QDir& folder, const QString& file,
                   const std::function<void(TqvSetPrinter&)>& setUp) {
     TqvSetPrinter settings(nullptr);
     settings.SetName(QStringLiteral("Default"));
     setUp(settings);
-    settings.SaveToFile(folder.filePath(file));
+    if (!settings.SaveToFile(folder.filePath(file))) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        std::exit(1);
+    }
 }
 
 // Settings the driver would not have written: a stored image that disagrees with its size,

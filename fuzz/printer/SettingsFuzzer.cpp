@@ -4,6 +4,7 @@
 // block the driver accepts unchanged, its image equal to that block, and settings that survive
 // being saved and read again.
 
+#include "fuzz/core/FuzzRequire.h"
 #include "fuzz/printing/FuzzPrinters.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Filer.h"
@@ -18,22 +19,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace qv;
-
-// A broken expectation stops the run and names the line that failed.
-[[noreturn]] void Fail(int line) {
-    std::fprintf(stderr, "expectation failed at line %d\n", line);
-    std::abort();
-}
-#define REQUIRE(condition) ((condition) ? void(0) : Fail(__LINE__))
 
 QByteArray LiveBlock() {
     HGLOBAL handle = 0;
@@ -42,23 +33,36 @@ QByteArray LiveBlock() {
     return QByteArray(static_cast<const char*>(lock.Data()), static_cast<qsizetype>(lock.Size()));
 }
 
+// A movable block freed when the scope ends.
+class OwnedBlock {
+  public:
+    explicit OwnedBlock(std::size_t bytes) : handle_(GlobalAlloc(GHND, bytes)) {}
+    ~OwnedBlock() {
+        if (handle_ != 0) GlobalFree(handle_);
+    }
+    OwnedBlock(const OwnedBlock&) = delete;
+    OwnedBlock& operator=(const OwnedBlock&) = delete;
+
+    HGLOBAL Handle() const { return handle_; }
+
+  private:
+    HGLOBAL handle_;
+};
+
 // The driver's validated form of Block for the named printer (empty when it refuses).
 QByteArray Validated(const QString& printerName, const QByteArray& block) {
     const std::u16string name(reinterpret_cast<const char16_t*>(printerName.utf16()),
                               static_cast<std::size_t>(printerName.size()));
     const int32_t size = DocumentPropertiesW(0, 0, name.c_str(), nullptr, nullptr, 0);
     if (size <= 0) return {};
-    const HGLOBAL input = GlobalAlloc(GHND, static_cast<std::size_t>(block.size()));
+    // The driver reads its input only from a movable block.
+    const OwnedBlock input(static_cast<std::size_t>(block.size()));
+    const GlobalLockGuard lock(input.Handle());
+    if (lock.Data() != nullptr) std::memcpy(lock.Data(), block.constData(), lock.Size());
     QByteArray output(size, '\0');
-    int32_t answer = -1;
-    {
-        const GlobalLockGuard lock(input);
-        if (lock.Data() != nullptr) std::memcpy(lock.Data(), block.constData(), lock.Size());
-        answer = DocumentPropertiesW(0, 0, name.c_str(), reinterpret_cast<DEVMODEW*>(output.data()),
-                                     static_cast<const DEVMODEW*>(lock.Data()),
-                                     DM_IN_BUFFER | DM_OUT_BUFFER);
-    }
-    GlobalFree(input);
+    const int32_t answer = DocumentPropertiesW(
+        0, 0, name.c_str(), reinterpret_cast<DEVMODEW*>(output.data()),
+        static_cast<const DEVMODEW*>(lock.Data()), DM_IN_BUFFER | DM_OUT_BUFFER);
     return answer == IDOK ? output : QByteArray();
 }
 

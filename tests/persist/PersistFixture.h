@@ -3,9 +3,8 @@
 #include "engine/qvPrev.h"
 #include "platform/core/Filer.h"
 #include "platform/printing/DevMode.h"
-#include "platform/printing/GlobalMemory.h"
-#include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
+#include "tests/printer/LivePrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -125,20 +124,6 @@ inline QString NestedPrinterDataText(const QString& engineText) {
     TStringStream text;
     ObjectBinaryToText(binary, text);
     return text.DataString();
-}
-
-// The shared printer object's live block and the name of the printer it has selected.
-inline QByteArray LiveBlock() {
-    HGLOBAL handle = 0;
-    Printer().GetPrinter(nullptr, nullptr, nullptr, handle);
-    const GlobalLockGuard lock(handle);
-    return QByteArray(static_cast<const char*>(lock.Data()), static_cast<qsizetype>(lock.Size()));
-}
-
-inline QString SelectedPrinter() {
-    const QStringList& printers = Printer().Printers();
-    const int index = Printer().PrinterIndex();
-    return index >= 0 && index < printers.size() ? printers.at(index) : QString();
 }
 
 // The two sample printers installed, the ink-jet as default.

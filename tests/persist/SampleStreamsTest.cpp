@@ -6,25 +6,14 @@
 
 #include <QTemporaryDir>
 
-#include <cstring>
-
 namespace qv::test {
 namespace {
 
 const SampleStream* const kSamples[] = {&kPmSample, &kVpSample};
 
 QString DeviceName(const QByteArray& block) {
-    DEVMODEW devMode{};
-    if (block.size() < static_cast<qsizetype>(sizeof devMode)) return {};
-    std::memcpy(&devMode, block.constData(), sizeof devMode);
-    return QString::fromUtf16(devMode.dmDeviceName);
-}
-
-DEVMODEW PublicPart(const QByteArray& block) {
-    DEVMODEW devMode{};
-    std::memcpy(&devMode, block.constData(),
-                std::min(sizeof devMode, static_cast<std::size_t>(block.size())));
-    return devMode;
+    if (block.size() < static_cast<qsizetype>(sizeof(DEVMODEW))) return {};
+    return QString::fromUtf16(PublicPart(block).dmDeviceName);
 }
 
 TEST_F(PersistTest, WithoutPrintersTheSamplesKeepTheirDesignValues) {

@@ -5,13 +5,13 @@
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
 #include "printer/qvSetPrinter.h"
+#include "tests/printer/LivePrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
 
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -90,27 +90,6 @@ inline std::vector<PrinterDescription> DescribedPrinters() {
     label.Papers = {StandardPaper(DMPAPER_A6)};
 
     return {fax, vp, pm, label};
-}
-
-// The shared printer object's live block, byte for byte.
-inline QByteArray LiveBlock() {
-    HGLOBAL handle = 0;
-    Printer().GetPrinter(nullptr, nullptr, nullptr, handle);
-    const GlobalLockGuard lock(handle);
-    return QByteArray(static_cast<const char*>(lock.Data()), static_cast<qsizetype>(lock.Size()));
-}
-
-inline DEVMODEW LiveDevMode() {
-    const QByteArray bytes = LiveBlock();
-    DEVMODEW devMode{};
-    std::memcpy(&devMode, bytes.constData(),
-                std::min<std::size_t>(sizeof devMode, static_cast<std::size_t>(bytes.size())));
-    return devMode;
-}
-
-inline QString SelectedPrinter() {
-    const QStringList& printers = Printer().Printers();
-    return printers.at(Printer().PrinterIndex());
 }
 
 // What a set-up dialog does: change the live block in place and hand it back.
