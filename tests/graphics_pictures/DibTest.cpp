@@ -128,9 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, BitFieldsDib,
                                            BitFieldsCase{"MasksInsideV4Header", 108, 108, true},
                                            BitFieldsCase{"MasksCutShort", 40, 44, false},
                                            BitFieldsCase{"HeaderTooShortForV4", 44, 44, false}),
-                         [](const auto& info) {
-                             return std::string(info.param.name);
-                         });  // too short for V4
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace qv
