@@ -2,8 +2,8 @@
 
 #include "engine/TextMeasure.h"
 
+#include "engine/SelectedFont.h"
 #include "platform/graphics/DC.h"
-#include "platform/graphics/GdiObjects.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,25 +13,30 @@ namespace qv {
 
 namespace {
 
-// The measuring font selected into a screen context for the length of one query.
-class ScreenMeasuringContext {
+// A screen information context for the length of one query.
+class ScreenContext {
   public:
-    explicit ScreenMeasuringContext(const LOGFONTW& lf)
-        : dc_(GetDC(0)), font_(CreateFontIndirectW(&lf)), old_(SelectObject(dc_, font_)) {}
-    ~ScreenMeasuringContext() {
-        SelectObject(dc_, old_);
-        DeleteObject(font_);
-        ReleaseDC(0, dc_);
-    }
-    ScreenMeasuringContext(const ScreenMeasuringContext&) = delete;
-    ScreenMeasuringContext& operator=(const ScreenMeasuringContext&) = delete;
+    ScreenContext() : dc_(GetDC(0)) {}
+    ~ScreenContext() { ReleaseDC(0, dc_); }
+    ScreenContext(const ScreenContext&) = delete;
+    ScreenContext& operator=(const ScreenContext&) = delete;
 
     HDC Handle() const { return dc_; }
 
   private:
     HDC dc_;
-    HFONT font_;
-    HGDIOBJ old_;
+};
+
+// The measuring font selected into a screen context for the length of one query.
+class ScreenMeasuringContext {
+  public:
+    explicit ScreenMeasuringContext(const LOGFONTW& lf) : font_(screen_.Handle(), lf) {}
+
+    HDC Handle() const { return screen_.Handle(); }
+
+  private:
+    ScreenContext screen_;  // released after the font is deselected
+    SelectedFont font_;
 };
 
 class ScreenFontSource final : public TMeasureSource {

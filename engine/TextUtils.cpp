@@ -1,6 +1,7 @@
 #include "engine/TextUtils.h"
 
 #include "engine/TextMeasure.h"
+#include "engine/qvPrevDrawLayout.h"
 
 #include <QChar>
 
@@ -24,16 +25,8 @@ int64_t RoundHalfEven(double v) {
     return static_cast<int64_t>(std::nearbyint(std::clamp(v, lowest, highest)));
 }
 
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-// True when unit i is the second half of a surrogate pair (pairs are taken left to right).
-bool IsPairTail(const QString& text, qsizetype i) {
-    return i > 0 && QChar::isLowSurrogate(text[i].unicode()) &&
-           QChar::isHighSurrogate(text[i - 1].unicode());
-}
+using drawlayout::ClampToInt32;
+using drawlayout::IsPairTail;
 
 qsizetype CharLength(const QString& text, qsizetype i) {
     return i + 1 < text.size() && IsPairTail(text, i + 1) ? 2 : 1;
@@ -160,7 +153,7 @@ void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution,
         Spread(Text, count, even, available, arrays);
     if (Options.Contains(foRight) || Options.Contains(foCenter)) {
         const int64_t free = pageLength(available - DrawnWidth(adv, count));
-        Offset = Saturate(Options.Contains(foCenter) ? free / 2 : free);
+        Offset = ClampToInt32(Options.Contains(foCenter) ? free / 2 : free);
     }
     // Each character ends at the rounded image of its exact position: errors do not add up.
     DX.resize(static_cast<size_t>(count));
@@ -169,7 +162,7 @@ void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution,
     for (qsizetype j = 0; j < count; ++j) {
         cumulative += adv[static_cast<size_t>(j)];
         const int64_t end = pageLength(cumulative);
-        DX[static_cast<size_t>(j)] = Saturate(end - placed);
+        DX[static_cast<size_t>(j)] = ClampToInt32(end - placed);
         placed = end;
     }
     Count = static_cast<int32_t>(count);

@@ -109,7 +109,7 @@ TPropList TqvPrev::DeclareProperties() {
 }
 
 TCustomqvPrev::TCustomqvPrev(TComponent* AOwner) : TComponent(AOwner) {
-    FUseOriginPaperSize = false;
+    // Settings with a fixed default have it where they are declared.
     FTempSetPrinter = new TqvSetPrinter(this);  // owned through the component model
     FTempSetPrinter->SetName(QStringLiteral("Default"));
     FNoPrinter = FTempSetPrinter->PrintersCount() == 0;
@@ -121,45 +121,12 @@ TCustomqvPrev::TCustomqvPrev(TComponent* AOwner) : TComponent(AOwner) {
     }
 
     IApplicationServices& app = Application();
-    FDrawType = dtNone;
     FTitle = QStringLiteral("印刷プレビュー[Halvorn]");
-    FViewClip = true;
-    FZoomtype = ztWholePage;
-    FPaperColor = clWhite;
-    FPageCount = 1;
-    FPageNumber = 1;
-    FPrintFromPage = 0;
-    FPrintToPage = 0;
-    FViewWidth = 0;
-    FViewHeight = 0;
-    fgDisplay = true;
-    FAutoCreateForm = false;
-    FIsPrevFormShow = false;
-    FForm = nullptr;
-    FFormName.clear();
-    FFormParent = nullptr;
-    FFormPosition = poDefault;
-    FFormLeft = 20;
-    FFormTop = 20;
     FFormWidth = app.ScreenWidth() * 2 / 3;
     FFormHeight = app.ScreenHeight() * 2 / 3;
     FFormIcon = std::make_unique<TIcon>();
     FFormBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
-    FFormBorderStyle = bsSizeable;
-    FFormCanMove = true;
-    FFormCanResize = true;
-    FFormIconBar = true;
-    FFormStatusBar = true;
-    FFormColor = clBtnFace;
-    FStatusBarText.clear();
-    FInversePrint = false;
-    FCursor = crHourGlass;
-    FImageDrag = true;
-    FImageVisible = true;
-    FImageShade = true;
     SaveCursor = app.ScreenCursor();
-    FDesignedPaperWidth = 0;
-    FDesignedPaperHeight = 0;
     FBtnOptions = TqvPrevBtnOptions{boPrintBtn,     boFirstPageBtn, boPriorPageBtn, boNextPageBtn,
                                     boLastPageBtn,  boZoomDownBtn,  boZoomUpBtn,    boPageWholeBtn,
                                     boPageWidthBtn, boCloseBtn};

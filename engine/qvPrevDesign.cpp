@@ -10,7 +10,7 @@ namespace {
 // Only a crafted stream holds printer data inside printer data (a printer-settings component
 // owns no components). Following it would nest one reader per level, each copying the rest of
 // the stream and going deeper on the stack, so inner printer data is skipped.
-int gPrinterDataReads = 0;
+thread_local int gPrinterDataReads = 0;
 
 class PrinterDataRead {
   public:

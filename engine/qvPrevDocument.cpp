@@ -1,6 +1,5 @@
 #include "engine/qvPrev.h"
 
-#include "platform/graphics/GdiObjects.h"
 #include "platform/printing/Printer.h"
 
 #include <algorithm>
@@ -119,10 +118,9 @@ void TCustomqvPrev::SetProcName(TPrevProc Value) {
 }
 
 void TCustomqvPrev::OpenPageCanvas(bool CreateNew) {
-    if (CreateNew || !FMetaImage) {
-        FCanvas.reset();
-        FMetaImage = std::make_unique<TMetafile>();
-    }
+    // The canvas draws into the working metafile; it goes first.
+    FCanvas.reset();
+    if (CreateNew || !FMetaImage) FMetaImage = std::make_unique<TMetafile>();
     // 0 stands for the sheet size, also when a window has reset the view since the set-up.
     if (FViewWidth == 0) FViewWidth = FPaperWidth;
     if (FViewHeight == 0) FViewHeight = FPaperHeight;
@@ -130,7 +128,6 @@ void TCustomqvPrev::OpenPageCanvas(bool CreateNew) {
     FMetaImage->SetMMWidth(FViewWidth * 10);
     FMetaImage->SetMMHeight(FViewHeight * 10);
     HDC reference = FNoPrinter ? nullptr : Printer().Handle();
-    FCanvas.reset();
     { TMetafileCanvas frame(*FMetaImage, reference); }
     MetaW = FMetaImage->Width();
     MetaH = FMetaImage->Height();

@@ -56,14 +56,18 @@ constexpr int32_t FitPercent(int64_t room, int64_t natural, bool roundUp) {
     return ClampToInt32(roundUp ? CeilDiv(scaled, natural) : RoundHalfAway(scaled, natural));
 }
 
+// True when unit i is the second half of a surrogate pair (pairs are taken left to right).
+inline bool IsPairTail(QStringView text, qsizetype i) {
+    return i > 0 && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate();
+}
+
 // The characters of a text in order; a surrogate pair is one character.
 inline std::vector<QStringView> Characters(const QString& text) {
     std::vector<QStringView> out;
     const qsizetype n = text.size();
     out.reserve(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n;) {
-        const qsizetype len =
-            (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        const qsizetype len = i + 1 < n && IsPairTail(text, i + 1) ? 2 : 1;
         out.push_back(QStringView(text).mid(i, len));
         i += len;
     }

@@ -1,13 +1,14 @@
 // Flowing a list of paragraphs into a column, with the Japanese line-breaking rules applied to
 // a bounded number of characters at each row end.
 
+#include "engine/TextMeasure.h"
 #include "engine/TextUtils.h"
 #include "engine/qvPrev.h"
+#include "engine/qvPrevDrawLayout.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <limits>
 
 namespace qv {
 
@@ -27,20 +28,15 @@ bool OneOf(const std::array<char16_t, N>& marks, QChar c) {
     return std::find(marks.begin(), marks.end(), c.unicode()) != marks.end();
 }
 
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
+using drawlayout::ClampToInt32;
 
 // Spreads delta over the gaps after the row's own characters but the last (a surrogate pair is
 // one character, its advance on its first unit): each gets the truncated share, the first
 // |remainder| one unit more in delta's direction.
 void CorrectGaps(TDXArray& dx, const QString& row, int32_t own, int32_t delta) {
     std::vector<size_t> gaps;
-    for (int32_t i = 0; i < own; ++i) {
-        const bool pairTail = i > 0 && row[i].isLowSurrogate() && row[i - 1].isHighSurrogate();
-        if (!pairTail) gaps.push_back(static_cast<size_t>(i));
-    }
+    for (int32_t i = 0; i < own; ++i)
+        if (!drawlayout::IsPairTail(row, i)) gaps.push_back(static_cast<size_t>(i));
     if (!gaps.empty()) gaps.pop_back();
     if (gaps.empty()) return;
     const auto count = static_cast<int32_t>(gaps.size());
@@ -117,11 +113,13 @@ int32_t TCustomqvPrev::StringListOut(TStringList& SL, TFormatOptions Options, in
     if (SL.Count() == 0 || !FCanvas || FXResolution == 0) return Yt;
 
     TCanvas& canvas = *FCanvas;
+    // The font stays the same for the whole column: its measuring data is looked up once.
+    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(canvas.Font().Handle());
     const double fontHeight = static_cast<double>(canvas.Font().Height()) * 1440 / FXResolution;
     const double width = static_cast<double>(std::abs(int64_t{Xr} - Xl)) * 1440 / FXResolution;
     const int64_t availH = std::abs(int64_t{Yb} - Yt);
     int64_t n = 0;
-    const auto rowTop = [&] { return Saturate(Yt + int64_t{RowH} * n); };
+    const auto rowTop = [&] { return ClampToInt32(Yt + int64_t{RowH} * n); };
     const auto columnFull = [&] { return int64_t{RowH} * n > availH; };
 
     int32_t offset = 0;
@@ -142,8 +140,8 @@ int32_t TCustomqvPrev::StringListOut(TStringList& SL, TFormatOptions Options, in
                 SL.Put(0, S);
                 return rowTop();
             }
-            FormatLine(S, canvas.Font().Handle(), FXResolution, fontHeight, width, Options, offset,
-                       count, dx, rest);
+            FormatLine(S, *measure, FXResolution, fontHeight, width, Options, offset, count, dx,
+                       rest);
 
             const KinsokuMove move = ApplyKinsoku(*this, canvas, S, KinsokuCnt, count, dx, rest);
             // A row that gives back everything it took cannot make progress: the column
@@ -157,7 +155,7 @@ int32_t TCustomqvPrev::StringListOut(TStringList& SL, TFormatOptions Options, in
 
             HDC dc = canvas.Handle();
             SetBkMode(dc, TRANSPARENT);
-            ExtTextOutW(dc, Saturate(int64_t{Xl} + offset), rowTop(), 0, nullptr,
+            ExtTextOutW(dc, ClampToInt32(int64_t{Xl} + offset), rowTop(), 0, nullptr,
                         reinterpret_cast<const char16_t*>(move.row.utf16()),
                         static_cast<uint32_t>(count), dx.data());
             ++n;

@@ -59,22 +59,21 @@ void TCustomqvPrev::UpdatePaperInfo() {
         FYResolution = yRes;
         FqvPageWidth = p.PageWidth();
         FqvPageHeight = p.PageHeight();
-        FPaperWidth = TruncUnits(FqvPaperWidth, FXResolution);
-        FPaperHeight = TruncUnits(FqvPaperHeight, FYResolution);
+        if (!designed) {
+            FPaperWidth = TruncUnits(FqvPaperWidth, FXResolution);
+            FPaperHeight = TruncUnits(FqvPaperHeight, FYResolution);
+        } else if (Printer().Orientation() == poPortrait) {
+            FPaperWidth = FDesignedPaperWidth;
+            FPaperHeight = FDesignedPaperHeight;
+        } else {
+            FPaperWidth = FDesignedPaperHeight;
+            FPaperHeight = FDesignedPaperWidth;
+        }
         FLeftOffset = CeilUnits(PaperLO, FXResolution);
         FTopOffset = CeilUnits(PaperTO, FYResolution);
         FRightOffset = FPaperWidth - TruncUnits(PaperRO, FXResolution);
         FBottomOffset = FPaperHeight - TruncUnits(PaperBO, FYResolution);
         if (designed) {
-            if (Printer().Orientation() == poPortrait) {
-                FPaperWidth = FDesignedPaperWidth;
-                FPaperHeight = FDesignedPaperHeight;
-            } else {
-                FPaperWidth = FDesignedPaperHeight;
-                FPaperHeight = FDesignedPaperWidth;
-            }
-            FRightOffset = FPaperWidth - TruncUnits(PaperRO, FXResolution);
-            FBottomOffset = FPaperHeight - TruncUnits(PaperBO, FYResolution);
             FPageWidth = FRightOffset - FLeftOffset;
             FPageHeight = FBottomOffset - FTopOffset;
         } else {

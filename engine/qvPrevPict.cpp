@@ -3,6 +3,7 @@
 
 #include "engine/qvPrevPict.h"
 
+#include "engine/AsciiCase.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout.h"
 #include "platform/core/Application.h"
@@ -21,12 +22,6 @@ QString ExtractFileExt(const QString& FileName) {
     const qsizetype dot = FileName.lastIndexOf(u'.');
     if (dot < 0 || FileName.indexOf(u'/', dot) >= 0) return {};
     return FileName.mid(dot);
-}
-
-QString AsciiUpperCase(QString S) {
-    for (QChar& c : S)
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
-    return S;
 }
 
 int32_t CeilToInt32(double X) {

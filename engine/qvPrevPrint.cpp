@@ -1,5 +1,6 @@
 #include "engine/qvPrev.h"
 
+#include "engine/qvPrevMessages.h"
 #include "platform/graphics/DC.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
@@ -14,10 +15,6 @@ namespace qv {
 
 namespace {
 
-constexpr auto kCaption = u"印刷プレビュー制御コンポーネント";
-constexpr auto kNothingToDraw = u"Canvasへの描画コードが見つかりません．　　";
-constexpr auto kNoPrinter = u"プリンタがインストールされていないので印刷できません．　　";
-constexpr auto kNoPrinterCaption = u" 印刷";
 constexpr size_t kVkControl = 17;
 constexpr uint8_t kKeyDownToggled = 0x81;
 
@@ -60,13 +57,15 @@ void TCustomqvPrev::Print() {
     IqvPrevFormDriver* driver = PrevFormDriver();
     if (FForm == nullptr || driver == nullptr || !driver->Visible(FForm)) PrepareDocument();
     if (FDrawType == dtNone) {
-        Application().MessageBox(QString::fromUtf16(kNothingToDraw), QString::fromUtf16(kCaption),
+        Application().MessageBox(QString::fromUtf16(prevmessages::kNothingToDraw),
+                                 QString::fromUtf16(prevmessages::kCaption),
                                  MB_ICONWARNING | MB_OK);
         return;
     }
     if (FNoPrinter) {
-        Application().MessageBox(QString::fromUtf16(kNoPrinter),
-                                 QString::fromUtf16(kNoPrinterCaption), MB_ICONINFORMATION | MB_OK);
+        Application().MessageBox(QString::fromUtf16(prevmessages::kNoPrinter),
+                                 QString::fromUtf16(prevmessages::kNoPrinterCaption),
+                                 MB_ICONINFORMATION | MB_OK);
         return;
     }
     UpdatePaperInfo();

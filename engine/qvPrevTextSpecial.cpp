@@ -2,9 +2,9 @@
 // column, one character per cell, and rotated or condensed text; plus the two boxed
 // operations that fall back to justified text when the text does not fit.
 
+#include "engine/SelectedFont.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout.h"
-#include "platform/graphics/GdiObjects.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,27 +17,6 @@ namespace qv {
 namespace {
 
 using drawlayout::ClampToInt32;
-
-// A variant of the canvas font, selected into the canvas's context for one drawing. The
-// canvas's own font is selected again and the variant deleted on every path out.
-class TemporaryFont {
-  public:
-    TemporaryFont(HDC dc, const LOGFONTW& lf) : dc_(dc), font_(CreateFontIndirectW(&lf)) {
-        if (font_) previous_ = SelectObject(dc_, font_);
-    }
-    ~TemporaryFont() {
-        if (!font_) return;
-        SelectObject(dc_, previous_);
-        DeleteObject(font_);
-    }
-    TemporaryFont(const TemporaryFont&) = delete;
-    TemporaryFont& operator=(const TemporaryFont&) = delete;
-
-  private:
-    HDC dc_;
-    HFONT font_;
-    HGDIOBJ previous_ = nullptr;
-};
 
 // The canvas font's logical font with the given average width (percent of the font's own
 // average character width), escapement (none: the font's own) and, for vertical writing, the
@@ -105,6 +84,19 @@ int32_t EscapementOf(int32_t degrees) {
     return static_cast<int32_t>(tenths);
 }
 
+using BoxedTextOp = void (TCustomqvPrev::*)(int32_t, int32_t, int32_t, int32_t, const QString&);
+
+// Text narrower than the box goes into it by `boxed`; any other is justified across it.
+void BoxedOrJustified(TCustomqvPrev& prev, BoxedTextOp boxed, int32_t x1, int32_t x2, int32_t y1,
+                      int32_t y2, const QString& text) {
+    TCanvas* canvas = prev.Canvas();
+    if (!canvas) return;
+    if (canvas->TextWidth(text) < std::abs(int64_t{x2} - x1))
+        (prev.*boxed)(x1, x2, y1, y2, text);
+    else
+        prev.TextRectJust(x1, x2, y1, y2, text);
+}
+
 }  // namespace
 
 void TCustomqvPrev::TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
@@ -122,7 +114,7 @@ void TCustomqvPrev::TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
     const int32_t pct = drawlayout::FitPercent(room, natural.cx, false);
     const LOGFONTW lf = DerivedLogFont(canvas, pct, std::nullopt, false);
     HDC dc = canvas.Handle();
-    TemporaryFont font(dc, lf);
+    const SelectedFont font(dc, lf);
     JustifiedRun(dc, chars, Text, std::min(X1, X2), y, room, false);
 }
 
@@ -142,7 +134,7 @@ void TCustomqvPrev::TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t
     const int32_t pct = drawlayout::FitPercent(room, natural.cx, true);
     const LOGFONTW lf = DerivedLogFont(canvas, pct, 2700, true);
     HDC dc = canvas.Handle();
-    TemporaryFont font(dc, lf);
+    const SelectedFont font(dc, lf);
     JustifiedRun(dc, chars, Text, Y1, x, room, true);
 }
 
@@ -168,26 +160,18 @@ void TCustomqvPrev::TextSpecial(int32_t X, int32_t Y, int32_t R, int32_t V, cons
     canvas.Brush().SetStyle(bsClear);
     HDC dc = canvas.Handle();
     SetBkMode(dc, TRANSPARENT);
-    TemporaryFont font(dc, lf);
+    const SelectedFont font(dc, lf);
     DrawUnits(dc, X, Y, Text);
 }
 
 void TCustomqvPrev::TextRectLCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                  const QString& Text) {
-    if (!FCanvas) return;
-    if (FCanvas->TextWidth(Text) < std::abs(int64_t{X2} - X1))
-        TextRectLC(X1, X2, Y1, Y2, Text);
-    else
-        TextRectJust(X1, X2, Y1, Y2, Text);
+    BoxedOrJustified(*this, &TCustomqvPrev::TextRectLC, X1, X2, Y1, Y2, Text);
 }
 
 void TCustomqvPrev::TextRectCCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                  const QString& Text) {
-    if (!FCanvas) return;
-    if (FCanvas->TextWidth(Text) < std::abs(int64_t{X2} - X1))
-        TextRectCC(X1, X2, Y1, Y2, Text);
-    else
-        TextRectJust(X1, X2, Y1, Y2, Text);
+    BoxedOrJustified(*this, &TCustomqvPrev::TextRectCC, X1, X2, Y1, Y2, Text);
 }
 
 }  // namespace qv

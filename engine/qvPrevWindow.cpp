@@ -1,24 +1,11 @@
 #include "engine/qvPrev.h"
 
+#include "engine/AsciiCase.h"
+#include "engine/qvPrevMessages.h"
+
 namespace qv {
 
 namespace {
-
-constexpr auto kCaption = u"印刷プレビュー制御コンポーネント";
-constexpr auto kModalWhileShown =
-    u"表示中のフォームをモーダル表示で開くことはできません(矛盾)．　　";
-
-bool SameNameAscii(const QString& a, const QString& b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
-        if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // Sets the re-entry guard again when it goes out of scope.
 class DisplayGuard {
@@ -47,7 +34,7 @@ bool TCustomqvPrev::AttachForm() {
     if (!FFormName.isEmpty()) {
         TComponent* found = nullptr;
         for (TComponent* c : Application().Components()) {
-            if (SameNameAscii(c->Name(), FFormName)) {
+            if (SameTextAscii(c->Name(), FFormName)) {
                 found = c;
                 break;
             }
@@ -97,7 +84,8 @@ void TCustomqvPrev::ShowModal() {
         return;
     }
     if (FIsPrevFormShow) {
-        Application().MessageBox(QString::fromUtf16(kModalWhileShown), QString::fromUtf16(kCaption),
+        Application().MessageBox(QString::fromUtf16(prevmessages::kModalWhileShown),
+                                 QString::fromUtf16(prevmessages::kCaption),
                                  MB_ICONWARNING | MB_OK);
         return;
     }

@@ -48,6 +48,16 @@ class ProbePrev : public TqvPrev {
     using TqvPrev::TqvPrev;
 };
 
+// Writes "第n頁" on every page of a recorded document of `pages` pages.
+inline void RecordPages(TCustomqvPrev& prev, int pages) {
+    prev.BeginDoc();
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) prev.NewPage();
+        prev.TextOut(300, 300, QStringLiteral("第%1頁").arg(page));
+    }
+    prev.EndDoc();
+}
+
 // The records of a metafile with the given operation.
 inline std::vector<Record> RecordsOf(const TMetafile& metafile, RecordOp op) {
     std::vector<Record> out;
@@ -58,21 +68,27 @@ inline std::vector<Record> RecordsOf(const TMetafile& metafile, RecordOp op) {
     return out;
 }
 
-// The 720 dpi A4 laser (default) and the tractor dot-matrix printer; a recording application.
+// The 720 dpi A4 laser (default) and the tractor dot-matrix printer; an application that
+// records its message boxes and cursor changes, the screen cursor starting as an I-beam.
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PrintingSystem::UseDescribedPrinters(
-            {SamplePrinters::LaserA4(), SamplePrinters::DotMatrix()});
+        UsePrinters({SamplePrinters::LaserA4(), SamplePrinters::DotMatrix()});
         PrintingSystem::SetDefaultPrinter(SamplePrinters::LaserA4().Name);
-        auto app = std::make_unique<TRecordingApplication>();
-        app_ = app.get();
-        app_->SetScreenCursor(crIBeam);
-        scoped_ = std::make_unique<TScopedApplication>(std::move(app));
     }
     void TearDown() override {
         scoped_.reset();
         PrintingSystem::Reset();
+    }
+
+    // Installs the printers as given and a new recording application.
+    void UsePrinters(const std::vector<PrinterDescription>& printers) {
+        scoped_.reset();
+        PrintingSystem::UseDescribedPrinters(printers);
+        auto app = std::make_unique<TRecordingApplication>();
+        app_ = app.get();
+        app_->SetScreenCursor(crIBeam);
+        scoped_ = std::make_unique<TScopedApplication>(std::move(app));
     }
 
     TRecordingApplication* app_ = nullptr;

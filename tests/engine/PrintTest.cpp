@@ -13,43 +13,6 @@ namespace {
 
 using PrintTest = EngineTest;
 
-// A recorded document of three pages with the page number written on each.
-void RecordThreePages(TCustomqvPrev& prev) {
-    prev.BeginDoc();
-    for (int page = 1; page <= 3; ++page) {
-        if (page > 1) prev.NewPage();
-        prev.Canvas()->TextOut(200, 200, QString::number(page));
-    }
-    prev.EndDoc();
-}
-
-struct RangeCase {
-    int32_t from, to;
-    std::vector<int32_t> pages;
-};
-
-TEST_F(PrintTest, PageRanges) {
-    const RangeCase cases[] = {{0, 0, {1, 2, 3}}, {5, 2, {2, 3}}, {7, 9, {3}}, {-2, 2, {1, 2}}};
-    for (const RangeCase& c : cases) {
-        ProbePrev prev(nullptr);
-        RecordThreePages(prev);
-        std::vector<int32_t> printed;
-        prev.SetOnPrint([&](TComponent* sender, int32_t page) {
-            EXPECT_EQ(sender, &prev);
-            EXPECT_TRUE(prev.Printing());
-            printed.push_back(page);
-        });
-        prev.SetPrintFromPage(c.from);
-        prev.SetPrintToPage(c.to);
-        prev.Print();
-        EXPECT_EQ(printed, c.pages) << c.from << ".." << c.to;
-        EXPECT_EQ(Printer().LastJobPageCount(), static_cast<int32_t>(c.pages.size()));
-        EXPECT_EQ(Printer().LastJobNewPageCount(), static_cast<int32_t>(c.pages.size()) - 1);
-        EXPECT_FALSE(prev.Printing());
-        EXPECT_EQ(app_->ScreenCursor(), crIBeam);
-    }
-}
-
 TEST_F(PrintTest, OnDemandPagesAreDrawnPerPrintedPage) {
     ProbePrev prev(nullptr);
     std::vector<int32_t> drawn;
@@ -67,50 +30,6 @@ TEST_F(PrintTest, OnDemandPagesAreDrawnPerPrintedPage) {
     EXPECT_TRUE(RecordsOf(*prev.FMetaImage, RecordOp::FillRect).empty());
 }
 
-TEST_F(PrintTest, RefusalsAreReportedInAMessageBox) {
-    ProbePrev prev(nullptr);
-    prev.Print();
-    ASSERT_EQ(app_->Boxes.size(), 1u);
-    EXPECT_EQ(app_->Boxes[0].Text, QStringLiteral("Canvasへの描画コードが見つかりません．　　"));
-    EXPECT_EQ(app_->Boxes[0].Caption, QStringLiteral("印刷プレビュー制御コンポーネント"));
-    EXPECT_EQ(app_->Boxes[0].Flags, MB_ICONWARNING | MB_OK);
-
-    PrintingSystem::UseDescribedPrinters({});
-    ProbePrev none(nullptr);
-    none.BeginDoc();
-    none.EndDoc();
-    none.Print();
-    ASSERT_EQ(app_->Boxes.size(), 2u);
-    EXPECT_EQ(app_->Boxes[1].Text,
-              QStringLiteral("プリンタがインストールされていないので印刷できません．　　"));
-    EXPECT_EQ(app_->Boxes[1].Caption, QStringLiteral(" 印刷"));
-    EXPECT_EQ(app_->Boxes[1].Flags, MB_ICONINFORMATION | MB_OK);
-}
-
-TEST_F(PrintTest, JobTitle) {
-    ProbePrev prev(nullptr);
-    RecordThreePages(prev);
-    prev.Print();
-    ASSERT_TRUE(PrintingSystem::LastDescribedJob());
-    EXPECT_EQ(PrintingSystem::LastDescribedJob()->Title, QStringLiteral("印刷プレビュー[Halvorn]"));
-    app_->SetTitle(QStringLiteral("Report"));
-    prev.SetTitle(QString());
-    prev.Print();
-    EXPECT_EQ(PrintingSystem::LastDescribedJob()->Title, QStringLiteral("Report印刷"));
-}
-
-TEST_F(PrintTest, AFailingPageEndsTheJobAndRestoresTheEngine) {
-    ProbePrev prev(nullptr);
-    prev.SetPageCount(2);
-    prev.SetProcName([&] {
-        if (prev.PageNumber() == 2) throw EInvalidGraphic(QStringLiteral("no picture"));
-    });
-    EXPECT_THROW(prev.Print(), EInvalidGraphic);
-    EXPECT_FALSE(prev.Printing());
-    EXPECT_FALSE(Printer().Printing());
-    EXPECT_EQ(app_->ScreenCursor(), crIBeam);
-}
-
 TEST_F(PrintTest, AcrobatPrinterHoldsCtrlDuringTheJob) {
     PrinterDescription acrobat = SamplePrinters::LaserA4();
     acrobat.Name = QStringLiteral("Adobe ACROBAT PDF");
@@ -120,7 +39,7 @@ TEST_F(PrintTest, AcrobatPrinterHoldsCtrlDuringTheJob) {
     SetKeyboardState(keys.data());
     ProbePrev prev(nullptr);
     ASSERT_TRUE(prev.AcrobatOut());
-    RecordThreePages(prev);
+    RecordPages(prev, 3);
     uint8_t during = 0;
     prev.SetOnPrint([&](TComponent*, int32_t) {
         std::array<uint8_t, 256> now{};
@@ -133,12 +52,6 @@ TEST_F(PrintTest, AcrobatPrinterHoldsCtrlDuringTheJob) {
     GetKeyboardState(after.data());
     EXPECT_EQ(after[17], 0x01);
 }
-
-}  // namespace
-}  // namespace qv::test
-
-namespace qv::test {
-namespace {
 
 struct Box {
     int left = -1, top = -1, right = -1, bottom = -1;

@@ -4,33 +4,9 @@
 #include "platform/printing/PrinterDescription.h"
 #include "platform/printing/PrintingSystem.h"
 
-#include <QGuiApplication>
-
 #include <ostream>
 
 namespace qv::test {
-
-namespace {
-
-// Fonts need the GUI application object.
-class GuiEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "engine_flow_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const guiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
-}  // namespace
 
 void PrintTo(const DrawnRow& row, std::ostream* os) {
     *os << "(" << row.x << ", " << row.y << ") \"" << row.text.toStdString() << "\" dx {";
@@ -45,7 +21,7 @@ void FlowTest::SetUp() {
     a4.XResolution = 720;
     a4.YResolution = 720;
     PrintingSystem::UseDescribedPrinters({a4});
-    prev = std::make_unique<FlowPrev>(nullptr);
+    prev = std::make_unique<ProbePrev>(nullptr);
     prev->BeginDoc();
     prev->FontName("IPAGothic");
     prev->FontHeight(-GlyphHeight);

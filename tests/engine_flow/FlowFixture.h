@@ -4,6 +4,7 @@
 // a full-width character is exactly 40 page units wide, a half-width one 20.
 
 #include "engine/qvPrev.h"
+#include "tests/engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,6 @@ struct DrawnRow {
 };
 void PrintTo(const DrawnRow& row, std::ostream* os);
 
-class FlowPrev : public TqvPrev {
-  public:
-    using TCustomqvPrev::FMetaImage;
-    using TCustomqvPrev::FXResolution;
-    using TCustomqvPrev::MetaImageList;
-    using TqvPrev::TqvPrev;
-};
-
 class FlowTest : public ::testing::Test {
   protected:
     static constexpr int32_t GlyphHeight = 40;
@@ -39,7 +32,7 @@ class FlowTest : public ::testing::Test {
     // Closes the document and returns the text outputs of page `page` (1-based).
     std::vector<DrawnRow> Rows(int page = 1);
 
-    std::unique_ptr<FlowPrev> prev;
+    std::unique_ptr<ProbePrev> prev;
 };
 
 TStringList Lines(std::initializer_list<QString> lines);

@@ -11,20 +11,22 @@ constexpr int32_t Tall = 2000;  // a column bottom that is never reached
 // Columns are given by the number of full-width characters (40 page units) they hold.
 constexpr int32_t Columns(double characters) { return Xl + static_cast<int32_t>(characters * 40); }
 
+// A text, the count before and the limit of a kinsoku call; the marks it takes and the count after.
+struct KinsokuCase {
+    QString s;
+    int32_t count;
+    int32_t limit;
+    QString taken;
+    int32_t newCount;
+};
+
 TEST_F(FlowTest, KinsokuLineEndTakesBracketsOffTheRowEnd) {
-    struct Case {
-        QString s;
-        int32_t count;
-        int32_t limit;
-        QString taken;
-        int32_t newCount;
-    };
-    const Case cases[] = {
+    const KinsokuCase cases[] = {
         {"あ「「", 3, 2, "「「", 1}, {"あ「「", 3, 1, "「", 2}, {"あ「", 2, 0, "", 2},
         {"", 0, 2, "", 0},           {"「(", 2, 5, "「(", 0},   {"あ「い", 2, 2, "「", 1},
         {"あ(", 2, -1, "", 2},       {"い。", 2, 2, "", 2},
     };
-    for (const Case& c : cases) {
+    for (const KinsokuCase& c : cases) {
         int32_t count = c.count;
         EXPECT_EQ(prev->KinsokuLineEnd(c.s, count, c.limit), c.taken) << c.s.toStdString();
         EXPECT_EQ(count, c.newCount) << c.s.toStdString();
@@ -36,18 +38,11 @@ TEST_F(FlowTest, KinsokuLineEndTakesBracketsOffTheRowEnd) {
 }
 
 TEST_F(FlowTest, KinsokuLineTopTakesMarksOffTheRestStart) {
-    struct Case {
-        QString s;
-        int32_t count;
-        int32_t limit;
-        QString taken;
-        int32_t newCount;
-    };
-    const Case cases[] = {
+    const KinsokuCase cases[] = {
         {"。」あ", 4, 2, "。」", 6}, {"。」あ", 4, 1, "。", 5}, {"、", 3, 0, "", 3},
         {"。", 1, 3, "。", 2},       {"", 2, 2, "", 2},         {"あ。", 2, 2, "", 2},
     };
-    for (const Case& c : cases) {
+    for (const KinsokuCase& c : cases) {
         int32_t count = c.count;
         EXPECT_EQ(prev->KinsokuLineTop(c.s, count, c.limit), c.taken) << c.s.toStdString();
         EXPECT_EQ(count, c.newCount) << c.s.toStdString();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -144,41 +145,44 @@ TEST_F(PrintJob, PrinterCanvasIsMappedBeforeEveryPage) {
 }
 
 TEST_F(PrintJob, AFailingPageEndsTheJobAndPutsEverythingBack) {
-    PrinterDescription acrobat = SamplePrinters::LaserA4();
-    acrobat.Name = QStringLiteral("Adobe acrobat Writer");
-    UsePrinters({acrobat});
-    std::array<uint8_t, 256> keys{};
-    keys[17] = 0x01;
-    SetKeyboardState(keys.data());
+    // Only a PDF printer ("acrobat" in its name, in any case) has Ctrl held down for its jobs.
+    for (const bool acrobat : {false, true}) {
+        PrinterDescription printer = SamplePrinters::LaserA4();
+        if (acrobat) printer.Name = QStringLiteral("Adobe acrobat Writer");
+        UsePrinters({printer});
+        std::array<uint8_t, 256> keys{};
+        keys[17] = 0x01;
+        SetKeyboardState(keys.data());
 
-    TqvPrev prev(nullptr);
-    ASSERT_TRUE(prev.AcrobatOut());
-    prev.SetPageCount(3);
-    bool fail = true;
-    uint8_t ctrlDuringJob = 0;
-    prev.SetProcName([&] {
+        TqvPrev prev(nullptr);
+        ASSERT_EQ(prev.AcrobatOut(), acrobat);
+        prev.SetPageCount(3);
+        bool fail = true;
+        uint8_t ctrlDuringJob = 0;
+        prev.SetProcName([&] {
+            GetKeyboardState(keys.data());
+            ctrlDuringJob = keys[17];
+            if (fail && prev.PageNumber() == 2) throw EInvalidGraphic(QStringLiteral("no picture"));
+        });
+        EXPECT_THROW(prev.Print(), EInvalidGraphic);
+
+        EXPECT_EQ(ctrlDuringJob, acrobat ? 0x81 : 0x01);
+        EXPECT_FALSE(prev.Printing());
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_FALSE(Printer().Aborted());
+        EXPECT_EQ(Printer().LastJobPageCount(), 2);  // ended with the page that failed
+        EXPECT_EQ(GetMapMode(Printer().Handle()), MM_TEXT);
+        EXPECT_EQ(app_->ScreenCursor(), crIBeam);
         GetKeyboardState(keys.data());
-        ctrlDuringJob = keys[17];
-        if (fail && prev.PageNumber() == 2) throw EInvalidGraphic(QStringLiteral("no picture"));
-    });
-    EXPECT_THROW(prev.Print(), EInvalidGraphic);
+        EXPECT_EQ(keys[17], 0x01);  // no Ctrl left held down by the failed job
 
-    EXPECT_EQ(ctrlDuringJob, 0x81);
-    EXPECT_FALSE(prev.Printing());
-    EXPECT_FALSE(Printer().Printing());
-    EXPECT_FALSE(Printer().Aborted());
-    EXPECT_EQ(Printer().LastJobPageCount(), 2);  // ended with the page that failed
-    EXPECT_EQ(GetMapMode(Printer().Handle()), MM_TEXT);
-    EXPECT_EQ(app_->ScreenCursor(), crIBeam);
-    GetKeyboardState(keys.data());
-    EXPECT_EQ(keys[17], 0x01);  // no Ctrl left held down by the failed job
-
-    // Nothing is left half-open for the next job.
-    fail = false;
-    prev.Print();
-    EXPECT_EQ(Printer().LastJobPageCount(), 3);
-    GetKeyboardState(keys.data());
-    EXPECT_EQ(keys[17], 0x01);
+        // Nothing is left half-open for the next job.
+        fail = false;
+        prev.Print();
+        EXPECT_EQ(Printer().LastJobPageCount(), 3);
+        GetKeyboardState(keys.data());
+        EXPECT_EQ(keys[17], 0x01);
+    }
 }
 
 TEST_F(PrintJob, PageRangeInEitherOrderCutToTheDocument) {
@@ -198,7 +202,11 @@ TEST_F(PrintJob, PageRangeInEitherOrderCutToTheDocument) {
                 RecordPages(prev, 3);
             }
             std::vector<int32_t> printed;
-            prev.SetOnPrint([&](TComponent*, int32_t page) { printed.push_back(page); });
+            prev.SetOnPrint([&](TComponent* sender, int32_t page) {
+                EXPECT_EQ(sender, &prev);
+                EXPECT_TRUE(prev.Printing());
+                printed.push_back(page);
+            });
             prev.SetPrintFromPage(c.from);
             prev.SetPrintToPage(c.to);
             prev.Print();
@@ -206,7 +214,11 @@ TEST_F(PrintJob, PageRangeInEitherOrderCutToTheDocument) {
             if (onDemand) {
                 EXPECT_EQ(drawn, c.pages);
             }
-            EXPECT_EQ(Printer().LastJobPageCount(), static_cast<int32_t>(c.pages.size()));
+            const auto pages = static_cast<int32_t>(c.pages.size());
+            EXPECT_EQ(Printer().LastJobPageCount(), pages);
+            EXPECT_EQ(Printer().LastJobNewPageCount(), pages - 1);
+            EXPECT_FALSE(prev.Printing());
+            EXPECT_EQ(app_->ScreenCursor(), crIBeam);
         }
     }
 }
@@ -214,13 +226,15 @@ TEST_F(PrintJob, PageRangeInEitherOrderCutToTheDocument) {
 TEST_F(PrintJob, JobTitleIsTheTitleOrTheApplicationsTitleWithPrint) {
     app_->SetTitle(QStringLiteral("Sales"));
     struct Case {
-        QString title, job;
+        std::optional<QString> title;  // none: the engine's own default
+        QString job;
     };
-    for (const Case& c : {Case{QStringLiteral("月報"), QStringLiteral("月報")},
+    for (const Case& c : {Case{std::nullopt, QStringLiteral("印刷プレビュー[Halvorn]")},
+                          Case{QStringLiteral("月報"), QStringLiteral("月報")},
                           Case{QString(), QStringLiteral("Sales印刷")}}) {
         TqvPrev prev(nullptr);
         RecordPages(prev, 1);
-        prev.SetTitle(c.title);
+        if (c.title) prev.SetTitle(*c.title);
         prev.Print();
         ASSERT_TRUE(PrintingSystem::LastDescribedJob());
         EXPECT_EQ(PrintingSystem::LastDescribedJob()->Title, c.job);
