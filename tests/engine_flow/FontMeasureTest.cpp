@@ -18,6 +18,20 @@ TEST(FlowFontMeasureTest, MeasuresAtTheReferenceEmHeight) {
     EXPECT_EQ(measure->Overhang(), 0);
 }
 
+// Liberation Sans (2048 units an em) kerns A-V and A-T by -152 units and T-o by -227 in its
+// 'kern' table; at the reference em of 4096 that is twice as much.
+TEST(FlowFontMeasureTest, KerningPairsOfARealFaceAtTheReferenceEmHeight) {
+    TFont font;
+    font.SetName("Arial");
+    font.SetHeight(-37);
+    const auto measure = MeasuredFont(font.Handle());
+    EXPECT_EQ(measure->Kerning(u'A', u'V'), -304);
+    EXPECT_EQ(measure->Kerning(u'A', u'T'), -304);
+    EXPECT_EQ(measure->Kerning(u'T', u'o'), -454);
+    EXPECT_EQ(measure->Kerning(u'V', u'V'), 0);
+    EXPECT_EQ(measure->Kerning(u'A', u'\u00C0'), 0);  // outside 33..127
+}
+
 TEST(FlowFontMeasureTest, FontsDifferingOnlyInSizeShareTheirData) {
     TFont small;
     small.SetName("IPAGothic");
