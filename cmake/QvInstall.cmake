@@ -10,6 +10,7 @@ set(QV_PUBLIC_HEADERS
   platform/core/Component.h
   platform/core/Exception.h
   platform/core/Filer.h
+  platform/core/Keyboard.h
   platform/core/SmallSet.h
   platform/core/Streams.h
   platform/core/Strings.h
