@@ -14,6 +14,7 @@ set(QV_PUBLIC_HEADERS
   platform/core/SmallSet.h
   platform/core/Streams.h
   platform/core/Strings.h
+  platform/graphics/ApplicationStart.h
   platform/graphics/Bitmap.h
   platform/graphics/Canvas.h
   platform/graphics/Color.h
@@ -22,7 +23,6 @@ set(QV_PUBLIC_HEADERS
   platform/graphics/GdiObjects.h
   platform/graphics/GdiTypes.h
   platform/graphics/Graphic.h
-  platform/graphics/GuiApplication.h
   platform/graphics/Icon.h
   platform/graphics/Jpeg.h
   platform/graphics/Metafile.h

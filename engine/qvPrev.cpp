@@ -1,6 +1,6 @@
 #include "engine/qvPrev.h"
 
-#include "platform/graphics/GuiApplication.h"
+#include "platform/graphics/ApplicationStart.h"
 #include "platform/printing/Printer.h"
 
 #include <mutex>

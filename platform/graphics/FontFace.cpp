@@ -1,6 +1,6 @@
 #include "platform/graphics/FontFace.h"
 
-#include "platform/graphics/GuiApplication.h"
+#include "platform/graphics/ApplicationStart.h"
 
 #include <QFont>
 #include <QHash>

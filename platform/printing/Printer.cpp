@@ -2,7 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/GuiApplication.h"
+#include "platform/graphics/ApplicationStart.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/Spooler.h"

@@ -1,4 +1,4 @@
-#include "platform/graphics/GuiApplication.h"
+#include "platform/graphics/ApplicationStart.h"
 
 #include "platform/core/Exception.h"
 
