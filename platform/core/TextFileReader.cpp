@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace qv {
 namespace {
@@ -26,22 +27,24 @@ qsizetype IncompleteTail(QByteArrayView bytes) {
 }
 
 // Whether all of the stream from Offset is valid UTF-8, read block by block; each block is
-// checked up to its last whole sequence and the rest carried into the next one.
+// checked up to its last whole sequence and the rest carried into the next one. The buffers
+// are reused, so a file of any size costs two blocks.
 bool AllUtf8(TStream& stream, int64_t offset) {
     stream.SetPosition(offset);
-    QByteArray block;
+    QByteArray block(3 + kBlockBytes, Qt::Uninitialized);
+    QString decoded(3 + kBlockBytes, Qt::Uninitialized);
+    qsizetype carried = 0;
     for (;;) {
-        const qsizetype carried = block.size();
-        block.resize(carried + kBlockBytes);
         const int64_t n = stream.Read(block.data() + carried, kBlockBytes);
-        block.resize(carried + std::max<qsizetype>(static_cast<qsizetype>(n), 0));
-        const qsizetype whole = n > 0 ? block.size() - IncompleteTail(block) : block.size();
+        const qsizetype size = carried + static_cast<qsizetype>(std::max<int64_t>(n, 0));
+        const QByteArrayView bytes(block.constData(), size);
+        const qsizetype whole = n > 0 ? size - IncompleteTail(bytes) : size;
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        // The decoding is lazy: it happens when the result becomes a string.
-        const QString decoded = utf8.decode(QByteArrayView(block.constData(), whole));
+        utf8.appendToBuffer(decoded.data(), bytes.first(whole));
         if (utf8.hasError()) return false;
         if (n <= 0) return true;
-        block.remove(0, whole);
+        carried = size - whole;
+        std::memmove(block.data(), block.constData() + whole, static_cast<size_t>(carried));
     }
 }
 
@@ -57,7 +60,7 @@ bool StartsWith(const QByteArray& head, std::initializer_list<unsigned char> bom
 }  // namespace
 
 TTextFileReader::TTextFileReader(const QString& FileName)
-    : file_(FileName, fmOpenRead | fmShareDenyNone) {
+    : file_(FileName, fmOpenRead | fmShareDenyNone), block_(kBlockBytes, Qt::Uninitialized) {
     QByteArray head(3, Qt::Uninitialized);
     head.resize(static_cast<qsizetype>(file_.Read(head.data(), 3)));
     int64_t start = 0;
@@ -81,8 +84,7 @@ TTextFileReader::TTextFileReader(const QString& FileName)
 
 bool TTextFileReader::Fill() {
     if (atEnd_) return false;
-    QByteArray block(kBlockBytes, Qt::Uninitialized);
-    const int64_t n = file_.Read(block.data(), kBlockBytes);
+    const int64_t n = file_.Read(block_.data(), kBlockBytes);
     if (pos_ > 0) {
         buffer_.remove(0, pos_);
         pos_ = 0;
@@ -94,7 +96,12 @@ bool TTextFileReader::Fill() {
         return !buffer_.isEmpty();
     }
     utf16Bytes_ += n;
-    buffer_ += decoder_.decode(QByteArrayView(block.constData(), n));
+    // Decoded in place: the buffer keeps its memory from block to block.
+    const QByteArrayView bytes(block_.constData(), static_cast<qsizetype>(n));
+    const qsizetype kept = buffer_.size();
+    buffer_.resize(kept + decoder_.requiredSpace(bytes.size()));
+    const QChar* end = decoder_.appendToBuffer(buffer_.data() + kept, bytes);
+    buffer_.resize(end - buffer_.constData());
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Streams.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
 
@@ -34,6 +35,7 @@ class TTextFileReader {
     QString TakePiece();
 
     TFileStream file_;
+    QByteArray block_;
     QStringDecoder decoder_;
     bool utf16_ = false;
     int64_t utf16Bytes_ = 0;
