@@ -91,8 +91,9 @@ bool TTextFileReader::Fill() {
     }
     if (n <= 0) {
         atEnd_ = true;
-        // A cut-off last unit, as a whole-file decoding gives it.
-        if (utf16_ && utf16Bytes_ % 2 != 0) buffer_ += QChar::ReplacementCharacter;
+        // A cut-off last unit, as a whole-file decoding gives it (which drops a lone byte).
+        if (utf16_ && utf16Bytes_ % 2 != 0 && utf16Bytes_ > 1)
+            buffer_ += QChar::ReplacementCharacter;
         return !buffer_.isEmpty();
     }
     utf16Bytes_ += n;
@@ -137,7 +138,10 @@ QString TTextFileReader::TakePiece() {
 bool TTextFileReader::NextLine(QString& Piece) {
     QString skipped;
     while (MoreOfLine(skipped)) skipped.clear();
-    if (pos_ >= buffer_.size() && !Fill()) return false;
+    // A block may decode to nothing yet (part of a character): read on until text or the end.
+    while (pos_ >= buffer_.size()) {
+        if (!Fill()) return false;
+    }
     Piece = TakePiece();
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include "platform/core/Strings.h"
 #include "platform/core/TextFileReader.h"
+#include "tests/core/TestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,6 +66,7 @@ TEST(TextFileReaderTest, GivesTheLinesOfAWholeFileLoad) {
         {"UTF-8 mark", QByteArray("\xEF\xBB\xBF") + QString("あ\nい").toUtf8()},
         {"UTF-16 pair across blocks", Utf16Le(QString(kBlock / 2 - 2, u'a') + pair + u'\n')},
         {"UTF-16 cut-off unit", Utf16Le(QStringLiteral("ab")) + "c"},
+        {"UTF-16 lone byte", QByteArray("\xFF\xFE\xD8")},
         {"UTF-16 unpaired surrogates", Utf16Le(QString(QChar(0xD800)) + u'a' + QChar(0xDC00))},
         {"long line", QByteArray(5 * TTextFileReader::PieceUnits + 7, 'z') + "\nend"},
         {"long line of pairs",
@@ -76,10 +77,7 @@ TEST(TextFileReaderTest, GivesTheLinesOfAWholeFileLoad) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QStringLiteral("text.txt"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.bytes);
-        file.close();
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
         TStringList whole;
         whole.LoadFromFile(path);
         QStringList expected;

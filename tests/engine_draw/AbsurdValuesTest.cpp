@@ -49,7 +49,23 @@ TEST_F(AbsurdValues, DrawingWithExtremeValuesFinishesAndTheDocumentStaysUsable) 
          [&](DrawPrev& p) { p.TextRectLCEx(kMax, kMin, kMax, kMin, text); }},
         {"TextSpecial(max)", [&](DrawPrev& p) { p.TextSpecial(kMax, kMax, kMax, kMax, text); }},
         {"TextSpecial(min)", [&](DrawPrev& p) { p.TextSpecial(kMin, kMin, kMin, kMin, text); }},
+        {"TextRectFit(min,max)",
+         [&](DrawPrev& p) { p.TextRectFit(kMin, kMax, kMin, kMax, kMax, text); }},
+        {"TextRectFit(max,min,cnt min)",
+         [&](DrawPrev& p) { p.TextRectFit(kMax, kMin, kMax, kMin, kMin, text); }},
+        {"TextRectLB(min,max)", [&](DrawPrev& p) { p.TextRectLB(kMin, kMax, kMin, kMax, text); }},
+        {"TextRectCT(max,min)", [&](DrawPrev& p) { p.TextRectCT(kMax, kMin, kMax, kMin, text); }},
+        {"ZipOut(max)",
+         [&](DrawPrev& p) { p.ZipOut(QStringLiteral("1234567"), kMax, kMax, true, kMax); }},
+        {"ZipOutEx(min)",
+         [&](DrawPrev& p) { p.ZipOutEx(QStringLiteral("1234567"), kMin, kMin, false, kMin); }},
+        {"MoveTo/LineTo", [&](DrawPrev& p) {
+             p.MoveTo(kMin, kMin);
+             p.LineTo(kMax, kMax);
+         }},
         {"Line(min,max)", [&](DrawPrev& p) { p.Line(kMin, kMax, kMin, kMax); }},
+        {"RectLine(max,min)", [&](DrawPrev& p) { p.RectLine(kMax, kMin, kMax, kMin); }},
+        {"FrameRect(min,max)", [&](DrawPrev& p) { p.FrameRect(kMin, kMax, kMin, kMax); }},
         {"Rectangle(min,max)", [&](DrawPrev& p) { p.Rectangle(kMin, kMax, kMin, kMax); }},
         {"FillRect(min,max)", [&](DrawPrev& p) { p.FillRect(kMin, kMax, kMin, kMax); }},
         {"Circle(max)", [&](DrawPrev& p) { p.Circle(kMax, kMax, kMax); }},
