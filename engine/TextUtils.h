@@ -4,6 +4,7 @@
 // advances, and what is left for the next row. Widths are measured on the font at an em height
 // of 4096 and handed back in page units.
 
+#include "platform/core/SmallSet.h"
 #include "platform/graphics/GdiTypes.h"
 
 #include <QString>
@@ -18,28 +19,7 @@ class TMeasuredFont;
 
 enum TFormatOption : uint8_t { foJustify, foEven, foRight, foCenter, foKerning };
 
-// Set of TFormatOption in one byte: bit n = member n.
-class TFormatOptions {
-  public:
-    constexpr TFormatOptions() = default;
-    constexpr TFormatOptions(std::initializer_list<TFormatOption> items) {
-        for (TFormatOption item : items) Include(item);
-    }
-    constexpr bool Contains(TFormatOption item) const { return (bits_ & Bit(item)) != 0; }
-    constexpr void Include(TFormatOption item) { bits_ = static_cast<uint8_t>(bits_ | Bit(item)); }
-    constexpr void Exclude(TFormatOption item) { bits_ = static_cast<uint8_t>(bits_ & ~Bit(item)); }
-    constexpr uint8_t Bits() const { return bits_; }
-    static constexpr TFormatOptions FromBits(uint8_t bits) {
-        TFormatOptions set;
-        set.bits_ = static_cast<uint8_t>(bits & 0x1F);
-        return set;
-    }
-    friend constexpr bool operator==(TFormatOptions, TFormatOptions) = default;
-
-  private:
-    static constexpr uint8_t Bit(TFormatOption item) { return static_cast<uint8_t>(1u << item); }
-    uint8_t bits_ = 0;
-};
+using TFormatOptions = TSmallSet<TFormatOption>;
 
 // Advance of every drawn UTF-16 unit to the next one, in page units.
 using TDXArray = std::vector<int32_t>;
