@@ -63,10 +63,8 @@ void TCustomqvPrev::Print() {
     }
     // A printer chosen earlier that has gone away (its queue removed, the server unreachable)
     // is an error: the job must not go elsewhere, nor the settings be replaced by another's.
-    if (FqvSetPrinter != nullptr) {
-        if (const std::optional<QString> missing = FqvSetPrinter->MissingPrinter()) {
-            throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(*missing));
-        }
+    if (const std::optional<QString> missing = FqvSetPrinter->MissingPrinter()) {
+        throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(*missing));
     }
     IqvPrevFormDriver* driver = PrevFormDriver();
     if (FForm == nullptr || driver == nullptr || !driver->Visible(FForm)) PrepareDocument();

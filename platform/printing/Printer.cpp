@@ -1,8 +1,8 @@
 #include "platform/printing/Printer.h"
 
 #include "platform/core/Exception.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/graphics/ApplicationStart.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/Spooler.h"

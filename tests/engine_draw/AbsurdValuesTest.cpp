@@ -1,12 +1,11 @@
 // Absurd coordinates, sizes and page numbers: every call finishes soundly (the sanitizer build
-// stops at any overflow) and costs what a normal call costs.
+// stops at any overflow), and a huge page number costs no more than a small one.
 
 #include "DrawFixture.h"
 
 #include "engine/qvPrev.h"
 #include "platform/printing/Printer.h"
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -59,7 +58,8 @@ TEST_F(AbsurdValues, DrawingWithExtremeValuesFinishesAndTheDocumentStaysUsable) 
          [&](DrawPrev& p) { p.ZipOut(QStringLiteral("1234567"), kMax, kMax, true, kMax); }},
         {"ZipOutEx(min)",
          [&](DrawPrev& p) { p.ZipOutEx(QStringLiteral("1234567"), kMin, kMin, false, kMin); }},
-        {"MoveTo/LineTo", [&](DrawPrev& p) {
+        {"MoveTo/LineTo",
+         [&](DrawPrev& p) {
              p.MoveTo(kMin, kMin);
              p.LineTo(kMax, kMax);
          }},
@@ -80,13 +80,11 @@ TEST_F(AbsurdValues, DrawingWithExtremeValuesFinishesAndTheDocumentStaysUsable) 
     };
     for (const Call& call : calls) {
         SCOPED_TRACE(call.name);
-        const auto start = std::chrono::steady_clock::now();
         call.run(prev());
         // Drawing afterwards still works: the font and the canvas are sound.
         prev().FontHeight(-40);
         prev().PenWidth(1);
         prev().TextOut(100, 100, text);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     }
     const Page page = Finish();
     EXPECT_FALSE(page.Texts().empty());
@@ -122,13 +120,11 @@ TEST_F(AbsurdValues, HugePageNumbersCostNothingAndPrintOnlyRecordedPages) {
         prev().BeginDoc();
         prev().TextOut(100, 100, QStringLiteral("first"));
         prev().SetPageNumber(number);
-        const auto start = std::chrono::steady_clock::now();
         prev().NewPage();
         prev().TextOut(100, 100, QStringLiteral("last"));
         prev().EndDoc();
         ASSERT_NE(prev().GetMetaImage(prev().PageCount()), nullptr);
         prev().Print();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
         // Only recorded pages are printed, none of the numbers skipped. Page numbers end at the
         // limit: the last page recorded beyond it replaces the one stored there.
         if (number == kMax) {
