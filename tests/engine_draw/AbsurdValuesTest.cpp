@@ -96,6 +96,8 @@ TEST_F(AbsurdValues, ExtremeViewSizesAndOffsetsAreRefusedOrHeld) {
         {"SetViewHeight(max)", [](DrawPrev& p) { p.SetViewHeight(kMax); }},
         {"SetPrintOffsetX(min)", [](DrawPrev& p) { p.SetPrintOffsetX(kMin); }},
         {"SetPrintOffsetY(max)", [](DrawPrev& p) { p.SetPrintOffsetY(kMax); }},
+        {"SetLeftMargin(max)", [](DrawPrev& p) { p.SetLeftMargin(kMax); }},
+        {"SetBottomMargin(min)", [](DrawPrev& p) { p.SetBottomMargin(kMin); }},
     };
     for (const Call& call : calls) {
         SCOPED_TRACE(call.name);
@@ -110,7 +112,7 @@ TEST_F(AbsurdValues, ExtremeViewSizesAndOffsetsAreRefusedOrHeld) {
     for (const bool inverse : {false, true}) {
         prev().SetInversePrint(inverse);
         prev().Print();
-        EXPECT_EQ(Printer().LastJobPageCount(), 5);
+        EXPECT_EQ(Printer().LastJobPageCount(), 7);
     }
 }
 
