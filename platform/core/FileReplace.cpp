@@ -43,9 +43,10 @@ class Descriptor {
 // A temporary file that nobody holds locked belongs to a save that was interrupted.
 void RemoveStaleTemporaries(const QFileInfo& target) {
     const QDir dir = target.absoluteDir();
-    const QStringList stale =
-        dir.entryList({TemporaryPrefix(target) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : stale) {
+    const QString prefix = TemporaryPrefix(target);
+    // Compared by prefix, not by a wildcard pattern: the file's own name may hold '*' or '['.
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix)) continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
