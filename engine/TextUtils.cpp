@@ -44,8 +44,8 @@ bool IsBlankUnit(char16_t c) { return c == u' ' || c == u'\u3000'; }
 // Working arrays of one row, kept between calls so that fitting allocates nothing; they grow
 // with the longest row seen, never with the paragraph.
 struct RowArrays {
-    std::vector<double> adv;  // advance per unit, reference units; 0 on a pair's second unit
-    std::vector<char> gap;    // break opportunity before the character starting at this unit
+    std::vector<int64_t> adv;  // advance per unit, reference units; 0 on a pair's second unit
+    std::vector<char> gap;     // break opportunity before the character starting at this unit
 
     void Fit(size_t units) {
         if (adv.size() >= units) return;
@@ -70,11 +70,11 @@ qsizetype CountGaps(const char16_t* text, qsizetype count, bool even, char* gap)
     return gaps;
 }
 
-// Sum of adv[0..count) before spreading. Every advance is then a whole number, so the sum is
-// exact in any order: the fit loop's total of the accepted units, less those after count.
-double NaturalWidth(const double* adv, qsizetype count, qsizetype accepted, int64_t total) {
+// Sum of adv[0..count) before spreading: the fit loop's total of the accepted units, less
+// those after count.
+double NaturalWidth(const int64_t* adv, qsizetype count, qsizetype accepted, int64_t total) {
     int64_t after = 0;
-    for (qsizetype j = count; j < accepted; ++j) after += static_cast<int64_t>(adv[j]);
+    for (qsizetype j = count; j < accepted; ++j) after += adv[j];
     return static_cast<double>(total - after);
 }
 
@@ -101,7 +101,7 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
     RowArrays& arrays = rowArrays;
     // A row rarely holds more than a few hundred units; the arrays grow when one does.
     arrays.Fit(static_cast<size_t>(std::min<qsizetype>(n, 256)) + 1);
-    double* adv = arrays.adv.data();
+    int64_t* adv = arrays.adv.data();
     char* gap = arrays.gap.data();
     auto capacity = static_cast<qsizetype>(arrays.adv.size());
     const int64_t limit = WholeLimit(available);
@@ -169,7 +169,7 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
     // A first character wider than the row is drawn anyway, with advance 0.
     if (count == 0) {
         count = QChar::isHighSurrogate(text[0]) && n > 1 && QChar::isLowSurrogate(text[1]) ? 2 : 1;
-        std::fill(adv, adv + count, 0.0);
+        std::fill(adv, adv + count, int64_t{0});
         std::fill(gap, gap + count, char{0});
     }
     if (consumed == 0) consumed = count;
@@ -194,7 +194,8 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
     int64_t placed = 0;
     double cumulative = 0;
     for (qsizetype j = 0; j < count; ++j) {
-        double advance = adv[j];
+        // Whole until spread, so exactly the sum of the character's width and kerning.
+        auto advance = static_cast<double>(adv[j]);
         if (spread && !PairTail(text, j)) {
             const qsizetype next = j + 1 < count && PairTail(text, j + 1) ? j + 2 : j + 1;
             if (next < count && gap[next]) advance += extra;

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 namespace qv {
 
@@ -67,7 +67,8 @@ class TStringList : public TStrings {
 
   private:
     void CheckIndex(int Index, int Limit) const;
-    std::vector<QString> FItems;
+    // A deque: flowing text deletes the first line again and again.
+    std::deque<QString> FItems;
     bool FSorted = false;
     TDuplicates FDuplicates = TDuplicates::dupIgnore;
 };
