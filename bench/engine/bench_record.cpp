@@ -177,6 +177,7 @@ void BM_MemoryPerPage_vs_QPicture(benchmark::State& state) {
     state.counters["ours_resident/page"] = ours.resident;
     state.counters["peer_resident/page"] = peer.resident;
     state.counters["peer/ours_heap"] = ours.heap > 0 ? peer.heap / ours.heap : 0;
+    state.counters["peer/ours_resident"] = ours.resident > 0 ? peer.resident / ours.resident : 0;
 }
 BENCHMARK(BM_MemoryPerPage_vs_QPicture)
     ->Apply(WithSpread)
