@@ -39,8 +39,6 @@ int64_t WholeLimit(double available) {
     return static_cast<int64_t>(std::floor(available));
 }
 
-bool IsBlankUnit(char16_t c) { return c == u' ' || c == u'\u3000'; }
-
 // Working arrays of one row, kept between calls so that fitting allocates nothing; they grow
 // with the longest row seen, never with the paragraph.
 struct RowArrays {
@@ -126,7 +124,7 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
         int32_t k = 0;
         if (kerning && previous >= 0 && text[previous] < 128 && c < 128)
             k = Measure.Kerning(text[previous], c);
-        const bool blank = IsBlankUnit(c);
+        const bool blank = IsBlank(c);
         const int64_t width = sum + w + k;
         // Blanks always fit: they may hang past the right edge.
         if (width > limit && !blank) {
@@ -141,7 +139,7 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
         }
         sum = width;
         if (k != 0) adv[previous] += k;
-        const bool opportunity = (blank || c >= 0x100) && previous >= 0 && seenInk;
+        const bool opportunity = IsBreakChar(c) && previous >= 0 && seenInk;
         adv[i] = w;
         gap[i] = opportunity;
         if (length == 2) {
@@ -164,7 +162,7 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
         // End after the last break opportunity; blanks there are consumed but not drawn.
         consumed = lastBreak;
         count = lastBreak;
-        while (count > 0 && gap[count - 1] && IsBlankUnit(text[count - 1])) --count;
+        while (count > 0 && gap[count - 1] && IsBlank(text[count - 1])) --count;
     }
     // A first character wider than the row is drawn anyway, with advance 0.
     if (count == 0) {
