@@ -102,10 +102,23 @@ void BM_Record_vs_QPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_Record_vs_QPicture)->Apply(Paired)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Whether anything but white was drawn.
+bool HasInk(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(row[x]) < 128) return true;
+    }
+    return false;
+}
+
 void BM_RecordAndReplay_vs_QPicture(benchmark::State& state) {
-    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    QImage oursView(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    QImage peerView(kViewWidth, kViewHeight, QImage::Format_RGB32);
     RunPaired(
-        state, [&] { ReplayOurs(*RecordOurs(), view); }, [&] { ReplayPeer(RecordPeer(), view); });
+        state, [&] { ReplayOurs(*RecordOurs(), oursView); },
+        [&] { ReplayPeer(RecordPeer(), peerView); });
+    if (!HasInk(oursView) || !HasInk(peerView)) state.SkipWithError("a page was not drawn");
     state.counters["pages"] = kPages;
 }
 BENCHMARK(BM_RecordAndReplay_vs_QPicture)
