@@ -11,9 +11,17 @@
 
 namespace qv {
 
-bool IsBlank(char16_t C) { return C == u' ' || C == u'\u3000'; }
+namespace {
 
-bool IsBreakChar(char16_t C) { return IsBlank(C) || C >= 0x100; }
+// The tests themselves, inlined into the row loop (calls to the exported functions are not).
+constexpr bool Blank(char16_t c) { return c == u' ' || c == u'\u3000'; }
+constexpr bool BreakUnit(char16_t c) { return Blank(c) || c >= 0x100; }
+
+}  // namespace
+
+bool IsBlank(char16_t C) { return Blank(C); }
+
+bool IsBreakChar(char16_t C) { return BreakUnit(C); }
 
 namespace {
 
@@ -76,6 +84,73 @@ double NaturalWidth(const int64_t* adv, qsizetype count, qsizetype accepted, int
     return static_cast<double>(total - after);
 }
 
+// What the fit loop found: the width of the accepted units, the end of the last break
+// opportunity (0: none) and the first unit that did not fit (-1: all did).
+struct Fitted {
+    int64_t sum = 0;
+    qsizetype lastBreak = 0;
+    qsizetype fullAt = -1;
+};
+
+// Accepts the characters of text while their widths stay within limit, recording each unit's
+// advance (a kerning amount on the character before) and break opportunity. Kept apart from
+// the rest of the row so that its state stays in registers.
+Fitted FitUnits(const char16_t* text, qsizetype n, TMeasuredFont& Measure, bool kerning,
+                int64_t limit, RowArrays& arrays) {
+    int64_t* adv = arrays.adv.data();
+    char* gap = arrays.gap.data();
+    auto capacity = static_cast<qsizetype>(arrays.adv.size());
+    const int32_t overhang = Measure.Overhang();
+    Fitted fitted;
+    int64_t sum = 0;
+    qsizetype lastBreak = 0;
+    qsizetype previous = -1;  // first unit of the character before
+    bool seenInk = false;
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = text[i];
+        qsizetype length = 1;
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
+            length = 2;
+            code = QChar::surrogateToUcs4(c, text[i + 1]);
+        }
+        const int32_t w = Measure.Advance(code) - overhang;
+        int32_t k = 0;
+        if (kerning && previous >= 0 && text[previous] < 128 && c < 128)
+            k = Measure.Kerning(text[previous], c);
+        const bool blank = Blank(c);
+        const int64_t width = sum + w + k;
+        // Blanks always fit: they may hang past the right edge.
+        if (width > limit && !blank) {
+            fitted.fullAt = i;
+            break;
+        }
+        if (i + 2 > capacity) {
+            arrays.Fit(static_cast<size_t>(i + 2));
+            adv = arrays.adv.data();
+            gap = arrays.gap.data();
+            capacity = static_cast<qsizetype>(arrays.adv.size());
+        }
+        sum = width;
+        if (k != 0) adv[previous] += k;
+        // Ink before means a character before: the first character is never an opportunity.
+        const bool opportunity = seenInk && BreakUnit(c);
+        adv[i] = w;
+        gap[i] = opportunity;
+        if (length == 2) {
+            adv[i + 1] = 0;
+            gap[i + 1] = 0;
+        }
+        if (opportunity) lastBreak = i + length;
+        seenInk = seenInk || !blank;
+        previous = i;
+        i += length;
+    }
+    fitted.sum = sum;
+    fitted.lastBreak = lastBreak;
+    return fitted;
+}
+
 // The row that begins Text: its offset, units drawn and their advances; returns the units it
 // consumed (at least one for a non-empty Text).
 qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
@@ -99,58 +174,14 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
     RowArrays& arrays = rowArrays;
     // A row rarely holds more than a few hundred units; the arrays grow when one does.
     arrays.Fit(static_cast<size_t>(std::min<qsizetype>(n, 256)) + 1);
-    int64_t* adv = arrays.adv.data();
-    char* gap = arrays.gap.data();
-    auto capacity = static_cast<qsizetype>(arrays.adv.size());
-    const int64_t limit = WholeLimit(available);
 
     std::lock_guard lock(Measure.Mutex());
-    const int32_t overhang = Measure.Overhang();
-    int64_t sum = 0;
-    qsizetype lastBreak = 0;  // units up to and including the last break opportunity
-    qsizetype fullAt = -1;    // first unit of the character that did not fit
-    qsizetype previous = -1;  // first unit of the character before
-    bool seenInk = false;
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = text[i];
-        qsizetype length = 1;
-        char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
-            length = 2;
-            code = QChar::surrogateToUcs4(c, text[i + 1]);
-        }
-        const int32_t w = Measure.Advance(code) - overhang;
-        int32_t k = 0;
-        if (kerning && previous >= 0 && text[previous] < 128 && c < 128)
-            k = Measure.Kerning(text[previous], c);
-        const bool blank = IsBlank(c);
-        const int64_t width = sum + w + k;
-        // Blanks always fit: they may hang past the right edge.
-        if (width > limit && !blank) {
-            fullAt = i;
-            break;
-        }
-        if (i + 2 > capacity) {
-            arrays.Fit(static_cast<size_t>(i + 2));
-            adv = arrays.adv.data();
-            gap = arrays.gap.data();
-            capacity = static_cast<qsizetype>(arrays.adv.size());
-        }
-        sum = width;
-        if (k != 0) adv[previous] += k;
-        const bool opportunity = IsBreakChar(c) && previous >= 0 && seenInk;
-        adv[i] = w;
-        gap[i] = opportunity;
-        if (length == 2) {
-            adv[i + 1] = 0;
-            gap[i + 1] = 0;
-        }
-        if (opportunity) lastBreak = i + length;
-        if (!blank) seenInk = true;
-        previous = i;
-        i += length;
-    }
+    const Fitted fitted = FitUnits(text, n, Measure, kerning, WholeLimit(available), arrays);
+    int64_t* adv = arrays.adv.data();
+    char* gap = arrays.gap.data();
+    const int64_t sum = fitted.sum;
+    const qsizetype lastBreak = fitted.lastBreak;
+    const qsizetype fullAt = fitted.fullAt;
 
     qsizetype consumed = n;
     qsizetype count = n;
@@ -162,7 +193,7 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
         // End after the last break opportunity; blanks there are consumed but not drawn.
         consumed = lastBreak;
         count = lastBreak;
-        while (count > 0 && gap[count - 1] && IsBlank(text[count - 1])) --count;
+        while (count > 0 && gap[count - 1] && Blank(text[count - 1])) --count;
     }
     // A first character wider than the row is drawn anyway, with advance 0.
     if (count == 0) {
