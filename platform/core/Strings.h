@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringDecoder>
 
-#include <vector>
+#include <deque>
 
 namespace qv {
 
@@ -70,7 +70,8 @@ class TStringList : public TStrings {
 
   private:
     void CheckIndex(int Index, int Limit) const;
-    std::vector<QString> FItems;
+    // A deque: flowing text deletes the first line again and again.
+    std::deque<QString> FItems;
     bool FSorted = false;
     TDuplicates FDuplicates = TDuplicates::dupIgnore;
 };

@@ -29,6 +29,17 @@ void ForEachChar(QStringView text, F&& f) {
     }
 }
 
+// The face, glyph and device advance of every character of text, each face looked up once for
+// the whole run. The result is scratch space of this thread, valid until the next call.
+const std::vector<FontInstance::Char>& MapText(const FontInstance& font, QStringView text) {
+    thread_local std::vector<char32_t> codes;
+    thread_local std::vector<FontInstance::Char> chars;
+    codes.clear();
+    ForEachChar(text, [&](qsizetype, char32_t ch, int) { codes.push_back(ch); });
+    font.Map(codes, chars);
+    return chars;
+}
+
 struct PrefixedText {
     QString text;
     std::vector<qsizetype> underlined;
@@ -112,10 +123,12 @@ std::vector<int32_t> DC::Advances(QStringView text) const {
     const auto font = Font();
     const double sx = std::abs(ScaleX());
     std::vector<int32_t> advances(static_cast<size_t>(text.size()), 0);
+    const std::vector<FontInstance::Char>& chars = MapText(*font, text);
+    size_t c = 0;
     double device = 0;
     int32_t logical = 0;
-    ForEachChar(text, [&](qsizetype i, char32_t ch, int) {
-        device += font->Advance(ch);
+    ForEachChar(text, [&](qsizetype i, char32_t, int) {
+        device += chars[c++].advance;
         const int32_t next = RoundToInt(device / sx);
         advances[static_cast<size_t>(i)] = next - logical;
         logical = next;
@@ -126,7 +139,7 @@ std::vector<int32_t> DC::Advances(QStringView text) const {
 SIZE DC::TextExtent(QStringView text) const {
     const auto font = Font();
     double device = 0;
-    ForEachChar(text, [&](qsizetype, char32_t ch, int) { device += font->Advance(ch); });
+    for (const FontInstance::Char& ch : MapText(*font, text)) device += ch.advance;
     const TEXTMETRICW tm = GetTextMetrics();
     return SIZE{RoundToInt(device / std::abs(ScaleX())), tm.tmHeight};
 }
@@ -199,15 +212,18 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     run.glyphs.reserve(static_cast<size_t>(text.size()));
     const bool verticalFont = font->Vertical();
     const double cellCentre = run.baseline + (descent - ascent) / 2;
+    const std::vector<FontInstance::Char>& chars = MapText(*font, text);
+    size_t c = 0;
     ForEachChar(text, [&](qsizetype i, char32_t ch, int units) {
-        const FontFace& face = font->FaceFor(ch);
+        const FontInstance::Char& mapped = chars[c++];
+        const FontFace& face = *mapped.face;
         const double from = run.offsets[static_cast<size_t>(i)];
         const double to = run.offsets[static_cast<size_t>(i + units)];
         if (verticalFont && IsUprightInVertical(ch)) {
             run.glyphs.push_back(
                 {&face, face.VerticalGlyph(ch), QPointF((from + to) / 2, cellCentre), true});
         } else {
-            run.glyphs.push_back({&face, face.Glyph(ch), QPointF(from, run.baseline), false});
+            run.glyphs.push_back({&face, mapped.glyph, QPointF(from, run.baseline), false});
         }
     });
     run.color = ColorOf(state_.textColor);
