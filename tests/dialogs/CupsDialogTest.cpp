@@ -13,14 +13,6 @@ namespace {
 const QString kLaser = QStringLiteral("QV_ColorLaser");
 const QString kDot = QStringLiteral("QV_DotMatrix");
 
-QStringList EditorNames(QDialog& d) {
-    QStringList names;
-    for (QWidget* w : d.findChildren<QWidget*>()) {
-        if (qobject_cast<QComboBox*>(w) || qobject_cast<QSpinBox*>(w)) names << w->objectName();
-    }
-    return names;
-}
-
 QMap<QString, QString> PrivateOptions(const QByteArray& block) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(block.constData());
     return cups_private::ReadPrivate(
