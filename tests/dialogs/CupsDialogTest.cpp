@@ -4,8 +4,9 @@
 #include "platform/printing/Spooler.h"
 #include "tests/dialogs/ModalAnswer.h"
 #include "tests/printer/SetPrinterFixture.h"
+#include "tests/printing/CupsJobs.h"
 
-#include <QSpinBox>
+#include <QDateTime>
 
 namespace qv::test {
 namespace {
@@ -53,6 +54,17 @@ TEST_F(CupsDialogs, LaserOffersEveryPpdOptionAndKeepsThePrivateOnesInThePrivateP
               QStringLiteral("True"));
     EXPECT_EQ(printer.Duplex(), DMDUP_VERTICAL);
     EXPECT_EQ(printer.DevData(), LiveBlock());
+
+    // The job carries the option the dialog chose.
+    const QString title = QStringLiteral("qv-dialog-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    printer.CallSetting();
+    Printer().SetTitle(title);
+    Printer().BeginDoc();
+    Printer().EndDoc();
+    const std::map<std::string, std::string> job = CupsJobAttributes(title, CUPS_WHICHJOBS_ALL);
+    ASSERT_FALSE(job.empty()) << "job not found";
+    EXPECT_EQ(job.at("Toner"), "true");  // CUPS sends a Boolean option as one
+    EXPECT_EQ(job.at("sides"), "two-sided-long-edge");
 }
 
 TEST_F(CupsDialogs, DotMatrixShowsItsPpdTexts) {

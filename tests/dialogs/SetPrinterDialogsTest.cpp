@@ -51,6 +51,18 @@ TEST_F(SetPrinterDialogs, DriverDialogCancelledKeepsTheSettings) {
     EXPECT_EQ(printer.DevData(), image);
 }
 
+TEST_F(SetPrinterDialogs, FailingDriverDialogAnswersFalseWithId2) {
+    const QByteArray image = printer.DevData();
+    PrintingSystem::SetDriverDialogHook([](uintptr_t, const QString&, DEVMODEW& dm) {
+        dm.dmOrientation = DMORIENT_LANDSCAPE;
+        return -1;
+    });
+    EXPECT_FALSE(printer.ShowDialog());
+    EXPECT_EQ(ids, std::vector<int32_t>{2});
+    EXPECT_EQ(printer.DevData(), image);
+    EXPECT_EQ(LiveBlock(), image);
+}
+
 // The dialog starts from this component's printer and image, whatever another component
 // selected meanwhile.
 TEST_F(SetPrinterDialogs, DialogsStartFromTheComponentsOwnSettings) {
