@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -154,10 +155,33 @@ uint16_t DriverPaperNumber(const QString& keyword, const std::set<uint16_t>& tak
 
 struct QueueInfo {
     PrinterDescription description;
-    QMap<QString, QStringList> ppdOptions;  // private options and their choices
-    QMap<QString, QString> ppdDefaults;
+    // The driver's own options; the editable ones travel in the private part.
+    std::vector<DriverOption> options;
     QStringList jobAttributes;  // job-creation-attributes-supported
     Clock::time_point fetched;
+
+    const DriverOption* Option(const QString& keyword) const {
+        for (const DriverOption& o : options) {
+            if (o.Keyword == keyword) return &o;
+        }
+        return nullptr;
+    }
+    // A value the private part may carry for keyword.
+    bool Accepts(const QString& keyword, const QString& value) const {
+        if (const DriverOption* o = Option(keyword)) {
+            return !o->ReadOnly &&
+                   std::any_of(o->Choices.begin(), o->Choices.end(),
+                               [&](const DriverChoice& c) { return c.Keyword == value; });
+        }
+        return kPublicIppOptions.count(keyword) == 0 && jobAttributes.contains(keyword);
+    }
+    QMap<QString, QString> Defaults() const {
+        QMap<QString, QString> values;
+        for (const DriverOption& o : options) {
+            if (!o.ReadOnly) values.insert(o.Keyword, o.Default);
+        }
+        return values;
+    }
 };
 
 // Resolution first: margins are kept in device pixels.
@@ -311,16 +335,60 @@ void ReadCapabilities(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i)
     }
 }
 
-// The remaining driver options go to the private part.
-void ReadPrivateOptions(QueueInfo& q, ppd_file_t* ppd) {
-    for (ppd_option_t* o = ppd ? ppdFirstOption(ppd) : nullptr; o != nullptr;
-         o = ppdNextOption(ppd)) {
-        const QString keyword = Utf8(o->keyword);
-        if (kPublicPpdOptions.count(keyword) != 0) continue;
-        QStringList choices;
-        for (int c = 0; c < o->num_choices; ++c) choices << Utf8(o->choices[c].choice);
-        q.ppdOptions.insert(keyword, choices);
-        q.ppdDefaults.insert(keyword, Utf8(o->defchoice));
+QString ChoiceText(const ppd_choice_t& c) { return Utf8(c.text[0] ? c.text : c.choice); }
+
+// The remaining PPD options, by group; installable ones are what the queue has set up.
+void ReadPpdOptions(QueueInfo& q, ppd_file_t* ppd) {
+    std::function<void(ppd_group_t*, const QString&)> walk = [&](ppd_group_t* g,
+                                                                 const QString& parent) {
+        const QString group = parent.isEmpty() ? Utf8(g->text[0] ? g->text : g->name) : parent;
+        const bool installable = std::strcmp(g->name, "InstallableOptions") == 0;
+        for (int k = 0; k < g->num_options; ++k) {
+            const ppd_option_t& o = g->options[k];
+            const QString keyword = Utf8(o.keyword);
+            if (kPublicPpdOptions.count(keyword) != 0) continue;
+            DriverOption option;
+            option.Group = group;
+            option.Keyword = keyword;
+            option.Text = Utf8(o.text[0] ? o.text : o.keyword);
+            option.Default = Utf8(o.defchoice);
+            option.Current = option.Default;
+            option.ReadOnly = installable;
+            for (int c = 0; c < o.num_choices; ++c) {
+                option.Choices.push_back({Utf8(o.choices[c].choice), ChoiceText(o.choices[c])});
+            }
+            q.options.push_back(std::move(option));
+        }
+        for (int k = 0; k < g->num_subgroups; ++k) walk(&g->subgroups[k], group);
+    };
+    for (int k = 0; ppd != nullptr && k < ppd->num_groups; ++k) walk(&ppd->groups[k], {});
+}
+
+// A driverless queue's own job attributes with a list of supported values.
+void ReadIppOptions(QueueInfo& q, cups_dest_t* d, cups_dinfo_t* i) {
+    for (const QString& name : q.jobAttributes) {
+        if (kPublicIppOptions.count(name) != 0) continue;
+        const QByteArray n = name.toUtf8();
+        ipp_attribute_t* attr = cupsFindDestSupported(CUPS_HTTP_DEFAULT, d, i, n.constData());
+        if (attr == nullptr || ippGetCount(attr) < 2) continue;
+        const ipp_tag_t tag = ippGetValueTag(attr);
+        if (tag != IPP_TAG_KEYWORD && tag != IPP_TAG_ENUM && tag != IPP_TAG_INTEGER) continue;
+        DriverOption option;
+        option.Group = QStringLiteral("Job");
+        option.Keyword = name;
+        option.Text = Utf8(cupsLocalizeDestOption(CUPS_HTTP_DEFAULT, d, i, n.constData()));
+        for (int k = 0; k < ippGetCount(attr); ++k) {
+            QString value = tag == IPP_TAG_KEYWORD ? Utf8(ippGetString(attr, k, nullptr))
+                                                   : QString::number(ippGetInteger(attr, k));
+            const QByteArray v = value.toUtf8();
+            QString text =
+                Utf8(cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d, i, n.constData(), v.constData()));
+            option.Choices.push_back({value, text.isEmpty() ? value : text});
+        }
+        option.Default = DefaultValue(d, i, n.constData());
+        if (option.Default.isEmpty()) option.Default = option.Choices.front().Keyword;
+        option.Current = option.Default;
+        q.options.push_back(std::move(option));
     }
 }
 
@@ -346,7 +414,11 @@ std::optional<QueueInfo> Load(const QString& name) {
     ReadBins(desc, d, i, ppd.get());
     ReadCapabilities(desc, d, i);
     q.jobAttributes = SupportedValues(d, i, "job-creation-attributes");
-    ReadPrivateOptions(q, ppd.get());
+    if (ppd) {
+        ReadPpdOptions(q, ppd.get());
+    } else {
+        ReadIppOptions(q, d, i);
+    }
     q.fetched = Clock::now();
     return q;
 }
@@ -431,7 +503,7 @@ class CupsBackend final : public PrinterBackend {
 
     void DefaultPrivate(const QString& printer, std::span<uint8_t> part) override {
         const QueueInfo* q = Queue(printer);
-        WritePrivate(part, q != nullptr ? q->ppdDefaults : QMap<QString, QString>{});
+        WritePrivate(part, q != nullptr ? q->Defaults() : QMap<QString, QString>{});
     }
 
     void ValidatePrivate(const QString& printer, std::span<uint8_t> part) override {
@@ -440,13 +512,33 @@ class CupsBackend final : public PrinterBackend {
             WritePrivate(part, {});
             return;
         }
-        QMap<QString, QString> options = q->ppdDefaults;
+        QMap<QString, QString> options = q->Defaults();
         for (auto [key, value] : ReadPrivate(part).asKeyValueRange()) {
-            const bool ppdChoice = q->ppdOptions.value(key).contains(value);
-            const bool ipp = kPublicIppOptions.count(key) == 0 && q->jobAttributes.contains(key);
-            if (ppdChoice || ipp) options.insert(key, value);
+            if (q->Accepts(key, value)) options.insert(key, value);
         }
         WritePrivate(part, options);
+    }
+
+    std::vector<DriverOption> PrivateOptions(const QString& printer,
+                                             std::span<const uint8_t> part) override {
+        const QueueInfo* q = Queue(printer);
+        if (q == nullptr) return {};
+        std::vector<DriverOption> options = q->options;
+        const QMap<QString, QString> values = ReadPrivate(part);
+        for (DriverOption& o : options) {
+            if (!o.ReadOnly) o.Current = values.value(o.Keyword, o.Default);
+        }
+        return options;
+    }
+
+    bool SetPrivateOption(const QString& printer, std::span<uint8_t> part, const QString& keyword,
+                          const QString& value) override {
+        const QueueInfo* q = Queue(printer);
+        if (q == nullptr || !q->Accepts(keyword, value)) return false;
+        QMap<QString, QString> values = ReadPrivate(part);
+        values.insert(keyword, value);
+        WritePrivate(part, values);
+        return true;
     }
 
     void Submit(const PrintJob& job) override {

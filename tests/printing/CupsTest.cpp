@@ -6,6 +6,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DC.h"
 #include "platform/printing/DevMode.h"
+#include "platform/printing/DriverOptions.h"
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
@@ -141,6 +142,42 @@ TEST_F(Cups, PrivatePartKeepsOnlyOptionsTheQueueSupports) {
     ASSERT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER),
               IDOK);
     EXPECT_EQ(text(), "Toner=False\n");
+}
+
+TEST_F(Cups, DriverOptionsFromThePpdWithInstalledOptionsReadOnly) {
+    const QString laser = QString::fromStdU16String(kLaser);
+    std::vector<uint8_t> block(
+        static_cast<std::size_t>(DocumentPropertiesW(0, 0, kLaser.c_str(), nullptr, nullptr, 0)));
+    auto* dm = reinterpret_cast<DEVMODEW*>(block.data());
+    ASSERT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), dm, nullptr, DM_OUT_BUFFER), IDOK);
+    auto find = [&](const QString& keyword) -> std::optional<DriverOption> {
+        for (const DriverOption& o : DriverOptions(laser, block.data(), block.size())) {
+            if (o.Keyword == keyword) return o;
+        }
+        return std::nullopt;
+    };
+    const std::optional<DriverOption> toner = find(QStringLiteral("Toner"));
+    ASSERT_TRUE(toner);
+    EXPECT_EQ(toner->Text, QStringLiteral("Toner Saving"));
+    EXPECT_EQ(toner->Field, 0u);
+    EXPECT_EQ(toner->Current, QStringLiteral("False"));
+    EXPECT_EQ(toner->Choices, (std::vector<DriverChoice>{{"True", "On"}, {"False", "Off"}}));
+    const std::optional<DriverOption> tray = find(QStringLiteral("OptionLowerTray"));
+    ASSERT_TRUE(tray);
+    EXPECT_TRUE(tray->ReadOnly);
+    EXPECT_EQ(tray->Group, QStringLiteral("Installed Options"));
+    EXPECT_EQ(tray->Current, QStringLiteral("True"));
+    ASSERT_TRUE(find(QStringLiteral("DefaultSource")));
+
+    EXPECT_TRUE(SetDriverOption(laser, block.data(), block.size(), QStringLiteral("Toner"),
+                                QStringLiteral("True")));
+    EXPECT_EQ(find(QStringLiteral("Toner"))->Current, QStringLiteral("True"));
+    const std::vector<uint8_t> before = block;
+    EXPECT_FALSE(SetDriverOption(laser, block.data(), block.size(), QStringLiteral("Toner"),
+                                 QStringLiteral("Maybe")));
+    EXPECT_FALSE(SetDriverOption(laser, block.data(), block.size(),
+                                 QStringLiteral("OptionLowerTray"), QStringLiteral("False")));
+    EXPECT_EQ(block, before);
 }
 
 TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
