@@ -92,7 +92,9 @@ TEST_F(DriverOptionsTest, SettingAnOptionEditsAndValidatesTheBlock) {
                                   QString::fromLatin1(c.keyword), QString::fromLatin1(c.value)),
                   c.taken)
             << c.keyword << "=" << c.value;
-        if (!c.taken) EXPECT_EQ(block, before) << c.keyword;
+        if (!c.taken) {
+            EXPECT_EQ(block, before) << c.keyword;
+        }
     }
     const DEVMODEW dm = PublicPart(block);
     EXPECT_EQ(dm.dmPaperSize, DMPAPER_A3);
