@@ -132,7 +132,7 @@ TEST_F(PrintDialogTest, PropertiesEditTheChosenPrintersBlock) {
     WhenModal([](QDialog& print) {
         WhenModal(
             [](QDialog& driver) {
-                Choose(Child<QComboBox>(driver, "Orientation"), QStringLiteral("横"));
+                Choose(Child<QComboBox>(driver, "Orientation"), QStringLiteral("Landscape"));
                 ClickOk(driver);
             },
             &print);

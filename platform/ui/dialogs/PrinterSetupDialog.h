@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QComboBox;
 class QRadioButton;
 
@@ -36,7 +38,7 @@ class PrinterSetupDialog : public QDialog {
     QComboBox* source_;
     QRadioButton* portrait_;
     QRadioButton* landscape_;
-    DriverOptionGroup fields_;
+    std::vector<DriverOption> options_;  // of the block being edited
     bool filling_ = false;
 };
 
