@@ -6,6 +6,7 @@
 #include "tests/printing/CupsJobs.h"
 
 #include <QDateTime>
+#include <QRadioButton>
 
 namespace qv::test {
 namespace {
@@ -79,6 +80,24 @@ TEST_F(CupsDialogs, DotMatrixSourcesByTheirPpdNames) {
         ClickCancel(d);
     });
     EXPECT_FALSE(printer.ShowDialog());
+}
+
+TEST_F(CupsDialogs, SetupDialogChoosesQueuePaperAndSource) {
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(kLaser);
+    WhenModal([](QDialog& d) {
+        Choose(Child<QComboBox>(d, "printerCombo"), kDot);
+        Choose(Child<QComboBox>(d, "paperCombo"), QStringLiteral("B4 (JIS)"));
+        Choose(Child<QComboBox>(d, "sourceCombo"), QStringLiteral("手差し"));
+        Click(Child<QRadioButton>(d, "landscapeRadio"));
+        ClickOk(d);
+    });
+    ASSERT_TRUE(printer.ShowSetupDialog());
+    EXPECT_EQ(printer.PrinterName(), kDot);
+    EXPECT_EQ(printer.PaperNumber(), DMPAPER_B4);
+    EXPECT_EQ(printer.BinName(), QStringLiteral("手差し"));
+    EXPECT_EQ(printer.Orientation(), poLandscape);
+    EXPECT_EQ(printer.DevData(), LiveBlock());
 }
 
 }  // namespace

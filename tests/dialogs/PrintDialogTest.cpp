@@ -143,6 +143,17 @@ TEST_F(PrintDialogTest, PropertiesEditTheChosenPrintersBlock) {
     EXPECT_EQ(LiveDevMode().dmOrientation, DMORIENT_LANDSCAPE);
 }
 
+TEST_F(PrintDialogTest, WithoutPrintersOnlyCancelIsLeft) {
+    PrintingSystem::UseDescribedPrinters({});
+    WhenModal([](QDialog& d) {
+        EXPECT_EQ(Child<QComboBox>(d, "printerCombo")->count(), 0);
+        EXPECT_FALSE(Child<QPushButton>(d, "propertiesButton")->isEnabled());
+        EXPECT_FALSE(DialogButton(d, QDialogButtonBox::Ok)->isEnabled());
+        ClickCancel(d);
+    });
+    EXPECT_FALSE(dialog.Execute());
+}
+
 TEST_F(PrintDialogTest, WithoutADialogDriverTheDialogAnswersCancel) {
     RemoveStandardDialogs();
     EXPECT_FALSE(dialog.Execute());
