@@ -117,10 +117,6 @@ void PrinterSetupDialog::showEvent(QShowEvent* Event) {
     component_.DoShow();
 }
 
-void PrinterSetupDialog::Apply() {
-    WorkingBlock& block = picker_->Block();
-    block.Validate();
-    block.Select();
-}
+void PrinterSetupDialog::Apply() { picker_->Block().Select(); }
 
 }  // namespace qv::dialogs

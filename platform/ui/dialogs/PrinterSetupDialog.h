@@ -21,7 +21,8 @@ class PrinterSetupDialog : public QDialog {
     // Component: raised on show (its OnShow) with itself as Sender.
     PrinterSetupDialog(QWidget* Parent, TPrinterSetupDialog& Component);
 
-    // After OK: the chosen printer with its edited block goes to the printer object.
+    // After OK: the chosen printer with its edited block (each edit validated by the driver)
+    // goes to the printer object.
     void Apply();
 
   protected:
