@@ -29,11 +29,15 @@ set(QV_PUBLIC_HEADERS
   platform/graphics/Picture.h
   platform/graphics/Surfaces.h
   platform/printing/DevMode.h
+  platform/printing/DriverOptions.h
   platform/printing/GlobalMemory.h
   platform/printing/Printer.h
   platform/printing/PrinterBackend.h
   platform/printing/PrinterDescription.h
   platform/printing/PrintingSystem.h
+  platform/printing/StandardDialogs.h
+  platform/ui/dialogs/Clipboard.h
+  platform/ui/dialogs/DialogDriver.h
   printer/LockedDevMode.h
   printer/qvSetPrinter.h
   engine/TextUtils.h
