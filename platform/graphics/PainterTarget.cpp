@@ -46,15 +46,78 @@ QList<qreal> DashPattern(uint32_t style) {
     }
 }
 
+Qt::PenCapStyle CapOf(uint32_t cap) {
+    switch (cap) {
+        case PS_ENDCAP_ROUND:
+            return Qt::RoundCap;
+        case PS_ENDCAP_SQUARE:
+            return Qt::SquareCap;
+        default:
+            return Qt::FlatCap;
+    }
+}
+
+Qt::PenJoinStyle JoinOf(uint32_t join) {
+    switch (join) {
+        case PS_JOIN_ROUND:
+            return Qt::RoundJoin;
+        case PS_JOIN_BEVEL:
+            return Qt::BevelJoin;
+        default:
+            return Qt::MiterJoin;
+    }
+}
+
 QPen ToQPen(const DevicePen& pen) {
     if (pen.IsNull()) return QPen(Qt::NoPen);
     QPen q(pen.color);
     q.setWidthF(pen.width <= 1 ? 0 : pen.width);  // up to one pixel: cosmetic, one pixel wide
-    q.setCapStyle(Qt::FlatCap);
-    q.setJoinStyle(Qt::MiterJoin);
-    if (const QList<qreal> dashes = DashPattern(pen.style); !dashes.isEmpty())
+    q.setCapStyle(CapOf(pen.endCap));
+    q.setJoinStyle(JoinOf(pen.join));
+    q.setMiterLimit(pen.miterLimit);
+    if (!pen.dashes.empty()) {
+        q.setDashPattern(QList<qreal>(pen.dashes.begin(), pen.dashes.end()));
+    } else if (const QList<qreal> dashes = DashPattern(pen.style); !dashes.isEmpty()) {
         q.setDashPattern(dashes);
+    }
     return q;
+}
+
+QPainter::CompositionMode ModeOf(int rop2) {
+    switch (rop2) {
+        case R2_NOT:
+            return QPainter::RasterOp_NotDestination;
+        case R2_XORPEN:
+            return QPainter::RasterOp_SourceXorDestination;
+        case R2_NOTXORPEN:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        case R2_MASKPEN:
+            return QPainter::RasterOp_SourceAndDestination;
+        case R2_MERGEPEN:
+            return QPainter::RasterOp_SourceOrDestination;
+        case R2_NOTCOPYPEN:
+            return QPainter::RasterOp_NotSource;
+        case R2_NOTMASKPEN:
+            return QPainter::RasterOp_NotSourceOrNotDestination;
+        case R2_NOTMERGEPEN:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        case R2_MASKPENNOT:
+            return QPainter::RasterOp_SourceAndNotDestination;
+        case R2_MASKNOTPEN:
+            return QPainter::RasterOp_NotSourceAndDestination;
+        case R2_MERGENOTPEN:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        case R2_MERGEPENNOT:
+            return QPainter::RasterOp_SourceOrNotDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+QBrush ToQBrush(const DeviceBrush& brush) {
+    if (brush.style == BS_HATCHED) return QBrush(brush.color, HatchPattern(brush.hatch));
+    if (brush.style == BS_DIBPATTERN && !brush.pattern.isNull()) return QBrush(brush.pattern);
+    return QBrush(brush.color);
 }
 
 class PainterTarget final : public PaintTarget {
@@ -73,6 +136,27 @@ class PainterTarget final : public PaintTarget {
             return;
         }
         p_.setClipRect(clip->boundingRect());
+    }
+
+    void SetClipPath(const QPainterPath& clip) override { p_.setClipPath(clip); }
+
+    void SetRop2(int rop2) override {
+        rop2_ = rop2;
+        // Raster operations exist on raster surfaces only; elsewhere the pen draws as it is.
+        if (raster_) p_.setCompositionMode(ModeOf(rop2));
+    }
+
+    void Path(const QPainterPath& path, const DevicePen& pen, const DeviceBrush& brush,
+              const DeviceBackground& bk) override {
+        if (rop2_ == R2_NOP) return;
+        if (!brush.IsNull()) {
+            if (brush.style == BS_HATCHED && bk.opaque) p_.fillPath(path, bk.color);
+            p_.fillPath(path, Mixed(ToQBrush(brush)));
+        }
+        if (!pen.IsNull()) {
+            p_.setBrush(Qt::NoBrush);
+            Stroke(pen, bk, [&] { p_.drawPath(path); });
+        }
     }
 
     void Polyline(std::span<const QPointF> points, const DevicePen& pen,
@@ -117,7 +201,8 @@ class PainterTarget final : public PaintTarget {
         }
     }
 
-    void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
+    void Fill(const QPolygonF& box, const DeviceBrush& brush,
+              const DeviceBackground& bk) override {
         if (brush.IsNull()) return;
         const QRectF r = box.boundingRect();
         if (brush.style == BS_HATCHED) {
@@ -213,8 +298,17 @@ class PainterTarget final : public PaintTarget {
             p_.setPen(ToQPen(gap));
             draw();
         }
-        p_.setPen(ToQPen(pen));
+        QPen q = ToQPen(pen);
+        if (q.style() != Qt::NoPen) q.setBrush(Mixed(q.brush()));
+        p_.setPen(q);
         draw();
+    }
+
+    // R2_BLACK and R2_WHITE paint in their own colour whatever the object's.
+    QBrush Mixed(QBrush brush) const {
+        if (rop2_ == R2_BLACK) brush.setColor(Qt::black);
+        if (rop2_ == R2_WHITE) brush.setColor(Qt::white);
+        return brush;
     }
 
     void Setup() {
@@ -253,6 +347,7 @@ class PainterTarget final : public PaintTarget {
     QPainter& p_;
     QTransform device_;
     bool raster_ = false;
+    int rop2_ = R2_COPYPEN;
     QColor textColor_;
 };
 

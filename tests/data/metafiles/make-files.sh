@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes the metafile test data once: drawing.fodg through LibreOffice and drawing.svg through
+# Inkscape, each to EMF and WMF, and the other program's rendering of every file as its reference
+# PNG (LibreOffice 7.4 leaves most shapes of its own EMF out when it reads it back).
+# Needs libreoffice-draw and inkscape (not needed by the tests, which use the committed files).
+set -euo pipefail
+cd "$(dirname "$0")"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home"  # a fresh LibreOffice profile
+mkdir -p "$HOME"
+
+for kind in emf wmf; do
+  soffice --headless --convert-to "$kind" --outdir "$work" drawing.fodg >/dev/null
+  mv "$work/drawing.$kind" "libreoffice.$kind"
+  inkscape drawing.svg --export-type="$kind" --export-filename="inkscape.$kind" 2>/dev/null
+done
+
+for file in inkscape.emf inkscape.wmf; do
+  soffice --headless --convert-to png --outdir "$work" "$file" >/dev/null
+  mv "$work/${file%.*}.png" "$file.png"
+done
+for file in libreoffice.emf libreoffice.wmf; do
+  inkscape "$file" --export-type=png --export-dpi=96 --export-background=white \
+    --export-filename="$file.png" 2>/dev/null
+done
+ls -l libreoffice.* inkscape.*
