@@ -69,9 +69,12 @@ struct BitmapRecord {
     QRect source;
 };
 
-// A filled and outlined path, in device pixels.
+// A filled and outlined path, in device pixels. An upright rectangle or ellipse also keeps its
+// box, to be drawn as the context draws its own.
 struct ShapeRecord {
     QPainterPath path;
+    std::optional<ShapeKind> kind;
+    QPolygonF box;
     DevicePen pen;
     DeviceBrush brush;
     DeviceBackground background;

@@ -320,8 +320,11 @@ DevicePen ImportDevice::DevPen() const {
     if (pen.style == PS_INSIDEFRAME || pen.style > PS_ALTERNATE) pen.style = PS_SOLID;
     pen.color = ColorOf(p.color);
     pen.width = p.cosmetic ? 0 : std::min(std::abs(p.width) * Scale(), kMaxPenPixels);
-    pen.endCap = p.style & PS_ENDCAP_MASK;
-    pen.join = p.style & PS_JOIN_MASK;
+    // Thin lines end before their last point, as the classic lines do.
+    if (pen.width > 1) {
+        pen.endCap = p.style & PS_ENDCAP_MASK;
+        pen.join = p.style & PS_JOIN_MASK;
+    }
     pen.miterLimit = state_.miterLimit;
     const double unit = pen.width > 1 ? pen.width : 1;
     if (pen.style == PS_USERSTYLE) {
@@ -387,7 +390,7 @@ void ImportDevice::Emit(QPainterPath device, const DevicePen& pen, const DeviceB
     if (state_.rop2 == R2_NOP) return;
     device.setFillRule(state_.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     Sync(state_.rop2);
-    recorder_.Shape(ShapeRecord{std::move(device), pen, brush, Background()});
+    recorder_.Shape(ShapeRecord{std::move(device), std::nullopt, {}, pen, brush, Background()});
 }
 
 void ImportDevice::Figure(const QPainterPath& device, bool fill, bool stroke) {
@@ -498,24 +501,48 @@ void ImportDevice::PolyPolyline(std::span<const QPointF> points, std::span<const
     }
 }
 
-void ImportDevice::Rectangle(const QRectF& box) {
-    QPainterPath logical;
-    logical.addRect(box.normalized());
-    Figure(ToDevice().map(logical), true, true);
+QPainterPath ImportDevice::BoxShape(const QRectF& box, QSizeF corner, bool ellipse) const {
+    const QTransform& t = ToDevice();
+    auto shape = [&](const QRectF& r) {
+        QPainterPath p;
+        if (ellipse) {
+            p.addEllipse(r);
+        } else if (corner.isEmpty()) {
+            p.addRect(r);
+        } else {
+            p.addRoundedRect(r, std::min(corner.width() / 2, r.width() / 2),
+                             std::min(corner.height() / 2, r.height() / 2));
+        }
+        return p;
+    };
+    if (t.m12() != 0 || t.m21() != 0) return t.map(shape(box.normalized()));
+    // Without turning, the shape ends a device pixel before its right and bottom edges.
+    QRectF device = t.mapRect(box.normalized());
+    device.adjust(0, 0, -1, -1);
+    corner = QSizeF(std::abs(corner.width() * t.m11()), std::abs(corner.height() * t.m22()));
+    return shape(device.normalized());
 }
+
+void ImportDevice::Rectangle(const QRectF& box) { Box(ShapeKind::Rectangle, box); }
 
 void ImportDevice::RoundRect(const QRectF& box, QSizeF corner) {
-    QPainterPath logical;
-    const QRectF r = box.normalized();
-    logical.addRoundedRect(r, std::min(std::abs(corner.width()) / 2, r.width() / 2),
-                           std::min(std::abs(corner.height()) / 2, r.height() / 2));
-    Figure(ToDevice().map(logical), true, true);
+    Figure(BoxShape(box, QSizeF(std::abs(corner.width()), std::abs(corner.height())), false),
+           true, true);
 }
 
-void ImportDevice::Ellipse(const QRectF& box) {
-    QPainterPath logical;
-    logical.addEllipse(box.normalized());
-    Figure(ToDevice().map(logical), true, true);
+void ImportDevice::Ellipse(const QRectF& box) { Box(ShapeKind::Ellipse, box); }
+
+void ImportDevice::Box(ShapeKind kind, const QRectF& box) {
+    const QPainterPath device = BoxShape(box, {}, kind == ShapeKind::Ellipse);
+    const QTransform& t = ToDevice();
+    if (inPath_ || t.m12() != 0 || t.m21() != 0 || state_.rop2 == R2_NOP) {
+        Figure(device, true, true);
+        return;
+    }
+    const QRectF r = t.mapRect(box.normalized());
+    ShapeRecord shape{device, kind, QPolygonF(r), DevPen(), DevBrush(state_.brush), Background()};
+    Sync(state_.rop2);
+    recorder_.Shape(std::move(shape));
 }
 
 QPainterPath ImportDevice::ArcPath(ArcKind kind, const QRectF& box, QPointF start,

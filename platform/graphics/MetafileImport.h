@@ -189,6 +189,9 @@ class ImportDevice {
     void Sync(int rop2);
     void SetClip(std::optional<QPainterPath> clip);
     QPainterPath Everything() const;
+    // A rectangle, rounded rectangle or ellipse in device pixels.
+    QPainterPath BoxShape(const QRectF& box, QSizeF corner, bool ellipse) const;
+    void Box(ShapeKind kind, const QRectF& box);
     QPainterPath ArcPath(ArcKind kind, const QRectF& box, QPointF start, QPointF end) const;
     // The "to" forms continue the open path's figure at the current position, or start a
     // drawn one there.

@@ -72,7 +72,13 @@ class MetafilePlayer {
                     const ShapeRecord& shape = data.shapes[r.ref];
                     DevicePen pen = shape.pen;
                     pen.width *= scale;
-                    s.target->Path(s.frame.map(shape.path), pen, shape.brush, shape.background);
+                    if (shape.kind) {
+                        s.target->Shape(*shape.kind, s.frame.map(shape.box), pen, shape.brush,
+                                        shape.background);
+                    } else {
+                        s.target->Path(s.frame.map(shape.path), pen, shape.brush,
+                                       shape.background);
+                    }
                 }
                 break;
             case RecordOp::ClipPath:
