@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the metafile test data once: drawing.fodg through LibreOffice and drawing.svg through
-# Inkscape, each to EMF and WMF, and the other program's rendering of every file as its reference
-# PNG (LibreOffice 7.4 leaves most shapes of its own EMF out when it reads it back).
+# Inkscape, each to EMF and WMF, and the other program's rendering of the files as reference PNGs
+# (LibreOffice 7.4 leaves most shapes of its own EMF out when it reads it back).
 # Needs libreoffice-draw and inkscape (not needed by the tests, which use the committed files).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,8 +20,8 @@ for file in inkscape.emf inkscape.wmf; do
   soffice --headless --convert-to png --outdir "$work" "$file" >/dev/null
   mv "$work/${file%.*}.png" "$file.png"
 done
-for file in libreoffice.emf libreoffice.wmf; do
-  inkscape "$file" --export-type=png --export-dpi=96 --export-background=white \
-    --export-filename="$file.png" 2>/dev/null
-done
+# Inkscape reads the Shift-JIS text of a WMF file as Latin-1: LibreOffice's WMF file, the same
+# drawing as its EMF file, is compared with the EMF file's rendering.
+inkscape libreoffice.emf --export-type=png --export-dpi=96 --export-background=white \
+  --export-filename=libreoffice.emf.png 2>/dev/null
 ls -l libreoffice.* inkscape.*
