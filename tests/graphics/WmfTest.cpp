@@ -115,9 +115,6 @@ void PutU16(QByteArray& b, qsizetype at, uint16_t v) {
 INSTANTIATE_TEST_SUITE_P(
     Wmf, BadWmfFile,
     ::testing::Values(BadWmf{"Empty", [](QByteArray& b) { b.clear(); }},
-                      BadWmf{"Truncated", [](QByteArray& b) { b.truncate(b.size() - 10); }},
-                      BadWmf{"RecordSizeLies",
-                             [](QByteArray& b) { PutU16(b, 22 + 18 + 2, 0x7FFF); }},
                       BadWmf{"NoUnitsPerInch", [](QByteArray& b) { PutU16(b, 14, 0); }},
                       BadWmf{"HugeBounds",
                              [](QByteArray& b) {
@@ -126,6 +123,37 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                       BadWmf{"BadHeader", [](QByteArray& b) { PutU16(b, 24, 7); }}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A header that claims more than the file holds (one widely used program counts the placeable
+// header in it) or a record that runs past the end: the file loads up to there.
+TEST(Wmf, CutFilesLoadWhatTheyHold) {
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> edit;
+        bool rectangle, text;
+    } cases[] = {
+        {"HeaderCountsThePlaceableHeader",
+         [](QByteArray& b) {
+             PutU16(b, 22 + 6, static_cast<uint16_t>((b.size() - 22) / 2 + 11));
+         },
+         true, true},
+        {"LastRecordCut", [](QByteArray& b) { b.truncate(b.size() - 10); }, true, false},
+        {"FirstRecordSizeLies", [](QByteArray& b) { PutU16(b, 22 + 18 + 2, 0x7FFF); }, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = Drawing();
+        c.edit(bytes);
+        TMetafile metafile;
+        metafile.LoadFromBytes(bytes);
+        const QImage image = test::Played(metafile);
+        EXPECT_EQ(test::CountPixels(image, image.rect(), test::Exactly(qRgb(255, 0, 0))) > 0,
+                  c.rectangle);
+        // "Hi" below the line to (190, 90).
+        EXPECT_EQ(test::CountPixels(image, QRect(130, 76, 20, 12), test::IsInk) > 0, c.text);
+    }
+}
 
 TEST(Wmf, UnknownRecordsAreSkippedAndOtherObjectsKeepTheirSlot) {
     WmfBuilder b;
