@@ -161,13 +161,14 @@ class PainterTarget final : public PaintTarget {
 
     void Polyline(std::span<const QPointF> points, const DevicePen& pen,
                   const DeviceBackground& bk) override {
-        if (pen.IsNull()) return;
+        if (pen.IsNull() || rop2_ == R2_NOP) return;
         const QPolygonF line(QList<QPointF>(points.begin(), points.end()));
         Stroke(pen, bk, [&] { p_.drawPolyline(line); });
     }
 
     void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
                const DeviceBackground& bk) override {
+        if (rop2_ == R2_NOP) return;
         const QRectF r = box.boundingRect();
         // Right and bottom edges are exclusive; without a pen the interior shrinks by one.
         const QRectF outline(r.x(), r.y(), r.width() - 1, r.height() - 1);
@@ -182,12 +183,8 @@ class PainterTarget final : public PaintTarget {
                     p_.drawEllipse(outline);
                 }
             };
-            if (brush.style == BS_HATCHED) {
-                if (bk.opaque) fill(QBrush(bk.color));
-                fill(QBrush(brush.color, HatchPattern(brush.hatch)));
-            } else {
-                fill(QBrush(brush.color));
-            }
+            if (brush.style == BS_HATCHED && bk.opaque) fill(QBrush(bk.color));
+            fill(Mixed(ToQBrush(brush)));
         }
         if (!pen.IsNull()) {
             p_.setBrush(Qt::NoBrush);
@@ -203,14 +200,10 @@ class PainterTarget final : public PaintTarget {
 
     void Fill(const QPolygonF& box, const DeviceBrush& brush,
               const DeviceBackground& bk) override {
-        if (brush.IsNull()) return;
+        if (brush.IsNull() || rop2_ == R2_NOP) return;
         const QRectF r = box.boundingRect();
-        if (brush.style == BS_HATCHED) {
-            if (bk.opaque) p_.fillRect(r, bk.color);
-            p_.fillRect(r, QBrush(brush.color, HatchPattern(brush.hatch)));
-        } else {
-            p_.fillRect(r, brush.color);
-        }
+        if (brush.style == BS_HATCHED && bk.opaque) p_.fillRect(r, bk.color);
+        p_.fillRect(r, Mixed(ToQBrush(brush)));
     }
 
     void Text(const DeviceText& run) override {
@@ -277,7 +270,7 @@ class PainterTarget final : public PaintTarget {
     }
 
     void Image(const QImage& image, const QRect& source, const QPolygonF& target) override {
-        if (target.size() < 3 || source.isEmpty()) return;
+        if (target.size() < 3 || source.isEmpty() || rop2_ == R2_NOP) return;
         const QPointF tl = target[0], tr = target[1], bl = target[2];
         const double w = source.width(), h = source.height();
         const QTransform t((tr.x() - tl.x()) / w, (tr.y() - tl.y()) / w, (bl.x() - tl.x()) / h,

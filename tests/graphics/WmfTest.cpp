@@ -155,6 +155,25 @@ TEST(Wmf, CutFilesLoadWhatTheyHold) {
     }
 }
 
+// Text is in the code page of its font's character set; advances come per byte and add up per
+// character.
+TEST(Wmf, ShiftJisTextWithByteAdvances) {
+    WmfBuilder b;
+    // IPAGothic, height -20, SHIFTJIS_CHARSET.
+    b.Record(0x02FB, {static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0x8000, 0, 0x5049, 0x4741,
+                      0x746F, 0x6968, 0x0063})
+        .Record(0x012D, {0})
+        // ExtTextOut(10, 40, "日本", advances 10, 12, 9, 11 per byte).
+        .Record(0x0A32, {40, 10, 4, 0, 0xFA93, 0x7B96, 10, 12, 9, 11});
+    TMetafile metafile;
+    metafile.LoadFromBytes(b.Bytes(100, 60, 96));
+    const MetafileData& data = *metafile.Data();
+    EXPECT_EQ(std::u16string(data.text.begin(), data.text.end()), u"日本");
+    EXPECT_EQ(std::vector<int32_t>(data.advances.begin(), data.advances.end()),
+              (std::vector<int32_t>{22, 20}));
+    EXPECT_FALSE(test::BoundingBox(test::Played(metafile)).isEmpty());
+}
+
 TEST(Wmf, UnknownRecordsAreSkippedAndOtherObjectsKeepTheirSlot) {
     WmfBuilder b;
     b.Record(0x00F7, {0x300, 0})            // a palette takes object 0
