@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -71,7 +72,8 @@ Qt::PenJoinStyle JoinOf(uint32_t join) {
 QPen ToQPen(const DevicePen& pen) {
     if (pen.IsNull()) return QPen(Qt::NoPen);
     QPen q(pen.color);
-    q.setWidthF(pen.width <= 1 ? 0 : pen.width);  // up to one pixel: cosmetic, one pixel wide
+    // Up to one pixel: cosmetic, one pixel wide; beyond the largest pen, no wider.
+    q.setWidthF(pen.width > 1 ? std::min(pen.width, 100000.0) : 0);
     q.setCapStyle(CapOf(pen.endCap));
     q.setJoinStyle(JoinOf(pen.join));
     q.setMiterLimit(pen.miterLimit);

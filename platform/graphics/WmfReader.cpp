@@ -120,10 +120,10 @@ QImage DibInRecord(const Reader& r, size_t at) {
                         r.At(at + infoSize), size - at - infoSize);
 }
 
-// A region object: a 20-byte header, then scans (count, top, bottom, count/2 pairs of left and
+// A region object: a 22-byte header, then scans (count, top, bottom, count/2 pairs of left and
 // right, count again) in logical units.
 QPainterPath RegionOf(const Reader& r, size_t at, const QTransform& toDevice) {
-    const uint16_t scans = r.U16(at + 12);
+    const uint16_t scans = r.U16(at + 10);
     size_t p = at + 22;
     QPainterPath region;
     region.setFillRule(Qt::WindingFill);

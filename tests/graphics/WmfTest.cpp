@@ -63,7 +63,8 @@ QByteArray Drawing() {
         .Record(0x01F0, {1})
         .Record(0x0213, {90, 190})  // LineTo(190, 90) from (0, 0)
         // Arial, height -20: object 1 again
-        .Record(0x02FB, {static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0, 0, 0x7241, 0x6169, 0x006C})
+        .Record(0x02FB,
+                {static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0, 0, 0, 0x7241, 0x6169, 0x006C})
         .Record(0x012D, {1})
         .Record(0x0521, {2, 0x6948, 70, 130});  // TextOut(130, 70, "Hi")
     return b.Bytes(200, 100, 96);
@@ -160,7 +161,7 @@ TEST(Wmf, CutFilesLoadWhatTheyHold) {
 TEST(Wmf, ShiftJisTextWithByteAdvances) {
     WmfBuilder b;
     // IPAGothic, height -20, SHIFTJIS_CHARSET.
-    b.Record(0x02FB, {static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0x8000, 0, 0x5049, 0x4741,
+    b.Record(0x02FB, {static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0x8000, 0, 0, 0x5049, 0x4741,
                       0x746F, 0x6968, 0x0063})
         .Record(0x012D, {0})
         // ExtTextOut(10, 40, "日本", advances 10, 12, 9, 11 per byte).
