@@ -162,7 +162,8 @@ class EmfPlayer {
             case EMR_SETMITERLIMIT: {
                 // Written as an integer by some programs and as a float by others.
                 const uint32_t v = r.U32(8);
-                d_.SetMiterLimit(v > 0 && v < 1000 ? static_cast<double>(v) : FloatOf(r, 8));
+                d_.SetMiterLimit(v > 0 && v < 1000 ? static_cast<double>(v)
+                                                   : static_cast<double>(FloatOf(r, 8)));
                 break;
             }
             case EMR_SETARCDIRECTION:

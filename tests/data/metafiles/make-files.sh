@@ -2,6 +2,7 @@
 # Makes the metafile test data once: drawing.fodg through LibreOffice and drawing.svg through
 # Inkscape, each to EMF and WMF, and the other program's rendering of the files as reference PNGs
 # (LibreOffice 7.4 leaves most shapes of its own EMF out when it reads it back).
+# form.fodg becomes form.emf, the playback benchmark's office-suite file.
 # Needs libreoffice-draw and inkscape (not needed by the tests, which use the committed files).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,6 +16,10 @@ for kind in emf wmf; do
   mv "$work/drawing.$kind" "libreoffice.$kind"
   inkscape drawing.svg --export-type="$kind" --export-filename="inkscape.$kind" 2>/dev/null
 done
+
+# The playback benchmark's form.
+soffice --headless --convert-to emf --outdir "$work" form.fodg >/dev/null
+mv "$work/form.emf" form.emf
 
 for file in inkscape.emf inkscape.wmf; do
   soffice --headless --convert-to png --outdir "$work" "$file" >/dev/null
