@@ -68,8 +68,8 @@ std::vector<std::pair<QString, EmfBuilder>> RecordSeeds() {
     add("path", [](EmfBuilder& b) {
         b.Add(EMR_BEGINPATH, {})
             .Add(EMR_MOVETOEX, {10, 90})
-            .Add(EMR_POLYBEZIERTO16, {0, 0, 100, 100, 3, 10 | 10u << 16, 90 | 10u << 16,
-                                      90 | 90u << 16})
+            .Add(EMR_POLYBEZIERTO16,
+                 {0, 0, 100, 100, 3, 10 | 10u << 16, 90 | 10u << 16, 90 | 90u << 16})
             .Add(EMR_POLYLINETO, {0, 0, 100, 100, 1, 50, 95})
             .Add(EMR_CLOSEFIGURE, {})
             .Add(EMR_ENDPATH, {})
@@ -77,8 +77,8 @@ std::vector<std::pair<QString, EmfBuilder>> RecordSeeds() {
     });
     add("polypolygon", [](EmfBuilder& b) {
         b.Add(EMR_SETPOLYFILLMODE, {2})
-            .Add(EMR_POLYPOLYGON16, {0, 0, 100, 100, 2, 6, 3, 3, 10, 90 << 16, 90, 20, 30 << 16,
-                                     40})
+            .Add(EMR_POLYPOLYGON16,
+                 {0, 0, 100, 100, 2, 6, 3, 3, 10, 90 << 16, 90, 20, 30 << 16, 40})
             .Add(EMR_POLYPOLYLINE, {0, 0, 100, 100, 1, 2, 2, 5, 5, 95, 95});
     });
     add("transforms", [](EmfBuilder& b) {
@@ -104,19 +104,53 @@ std::vector<std::pair<QString, EmfBuilder>> RecordSeeds() {
             .Add(EMR_SELECTCLIPPATH, {1})
             .Add(EMR_RECTANGLE, {0, 0, 100, 100})
             .Add(EMR_RESTOREDC, {I(-1)})
-            .Add(EMR_FILLRGN, {0, 0, 100, 100, 48, 1, 32, 1, 1, 16, 0, 0, 100, 100, 70, 70, 90, 90});
+            .Add(EMR_FILLRGN,
+                 {0, 0, 100, 100, 48, 1, 32, 1, 1, 16, 0, 0, 100, 100, 70, 70, 90, 90});
     });
     add("blits", [](EmfBuilder& b) {
         b.Add(EMR_SETROP2, {7})
-            .Add(EMR_BITBLT, {0, 0, 100, 100, 10, 10, 30, 30, 0xF00021, 0, 0, F(1), 0, 0, F(1), 0,
-                              0, 0, 0, 0, 0, 0, 0})
-            .Add(EMR_ALPHABLEND, {0, 0, 100, 100, 10, 10, 40, 40, 0x01800000, 0, 0, F(1), 0, 0,
-                                  F(1), 0, 0, 0, 0, 108, 40, 148, 4, 1, 1, 40, 1, 1,
-                                  1 | 32u << 16, 0, 4, 0, 0, 0, 0, 0x80FF0000})
-            .Add(EMR_GRADIENTFILL, {0, 0, 100, 100, 3, 1, 2, 0, 0, 0xFF00, 0, 100, 0, 0xFF00,
-                                    0xFF00, 50, 100, 0, 0xFF00, 0, 1, 2})
-            .Add(EMR_CREATEDIBPATTERNBRUSHPT, {3, 0, 32, 40, 72, 8, 40, 2, 1, 1 | 32u << 16, 0,
-                                               8, 0, 0, 0, 0, 0x00FF0000, 0x0000FF00})
+            .Add(EMR_BITBLT, {0, 0, 100,  100, 10, 10, 30, 30, 0xF00021, 0, 0, F(1),
+                              0, 0, F(1), 0,   0,  0,  0,  0,  0,        0, 0})
+            .Add(EMR_ALPHABLEND, {0,
+                                  0,
+                                  100,
+                                  100,
+                                  10,
+                                  10,
+                                  40,
+                                  40,
+                                  0x01800000,
+                                  0,
+                                  0,
+                                  F(1),
+                                  0,
+                                  0,
+                                  F(1),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  108,
+                                  40,
+                                  148,
+                                  4,
+                                  1,
+                                  1,
+                                  40,
+                                  1,
+                                  1,
+                                  1 | 32u << 16,
+                                  0,
+                                  4,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0x80FF0000})
+            .Add(EMR_GRADIENTFILL, {0,   0, 100,    100,    3,  1,   2, 0,      0, 0xFF00, 0,
+                                    100, 0, 0xFF00, 0xFF00, 50, 100, 0, 0xFF00, 0, 1,      2})
+            .Add(EMR_CREATEDIBPATTERNBRUSHPT, {3, 0, 32, 40, 72, 8, 40, 2, 1, 1 | 32u << 16, 0, 8,
+                                               0, 0, 0, 0, 0x00FF0000, 0x0000FF00})
             .Add(EMR_SELECTOBJECT, {3})
             .Add(EMR_PIE, {10, 10, 90, 90, 50, 0, 0, 50});
     });
@@ -156,10 +190,27 @@ int main(int argc, char** argv) {
     for (const auto& [name, builder] : RecordSeeds()) Write(emf, name + ".emf", builder.Bytes());
     // Shift-JIS text with byte advances, a polypolygon, a region and a mix mode.
     Write(wmf, QStringLiteral("records.wmf"),
-          Wmf({17, 0, 0x02FB, static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0x8000, 0, 0, 0x5049,
-               0x4741, 0x746F, 0x6968, 0x0063, 4, 0, 0x012D, 0, 13, 0, 0x0A32, 40, 10, 4, 0,
-               0xFA93, 0x7B96, 10, 12, 9, 11, 18, 0, 0x0538, 2, 3, 3, 10, 10, 90, 10, 50, 90, 20,
-               20, 80, 20, 50, 80, 4, 0, 0x0104, 7, 20, 0, 0x06FF, 0, 0, 0, 0, 44, 1, 0, 10, 10,
-               90, 90, 2, 10, 90, 10, 90, 2, 4, 0, 0x012C, 1, 7, 0, 0x041B, 80, 80, 20, 20}));
+          Wmf({17,     0,      0x02FB, static_cast<uint16_t>(-20),
+               0,      0,      0,      400,
+               0,      0x8000, 0,      0,
+               0x5049, 0x4741, 0x746F, 0x6968,
+               0x0063, 4,      0,      0x012D,
+               0,      13,     0,      0x0A32,
+               40,     10,     4,      0,
+               0xFA93, 0x7B96, 10,     12,
+               9,      11,     18,     0,
+               0x0538, 2,      3,      3,
+               10,     10,     90,     10,
+               50,     90,     20,     20,
+               80,     20,     50,     80,
+               4,      0,      0x0104, 7,
+               20,     0,      0x06FF, 0,
+               0,      0,      0,      44,
+               1,      0,      10,     10,
+               90,     90,     2,      10,
+               90,     10,     90,     2,
+               4,      0,      0x012C, 1,
+               7,      0,      0x041B, 80,
+               80,     20,     20}));
     return 0;
 }

@@ -315,8 +315,8 @@ class EmfPlayer {
                 break;
             }
             case EMR_CREATEBRUSHINDIRECT:
-                d_.Create(r.U32(8), ImportDevice::Brush{r.U32(12), r.U32(16) & 0xFFFFFF,
-                                                        r.U32(20), {}});
+                d_.Create(r.U32(8),
+                          ImportDevice::Brush{r.U32(12), r.U32(16) & 0xFFFFFF, r.U32(20), {}});
                 break;
             case EMR_CREATEDIBPATTERNBRUSHPT:
             case EMR_CREATEMONOBRUSH: {
@@ -488,10 +488,10 @@ class EmfPlayer {
         }
         const bool narrow = options & 0x200;  // ETO_SMALL_CHARS
         if (n > r.Size() || !r.Has(at, size_t{n} * (narrow ? 1 : 2))) throw Lying{};
-        const QString text =
-            narrow ? DecodeCharset(QByteArrayView(r.At(at), n), d_.FontCharset())
-                   : QString::fromUtf16(reinterpret_cast<const char16_t*>(r.At(at)),
-                                        static_cast<qsizetype>(n));
+        const QString text = narrow
+                                 ? DecodeCharset(QByteArrayView(r.At(at), n), d_.FontCharset())
+                                 : QString::fromUtf16(reinterpret_cast<const char16_t*>(r.At(at)),
+                                                      static_cast<qsizetype>(n));
         const bool hasBox = !(options & 0x100) && (options & (ETO_OPAQUE | ETO_CLIPPED));
         d_.Text(PointOf(r, 8), options, hasBox ? &box : nullptr, text, {});
     }

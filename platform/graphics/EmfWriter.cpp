@@ -135,10 +135,10 @@ class EmfTarget final : public PaintTarget {
         std::optional<QRect> box;
         if (run.opaqueBox) box = run.opaqueBox->boundingRect().toRect();
         const double length = run.offsets.empty() ? 0 : run.offsets.back();
-        WriteText(run, font.Face(), AngleOf(x), t.map(QPointF(0, run.baseline)), run.text, dx,
-                  box, t.map(QPolygonF(QRectF(0, run.baseline - font.EmPixels(), length,
-                                               2 * font.EmPixels())))
-                           .boundingRect());
+        WriteText(
+            run, font.Face(), AngleOf(x), t.map(QPointF(0, run.baseline)), run.text, dx, box,
+            t.map(QPolygonF(QRectF(0, run.baseline - font.EmPixels(), length, 2 * font.EmPixels())))
+                .boundingRect());
     }
 
     void Image(const QImage& image, const QRect& source, const QPolygonF& target) override {
@@ -162,12 +162,7 @@ class EmfTarget final : public PaintTarget {
         w_.U32(SRCCOPY);
         w_.I32(RoundToInt(target[1].x() - target[0].x()));
         w_.I32(RoundToInt(target[2].y() - target[0].y()));
-        BITMAPINFOHEADER h;
-        h.biWidth = part.width();
-        h.biHeight = part.height();
-        h.biBitCount = 32;
-        w_.Raw(&h, sizeof h);
-        for (int y = part.height() - 1; y >= 0; --y) w_.Raw(part.constScanLine(y), stride);
+        WriteDib(part);
     }
 
   private:
@@ -251,16 +246,15 @@ class EmfTarget final : public PaintTarget {
                 const int32_t advance = RoundToInt((to - from) * scale);
                 WriteText(run, face, AngleOf(t.map(QPointF(1, 0)) - t.map(QPointF(0, 0))),
                           t.map(QPointF(from, run.baseline)), ch, std::span(&advance, 1),
-                          std::nullopt, t.map(QPolygonF(QRectF(from, run.baseline - em, to - from,
-                                                               2 * em)))
-                                            .boundingRect());
+                          std::nullopt,
+                          t.map(QPolygonF(QRectF(from, run.baseline - em, to - from, 2 * em)))
+                              .boundingRect());
                 return;
             }
             // Upright space: origin at the cell's centre, x to the right of the page.
-            const QTransform upright = QTransform().rotate(-90) * QTransform::fromScale(ws, 1) *
-                                       QTransform::fromTranslate(glyph.position.x(),
-                                                                 glyph.position.y()) *
-                                       run.transform;
+            const QTransform upright =
+                QTransform().rotate(-90) * QTransform::fromScale(ws, 1) *
+                QTransform::fromTranslate(glyph.position.x(), glyph.position.y()) * run.transform;
             const double cell = face.WinAscent() + face.WinDescent();
             const double a = cell > 0 ? em * face.WinAscent() / cell : em;
             const double d = em - a;
@@ -271,12 +265,12 @@ class EmfTarget final : public PaintTarget {
             const QPointF vertOrigin(-vertAdvance / 2, (a - d) / 2);
             const QRectF vertBox = raw.boundingRect(glyph.index).translated(vertOrigin);
             const QRectF plainBox = raw.boundingRect(plain);
-            const bool sameShape = glyph.index == plain ||
-                                   (std::abs(vertBox.width() - plainBox.width()) <= em / 10 &&
-                                    std::abs(vertBox.height() - plainBox.height()) <= em / 10);
+            const bool sameShape =
+                glyph.index == plain || (std::abs(vertBox.width() - plainBox.width()) <= em / 10 &&
+                                         std::abs(vertBox.height() - plainBox.height()) <= em / 10);
             const int32_t advance = RoundToInt(plainAdvance * scale);
-            const QRectF bounds = upright.map(QPolygonF(QRectF(-em, -em, 2 * em, 2 * em)))
-                                      .boundingRect();
+            const QRectF bounds =
+                upright.map(QPolygonF(QRectF(-em, -em, 2 * em, 2 * em))).boundingRect();
             if (sameShape) {
                 const QPointF origin = glyph.index == plain
                                            ? QPointF(-plainAdvance / 2, (a - d) / 2)
@@ -354,6 +348,17 @@ class EmfTarget final : public PaintTarget {
         Begin(EMR_ENDPATH, 8);
     }
 
+    // A 32-bit image as a bottom-up DIB: its header, then its rows.
+    void WriteDib(const QImage& rgb32) {
+        BITMAPINFOHEADER h;
+        h.biWidth = rgb32.width();
+        h.biHeight = rgb32.height();
+        h.biBitCount = 32;
+        w_.Raw(&h, sizeof h);
+        const size_t stride = static_cast<size_t>(rgb32.width()) * 4;
+        for (int y = rgb32.height() - 1; y >= 0; --y) w_.Raw(rgb32.constScanLine(y), stride);
+    }
+
     void Reset() {
         Begin(EMR_RESTOREDC, 12);
         w_.I32(-1);
@@ -420,7 +425,8 @@ class EmfTarget final : public PaintTarget {
             key.style |= PS_GEOMETRIC | (pen.endCap & PS_ENDCAP_MASK) | (pen.join & PS_JOIN_MASK);
             if (!pen.dashes.empty()) {
                 key.style = (key.style & ~PS_STYLE_MASK) | PS_USERSTYLE;
-                for (double d : pen.dashes) key.dashes.push_back(std::max(1, RoundToInt(d * width)));
+                for (double d : pen.dashes)
+                    key.dashes.push_back(std::max(1, RoundToInt(d * width)));
             }
         }
         if (pen_ && *pen_ == key) return;
@@ -476,12 +482,7 @@ class EmfTarget final : public PaintTarget {
             w_.U32(40);
             w_.U32(72);
             w_.U32(bits);
-            BITMAPINFOHEADER h;
-            h.biWidth = tile.width();
-            h.biHeight = tile.height();
-            h.biBitCount = 32;
-            w_.Raw(&h, sizeof h);
-            for (int y = tile.height() - 1; y >= 0; --y) w_.Raw(tile.constScanLine(y), stride);
+            WriteDib(tile);
         } else {
             Begin(EMR_CREATEBRUSHINDIRECT, 24);
             w_.U32(kBrush);

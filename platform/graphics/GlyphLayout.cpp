@@ -38,8 +38,6 @@ double LayOutGlyphs(DeviceText& run, uint32_t textAlign) {
     return shift;
 }
 
-
-
 DeviceText PlacedRun(const PlacedText& text, QStringView units, std::span<const int32_t> advances,
                      const QTransform& frame) {
     DeviceText run;

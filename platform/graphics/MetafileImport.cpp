@@ -16,23 +16,6 @@ constexpr uint32_t kMaxObjects = 65535;
 constexpr double kMaxPenPixels = 100000;
 constexpr int kMaxGradientPixels = 2048;
 
-double FixedUnitsPerInch(int mode) {
-    switch (mode) {
-        case MM_LOMETRIC:
-            return 254;
-        case MM_HIMETRIC:
-            return 2540;
-        case MM_LOENGLISH:
-            return 100;
-        case MM_HIENGLISH:
-            return 1000;
-        case MM_TWIPS:
-            return 1440;
-        default:
-            return 0;
-    }
-}
-
 bool Finite(const QTransform& t) {
     for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
         if (!std::isfinite(v) || std::abs(v) > 1e9) return false;
@@ -234,7 +217,8 @@ const QTransform& ImportDevice::ToDevice() const {
                           state_.viewportOrg.x() - state_.windowOrg.x() * sx - origin_.x(),
                           state_.viewportOrg.y() - state_.windowOrg.y() * sy - origin_.y());
     transform_ = state_.world * page;
-    if (!Finite(transform_) || !transform_.isInvertible()) transform_ = QTransform(0, 0, 0, 0, 0, 0);
+    if (!Finite(transform_) || !transform_.isInvertible())
+        transform_ = QTransform(0, 0, 0, 0, 0, 0);
     transformValid_ = true;
     return transform_;
 }
@@ -526,8 +510,8 @@ QPainterPath ImportDevice::BoxShape(const QRectF& box, QSizeF corner, bool ellip
 void ImportDevice::Rectangle(const QRectF& box) { Box(ShapeKind::Rectangle, box); }
 
 void ImportDevice::RoundRect(const QRectF& box, QSizeF corner) {
-    Figure(BoxShape(box, QSizeF(std::abs(corner.width()), std::abs(corner.height())), false),
-           true, true);
+    Figure(BoxShape(box, QSizeF(std::abs(corner.width()), std::abs(corner.height())), false), true,
+           true);
 }
 
 void ImportDevice::Ellipse(const QRectF& box) { Box(ShapeKind::Ellipse, box); }
@@ -664,7 +648,7 @@ void ImportDevice::WidenPath() {
     const DevicePen pen = DevPen();
     QPainterPathStroker stroker;
     stroker.setWidth(std::max(1.0, pen.width));
-    stroker.setCapStyle(pen.endCap == PS_ENDCAP_SQUARE  ? Qt::SquareCap
+    stroker.setCapStyle(pen.endCap == PS_ENDCAP_SQUARE ? Qt::SquareCap
                         : pen.endCap == PS_ENDCAP_FLAT ? Qt::FlatCap
                                                        : Qt::RoundCap);
     stroker.setJoinStyle(pen.join == PS_JOIN_BEVEL   ? Qt::BevelJoin
@@ -774,8 +758,8 @@ void ImportDevice::InvertRegion(const QPainterPath& region) {
 
 // Text.
 
-void ImportDevice::Text(QPointF reference, uint32_t options, const QRectF* box,
-                        const QString& text, std::vector<int32_t> dx) {
+void ImportDevice::Text(QPointF reference, uint32_t options, const QRectF* box, const QString& text,
+                        std::vector<int32_t> dx) {
     PlacedText placed;
     placed.font = state_.font;
     placed.toDevice = ToDevice();
@@ -886,9 +870,11 @@ void ImportDevice::GradientTriangle(const QPointF (&p)[3], const QColor (&c)[3])
         for (int x = 0; x < w; ++x) {
             const QPointF q(box.left() + (x + 0.5) / scale, box.top() + (y + 0.5) / scale);
             const double l1 = ((d[1].x() - q.x()) * (d[2].y() - q.y()) -
-                               (d[2].x() - q.x()) * (d[1].y() - q.y())) / area;
+                               (d[2].x() - q.x()) * (d[1].y() - q.y())) /
+                              area;
             const double l2 = ((d[2].x() - q.x()) * (d[0].y() - q.y()) -
-                               (d[0].x() - q.x()) * (d[2].y() - q.y())) / area;
+                               (d[0].x() - q.x()) * (d[2].y() - q.y())) /
+                              area;
             const double l3 = 1 - l1 - l2;
             if (l1 < 0 || l2 < 0 || l3 < 0) continue;
             const auto channel = [&](auto get) {

@@ -76,8 +76,7 @@ class MetafilePlayer {
                         s.target->Shape(*shape.kind, s.frame.map(shape.box), pen, shape.brush,
                                         shape.background);
                     } else {
-                        s.target->Path(s.frame.map(shape.path), pen, shape.brush,
-                                       shape.background);
+                        s.target->Path(s.frame.map(shape.path), pen, shape.brush, shape.background);
                     }
                 }
                 break;

@@ -116,7 +116,8 @@ size_t MetafileData::ByteSize() const {
     for (const auto& n : nested) bytes += sizeof n + (n ? n->ByteSize() : 0);
     for (const ShapeRecord& s : shapes)
         bytes += sizeof s + static_cast<size_t>(s.path.elementCount()) * 24;
-    for (const QPainterPath& c : clips) bytes += sizeof c + static_cast<size_t>(c.elementCount()) * 24;
+    for (const QPainterPath& c : clips)
+        bytes += sizeof c + static_cast<size_t>(c.elementCount()) * 24;
     bytes += placedTexts.size() * sizeof(PlacedText);
     for (const PlacedImage& i : placedImages)
         bytes += sizeof i + static_cast<size_t>(i.image.sizeInBytes());

@@ -200,8 +200,7 @@ class PainterTarget final : public PaintTarget {
         }
     }
 
-    void Fill(const QPolygonF& box, const DeviceBrush& brush,
-              const DeviceBackground& bk) override {
+    void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
         if (brush.IsNull() || rop2_ == R2_NOP) return;
         const QRectF r = box.boundingRect();
         if (brush.style == BS_HATCHED && bk.opaque) p_.fillRect(r, bk.color);

@@ -303,7 +303,8 @@ class WmfPlayer {
                 d_.Delete(r.U16(p));
                 break;
             case META_FILLREGION:
-                if (const QPainterPath* region = Region(r.U16(p + 2))) d_.FillRegion(*region, r.U16(p));
+                if (const QPainterPath* region = Region(r.U16(p + 2)))
+                    d_.FillRegion(*region, r.U16(p));
                 break;
             case META_FRAMEREGION:
                 if (const QPainterPath* region = Region(r.U16(p + 6)))
@@ -368,8 +369,7 @@ class WmfPlayer {
         while (n < LF_FACESIZE - 1 && r.Has(p + 18 + n, 1) && r.U8(p + 18 + n) != 0) ++n;
         const QString face =
             DecodeCharset(QByteArrayView(r.At(p + 18), static_cast<qsizetype>(n)), lf.lfCharSet);
-        std::copy_n(face.utf16(), std::min<qsizetype>(face.size(), LF_FACESIZE - 1),
-                    lf.lfFaceName);
+        std::copy_n(face.utf16(), std::min<qsizetype>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
         return lf;
     }
 
@@ -402,7 +402,8 @@ class WmfPlayer {
     }
 
     // Byte advances summed per decoded character (UTF-16 unit), or none when they do not match.
-    std::vector<int32_t> PerCharacter(const char* raw, uint16_t n, const std::vector<int32_t>& bytes,
+    std::vector<int32_t> PerCharacter(const char* raw, uint16_t n,
+                                      const std::vector<int32_t>& bytes,
                                       const QString& text) const {
         std::vector<int32_t> dx;
         dx.reserve(static_cast<size_t>(text.size()));
@@ -488,7 +489,8 @@ std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes) {
     if ((type != 1 && type != 2) || headerWords != 9) Invalid("bad header");
     const uint64_t totalWords = file.U32(at + 6);
     if (totalWords < 9) Invalid("truncated file");
-    const size_t end = at + static_cast<size_t>(std::min<uint64_t>(totalWords * 2, file.Size() - at));
+    const size_t end =
+        at + static_cast<size_t>(std::min<uint64_t>(totalWords * 2, file.Size() - at));
     at += 18;
     if (at + 6 > end) Invalid("truncated file");
 

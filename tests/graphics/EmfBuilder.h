@@ -29,9 +29,33 @@ class EmfBuilder {
         return Add(type, words);
     }
     QByteArray Bytes() const {
-        std::vector<uint32_t> all = {emf::EMR_HEADER, 108, 0, 0, 99, 99, 0, 0, 2645, 2645,
-                                     emf::kSignature, 0x10000, 0, count_ + 2, 8, 0, 0, 0,
-                                     1000, 1000, 265, 265, 0, 0, 0, 264583, 264583};
+        std::vector<uint32_t> all = {emf::EMR_HEADER,
+                                     108,
+                                     0,
+                                     0,
+                                     99,
+                                     99,
+                                     0,
+                                     0,
+                                     2645,
+                                     2645,
+                                     emf::kSignature,
+                                     0x10000,
+                                     0,
+                                     count_ + 2,
+                                     8,
+                                     0,
+                                     0,
+                                     0,
+                                     1000,
+                                     1000,
+                                     265,
+                                     265,
+                                     0,
+                                     0,
+                                     0,
+                                     264583,
+                                     264583};
         all.insert(all.end(), records_.begin(), records_.end());
         all.insert(all.end(), {emf::EMR_EOF, 20, 0, 16, 20});
         all[12] = static_cast<uint32_t>(all.size() * 4);

@@ -45,7 +45,8 @@ QByteArray Font(int32_t height, int32_t width, int32_t escapement, uint8_t chars
 // An EXTTEXTOUTA or W record's payload: reference, options, box and the characters.
 QByteArray TextRecord(int32_t x, int32_t y, uint32_t options, RECT box, const QByteArray& chars,
                       uint32_t count) {
-    std::vector<uint32_t> w = {0, 0, 100, 100, 1, F(1), F(1), I(x), I(y), count, 76, options,
+    std::vector<uint32_t> w = {0,           0,          100,          100,           1,  F(1),
+                               F(1),        I(x),       I(y),         count,         76, options,
                                I(box.left), I(box.top), I(box.right), I(box.bottom), 0};
     QByteArray bytes(reinterpret_cast<const char*>(w.data()), static_cast<qsizetype>(w.size() * 4));
     bytes.append(chars);
@@ -82,9 +83,9 @@ TEST_P(Records, DrawAsTheFileSays) {
 // Two squares one inside the other, both drawn the same way round.
 void Squares(EmfBuilder& b, int mode) {
     Fill(b, kRed).Add(EMR_SETPOLYFILLMODE, {I(mode)});
-    b.Add(EMR_POLYPOLYGON16, {0, 0, 100, 100, 2, 8, 4, 4, 10 | 10u << 16, 90 | 10u << 16,
-                              90 | 90u << 16, 10 | 90u << 16, 30 | 30u << 16, 70 | 30u << 16,
-                              70 | 70u << 16, 30 | 70u << 16});
+    b.Add(EMR_POLYPOLYGON16,
+          {0, 0, 100, 100, 2, 8, 4, 4, 10 | 10u << 16, 90 | 10u << 16, 90 | 90u << 16,
+           10 | 90u << 16, 30 | 30u << 16, 70 | 30u << 16, 70 | 70u << 16, 30 | 70u << 16});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,10 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GeometricPenCaps",
              [](EmfBuilder& b) {
                  const uint32_t geometric = PS_GEOMETRIC | PS_SOLID;
-                 b.Add(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, geometric | PS_ENDCAP_FLAT, 10, BS_SOLID,
-                                          kRed, 0, 0})
-                     .Add(EMR_EXTCREATEPEN, {2, 0, 0, 0, 0, geometric | PS_ENDCAP_SQUARE, 10,
-                                             BS_SOLID, kRed, 0, 0})
+                 b.Add(EMR_EXTCREATEPEN,
+                       {1, 0, 0, 0, 0, geometric | PS_ENDCAP_FLAT, 10, BS_SOLID, kRed, 0, 0})
+                     .Add(EMR_EXTCREATEPEN,
+                          {2, 0, 0, 0, 0, geometric | PS_ENDCAP_SQUARE, 10, BS_SOLID, kRed, 0, 0})
                      .Add(EMR_SELECTOBJECT, {1})
                      .Add(EMR_MOVETOEX, {30, 20})
                      .Add(EMR_LINETO, {70, 20})
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
              [](EmfBuilder& b) {
                  Fill(b, RGB(0, 0, 0))
                      .Add(EMR_SETROP2, {R2_NOT})
-                     .Add(EMR_RECTANGLE, {0, 0, 51, 101})    // white becomes black
+                     .Add(EMR_RECTANGLE, {0, 0, 51, 101})  // white becomes black
                      .Add(EMR_SETROP2, {R2_NOP})
                      .Add(EMR_RECTANGLE, {50, 0, 101, 101})  // nothing
                      .Add(EMR_SETROP2, {R2_XORPEN})
@@ -228,16 +229,50 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         Case{"BlitsWithoutBitmap",
              [](EmfBuilder& b) {
-                 Fill(b, kRed).Add(EMR_BITBLT, {0, 0, 100, 100, 10, 10, 30, 30, PATCOPY, 0, 0,
-                                                F(1), 0, 0, F(1), 0, 0, 0, 0, 0, 0, 0, 0});
+                 Fill(b, kRed).Add(EMR_BITBLT,
+                                   {0, 0, 100,  100, 10, 10, 30, 30, PATCOPY, 0, 0, F(1),
+                                    0, 0, F(1), 0,   0,  0,  0,  0,  0,       0, 0});
              },
              [](const QImage& i) { EXPECT_EQ(test::BoundingBox(i, Red), QRect(10, 10, 30, 30)); }},
         Case{"AlphaBlendHalfOpaque",
              [](EmfBuilder& b) {
                  // One red pixel, 32 bits, stretched over 40 x 40 at half opacity.
-                 b.Add(EMR_ALPHABLEND, {0, 0, 100, 100, 10, 10, 40, 40, 0x00800000, 0, 0, F(1), 0,
-                                        0, F(1), 0, 0, 0, 0, 108, 40, 148, 4, 1, 1, 40, 1, 1,
-                                        1 | 32u << 16, 0, 4, 0, 0, 0, 0, 0xFFFF0000});
+                 b.Add(EMR_ALPHABLEND, {0,
+                                        0,
+                                        100,
+                                        100,
+                                        10,
+                                        10,
+                                        40,
+                                        40,
+                                        0x00800000,
+                                        0,
+                                        0,
+                                        F(1),
+                                        0,
+                                        0,
+                                        F(1),
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        108,
+                                        40,
+                                        148,
+                                        4,
+                                        1,
+                                        1,
+                                        40,
+                                        1,
+                                        1,
+                                        1 | 32u << 16,
+                                        0,
+                                        4,
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        0xFFFF0000});
              },
              [](const QImage& i) {
                  const QRgb c = i.pixel(30, 30);
@@ -272,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Fill(b, kRed)
                      .Add(EMR_BEGINPATH, {})
                      .Add(EMR_MOVETOEX, {10, 90})
-                     .Add(EMR_POLYBEZIERTO16, {0, 0, 100, 100, 3, 10 | 10u << 16, 90 | 10u << 16,
-                                               90 | 90u << 16})
+                     .Add(EMR_POLYBEZIERTO16,
+                          {0, 0, 100, 100, 3, 10 | 10u << 16, 90 | 10u << 16, 90 | 90u << 16})
                      .Add(EMR_CLOSEFIGURE, {})
                      .Add(EMR_ENDPATH, {})
                      .Add(EMR_FILLPATH, {0, 0, 100, 100});
@@ -291,14 +326,14 @@ class Text : public ::testing::Test {
     QRect Ink(uint32_t align, int32_t width, int32_t escapement, uint32_t options, RECT box,
               const QString& text = QStringLiteral("Hxxxx")) {
         EmfBuilder b;
-        b.Raw(EMR_EXTCREATEFONTINDIRECTW, Font(-20, width, escapement, ANSI_CHARSET,
-                                               u"Liberation Sans"))
+        b.Raw(EMR_EXTCREATEFONTINDIRECTW,
+              Font(-20, width, escapement, ANSI_CHARSET, u"Liberation Sans"))
             .Add(EMR_SELECTOBJECT, {3})
             .Add(EMR_SETTEXTALIGN, {align})
             .Add(EMR_SETBKMODE, {TRANSPARENT})
             .Add(EMR_SETBKCOLOR, {RGB(0, 0, 255)})
-            .Raw(EMR_EXTTEXTOUTW, TextRecord(50, 50, options, box, Wide(text),
-                                             static_cast<uint32_t>(text.size())));
+            .Raw(EMR_EXTTEXTOUTW,
+                 TextRecord(50, 50, options, box, Wide(text), static_cast<uint32_t>(text.size())));
         image_ = Play(b);
         return test::BoundingBox(image_, test::IsInk);
     }
@@ -329,7 +364,10 @@ TEST(EmfText, EightBitTextInTheFontsCodePage) {
     EmfBuilder b;
     b.Raw(EMR_EXTCREATEFONTINDIRECTW, Font(-20, 0, 0, SHIFTJIS_CHARSET, u"IPAGothic"))
         .Add(EMR_SELECTOBJECT, {3})
-        .Raw(EMR_EXTTEXTOUTA, TextRecord(10, 10, 0, {}, QByteArray("\x93\xfa\x96\x7b" "A"), 5));
+        .Raw(EMR_EXTTEXTOUTA, TextRecord(10, 10, 0, {},
+                                         QByteArray("\x93\xfa\x96\x7b"
+                                                    "A"),
+                                         5));
     TMetafile metafile;
     metafile.LoadFromBytes(b.Bytes());
     const MetafileData& data = *metafile.Data();

@@ -1,6 +1,7 @@
 // Enhanced-metafile export and import, and what bad files do.
 
 #include "platform/core/Exception.h"
+#include "platform/graphics/EmfFormat.h"
 #include "platform/graphics/EmfRecords.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
@@ -93,9 +94,10 @@ using Edit = std::function<void(QByteArray&)>;
 size_t FindRecord(const QByteArray& bytes, uint32_t type, int nth = 1) {
     size_t at = 0;
     while (at + 8 <= static_cast<size_t>(bytes.size())) {
-        uint32_t t, size;
-        std::memcpy(&t, bytes.constData() + at, 4);
-        std::memcpy(&size, bytes.constData() + at + 4, 4);
+        const uint32_t t =
+            emf::Reader(bytes.constData(), static_cast<size_t>(bytes.size())).U32(at);
+        const uint32_t size =
+            emf::Reader(bytes.constData(), static_cast<size_t>(bytes.size())).U32(at + 4);
         if (t == type && --nth == 0) return at;
         if (size == 0) break;
         at += size;
@@ -124,22 +126,24 @@ TEST_P(BadEmf, IsRefusedAndLeavesThePictureAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Emf, BadEmf,
-    ::testing::Values(
-        BadFile{"Empty", [](QByteArray& b) { b.clear(); }},
-        BadFile{"Truncated", [](QByteArray& b) { b.truncate(b.size() / 2); }},
-        BadFile{"HeaderCut", [](QByteArray& b) { b.truncate(60); }},
-        BadFile{
-            "RecordSizeBeyondTheFile",
-            [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 0x7FFFFFF0); }},
-        BadFile{"RecordSizeNotAligned",
-                [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 23); }},
-        BadFile{"HugeFrame",
-                [](QByteArray& b) {
-                    PutU32(b, 32, 0x7FFFFFFF);
-                    PutU32(b, 36, 0x7FFFFFFF);
-                }},
-        BadFile{"NegativeFrame",
-                [](QByteArray& b) { PutU32(b, 32, static_cast<uint32_t>(-5000)); }}),
+    ::testing::Values(BadFile{"Empty", [](QByteArray& b) { b.clear(); }},
+                      BadFile{"Truncated", [](QByteArray& b) { b.truncate(b.size() / 2); }},
+                      BadFile{"HeaderCut", [](QByteArray& b) { b.truncate(60); }},
+                      BadFile{"RecordSizeBeyondTheFile",
+                              [](QByteArray& b) {
+                                  PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 0x7FFFFFF0);
+                              }},
+                      BadFile{"RecordSizeNotAligned",
+                              [](QByteArray& b) {
+                                  PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 23);
+                              }},
+                      BadFile{"HugeFrame",
+                              [](QByteArray& b) {
+                                  PutU32(b, 32, 0x7FFFFFFF);
+                                  PutU32(b, 36, 0x7FFFFFFF);
+                              }},
+                      BadFile{"NegativeFrame",
+                              [](QByteArray& b) { PutU32(b, 32, static_cast<uint32_t>(-5000)); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A record whose counts do not fit ends playback there: what came before stays.

@@ -57,7 +57,7 @@ inline std::vector<bool> Dilated(const std::vector<bool>& mask, QSize size, int 
 struct InkCell {
     int column, row;
     int referenceInk = 0, ourInk = 0;
-    double found = 1;  // share of the reference's ink that ours covers
+    double found = 1;   // share of the reference's ink that ours covers
     double backed = 1;  // share of our ink that the reference covers
 };
 

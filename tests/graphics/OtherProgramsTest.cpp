@@ -24,8 +24,8 @@ QByteArray ReadData(const QString& name) {
 
 // Drawn at 96 dpi, as the references are.
 QImage Rendered(const TMetafile& metafile) {
-    return test::Played(metafile, SIZE{metafile.MMWidth() * 96 / 2540,
-                                       metafile.MMHeight() * 96 / 2540});
+    return test::Played(metafile,
+                        SIZE{metafile.MMWidth() * 96 / 2540, metafile.MMHeight() * 96 / 2540});
 }
 
 struct OtherFile {
@@ -43,18 +43,22 @@ TEST_P(OtherProgram, DrawsWhatTheReaderDraws) {
     TMetafile metafile;
     metafile.LoadFromBytes(ReadData(QString::fromLatin1(file.name)));
     const QImage ours = Rendered(metafile);
-    const QImage reference(QStringLiteral(QV_TEST_DATA_DIR "/metafiles/%1")
-                               .arg(QLatin1String(file.reference)));
+    const QImage reference(
+        QStringLiteral(QV_TEST_DATA_DIR "/metafiles/%1").arg(QLatin1String(file.reference)));
     ASSERT_FALSE(reference.isNull());
     const test::InkComparison ink = test::CompareInk(ours, reference, 8, 6);
     ASSERT_FALSE(ink.size.isEmpty());
     for (const test::InkCell& cell : ink.cells) {
         if (file.referenceWrong.count({cell.column, cell.row})) continue;
-        SCOPED_TRACE(testing::Message() << "cell " << cell.column << "," << cell.row << " ("
-                                        << file.why << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "cell " << cell.column << "," << cell.row << " (" << file.why << ")");
         // Cells with a little ink only are all edges; they count in the totals.
-        if (cell.referenceInk > 60) EXPECT_GE(cell.found, 0.8) << cell.referenceInk;
-        if (cell.ourInk > 60) EXPECT_GE(cell.backed, 0.8) << cell.ourInk;
+        if (cell.referenceInk > 60) {
+            EXPECT_GE(cell.found, 0.8) << cell.referenceInk;
+        }
+        if (cell.ourInk > 60) {
+            EXPECT_GE(cell.backed, 0.8) << cell.ourInk;
+        }
     }
     EXPECT_GE(ink.found, 0.93);
     EXPECT_GE(ink.backed, 0.9);
@@ -69,11 +73,10 @@ constexpr const char* kWhy = "Inkscape draws no hatching and no hairlines";
 
 INSTANTIATE_TEST_SUITE_P(
     Metafiles, OtherProgram,
-    ::testing::Values(
-        OtherFile{"libreoffice.emf", "libreoffice.emf.png", kInkscapeMisses, kWhy},
-        OtherFile{"libreoffice.wmf", "libreoffice.emf.png", kInkscapeMisses, kWhy},
-        OtherFile{"inkscape.emf", "inkscape.emf.png", {}, ""},
-        OtherFile{"inkscape.wmf", "inkscape.wmf.png", {}, ""}),
+    ::testing::Values(OtherFile{"libreoffice.emf", "libreoffice.emf.png", kInkscapeMisses, kWhy},
+                      OtherFile{"libreoffice.wmf", "libreoffice.emf.png", kInkscapeMisses, kWhy},
+                      OtherFile{"inkscape.emf", "inkscape.emf.png", {}, ""},
+                      OtherFile{"inkscape.wmf", "inkscape.wmf.png", {}, ""}),
     [](const auto& test) {
         std::string name = test.param.name;
         std::replace(name.begin(), name.end(), '.', '_');

@@ -134,9 +134,7 @@ TEST(Wmf, CutFilesLoadWhatTheyHold) {
         bool rectangle, text;
     } cases[] = {
         {"HeaderCountsThePlaceableHeader",
-         [](QByteArray& b) {
-             PutU16(b, 22 + 6, static_cast<uint16_t>((b.size() - 22) / 2 + 11));
-         },
+         [](QByteArray& b) { PutU16(b, 22 + 6, static_cast<uint16_t>((b.size() - 22) / 2 + 11)); },
          true, true},
         {"LastRecordCut", [](QByteArray& b) { b.truncate(b.size() - 10); }, true, false},
         {"FirstRecordSizeLies", [](QByteArray& b) { PutU16(b, 22 + 18 + 2, 0x7FFF); }, false,
