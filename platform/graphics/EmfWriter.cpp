@@ -50,8 +50,8 @@ class EmfTarget final : public PaintTarget {
 
     void SetClipPath(const QPainterPath& clip) override {
         clip_.reset();
-        pathClip_ = true;
         Reset();
+        pathClip_ = true;
         SetValue(EMR_SETPOLYFILLMODE, fillMode_,
                  clip.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE);
         WritePath(clip);
@@ -143,6 +143,11 @@ class EmfTarget final : public PaintTarget {
 
     void Image(const QImage& image, const QRect& source, const QPolygonF& target) override {
         if (target.size() < 3 || source.isEmpty()) return;
+        if (image.hasAlphaChannel()) {
+            AlphaImage(image.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                       target);
+            return;
+        }
         const QImage part = image.copy(source).convertToFormat(QImage::Format_RGB32);
         const uint32_t stride = static_cast<uint32_t>(part.width()) * 4;
         const uint32_t bits = stride * static_cast<uint32_t>(part.height());
@@ -346,6 +351,31 @@ class EmfTarget final : public PaintTarget {
             if (closes && points.back() == start) Begin(EMR_CLOSEFIGURE, 8);
         }
         Begin(EMR_ENDPATH, 8);
+    }
+
+    // An image with transparency: blended with its own (premultiplied) alpha.
+    void AlphaImage(const QImage& part, const QPolygonF& target) {
+        const uint32_t bits =
+            static_cast<uint32_t>(part.width()) * 4 * static_cast<uint32_t>(part.height());
+        Begin(EMR_ALPHABLEND, 108 + 40 + bits);
+        Bounds(target.boundingRect());
+        w_.I32(RoundToInt(target[0].x()));
+        w_.I32(RoundToInt(target[0].y()));
+        w_.I32(RoundToInt(target[1].x() - target[0].x()));
+        w_.I32(RoundToInt(target[2].y() - target[0].y()));
+        w_.U32(0x01FF0000);  // AC_SRC_OVER, constant alpha 255, AC_SRC_ALPHA
+        w_.I32(0);
+        w_.I32(0);
+        for (float v : {1.f, 0.f, 0.f, 1.f, 0.f, 0.f}) w_.F32(v);
+        w_.U32(0);
+        w_.U32(DIB_RGB_COLORS);
+        w_.U32(108);
+        w_.U32(40);
+        w_.U32(148);
+        w_.U32(bits);
+        w_.I32(part.width());
+        w_.I32(part.height());
+        WriteDib(part);
     }
 
     // A 32-bit image as a bottom-up DIB: its header, then its rows.

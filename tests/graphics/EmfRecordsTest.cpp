@@ -80,6 +80,17 @@ TEST_P(Records, DrawAsTheFileSays) {
     GetParam().check(Play(b));
 }
 
+// Saved by our writer and read again, the picture still draws as the file said.
+TEST_P(Records, DrawTheSameWhenSavedAgain) {
+    EmfBuilder b;
+    GetParam().build(b);
+    TMetafile read;
+    read.LoadFromBytes(b.Bytes());
+    TMetafile saved;
+    saved.LoadFromBytes(read.SaveToBytes());
+    GetParam().check(test::Played(saved, SIZE{100, 100}));
+}
+
 // Two squares one inside the other, both drawn the same way round.
 void Squares(EmfBuilder& b, int mode) {
     Fill(b, kRed).Add(EMR_SETPOLYFILLMODE, {I(mode)});

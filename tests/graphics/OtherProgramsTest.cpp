@@ -38,10 +38,7 @@ struct OtherFile {
 
 class OtherProgram : public ::testing::TestWithParam<OtherFile> {};
 
-TEST_P(OtherProgram, DrawsWhatTheReaderDraws) {
-    const OtherFile& file = GetParam();
-    TMetafile metafile;
-    metafile.LoadFromBytes(ReadData(QString::fromLatin1(file.name)));
+void ExpectDrawnAsTheReaderDraws(const OtherFile& file, const TMetafile& metafile) {
     const QImage ours = Rendered(metafile);
     const QImage reference(
         QStringLiteral(QV_TEST_DATA_DIR "/metafiles/%1").arg(QLatin1String(file.reference)));
@@ -62,6 +59,21 @@ TEST_P(OtherProgram, DrawsWhatTheReaderDraws) {
     }
     EXPECT_GE(ink.found, 0.93);
     EXPECT_GE(ink.backed, 0.9);
+}
+
+TEST_P(OtherProgram, DrawsWhatTheReaderDraws) {
+    TMetafile metafile;
+    metafile.LoadFromBytes(ReadData(QString::fromLatin1(GetParam().name)));
+    ExpectDrawnAsTheReaderDraws(GetParam(), metafile);
+}
+
+// Saved as EMF by us (the clipboard's and the save command's road) and read back.
+TEST_P(OtherProgram, DrawsTheSameWhenSavedAgain) {
+    TMetafile read;
+    read.LoadFromBytes(ReadData(QString::fromLatin1(GetParam().name)));
+    TMetafile saved;
+    saved.LoadFromBytes(read.SaveToBytes());
+    ExpectDrawnAsTheReaderDraws(GetParam(), saved);
 }
 
 // Inkscape leaves out hatching and hairlines when it reads LibreOffice's files, and reads the
