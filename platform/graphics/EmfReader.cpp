@@ -243,6 +243,16 @@ class EmfPlayer {
             case EMR_POLYBEZIERTO16:
                 Poly(type, r);
                 break;
+            case EMR_POLYDRAW:
+            case EMR_POLYDRAW16: {
+                const bool small = type == EMR_POLYDRAW16;
+                const uint32_t n = r.U32(24);
+                const auto points = Points(r, 28, n, small);
+                const size_t kinds = 28 + size_t{n} * (small ? 4 : 8);
+                if (!r.Has(kinds, n)) throw Lying{};
+                d_.PolyDraw(points, std::span(reinterpret_cast<const uint8_t*>(r.At(kinds)), n));
+                break;
+            }
             case EMR_POLYPOLYLINE:
             case EMR_POLYPOLYLINE16:
             case EMR_POLYPOLYGON:

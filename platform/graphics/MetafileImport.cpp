@@ -452,6 +452,27 @@ void ImportDevice::PolyBezierTo(std::span<const QPointF> points) {
     Continued(device);
 }
 
+void ImportDevice::PolyDraw(std::span<const QPointF> points, std::span<const uint8_t> kinds) {
+    if (points.empty() || kinds.size() != points.size()) return;
+    QPainterPath device = Continue();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const uint8_t kind = static_cast<uint8_t>(kinds[i] & 0xFE);
+        if (kind == 6) {
+            device.moveTo(Dev(points[i]));
+        } else if (kind == 2) {
+            device.lineTo(Dev(points[i]));
+        } else if (kind == 4 && i + 2 < points.size()) {
+            device.cubicTo(Dev(points[i]), Dev(points[i + 1]), Dev(points[i + 2]));
+            i += 2;
+        } else {
+            break;  // a kind that does not exist, or a Bézier without its points
+        }
+        state_.current = points[i];
+        if (kinds[i] & 1) device.closeSubpath();
+    }
+    Continued(device);
+}
+
 void ImportDevice::Polygon(std::span<const QPointF> points) {
     if (points.size() < 2) return;
     QPainterPath device;

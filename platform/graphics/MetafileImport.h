@@ -105,6 +105,8 @@ class ImportDevice {
     void PolylineTo(std::span<const QPointF> points);
     void PolyBezier(std::span<const QPointF> points);
     void PolyBezierTo(std::span<const QPointF> points);
+    // Points with their kinds: 6 move, 2 line, 4 Bézier (three in a row); bit 1 closes.
+    void PolyDraw(std::span<const QPointF> points, std::span<const uint8_t> kinds);
     void Polygon(std::span<const QPointF> points);
     void PolyPolygon(std::span<const QPointF> points, std::span<const uint32_t> counts);
     void PolyPolyline(std::span<const QPointF> points, std::span<const uint32_t> counts);

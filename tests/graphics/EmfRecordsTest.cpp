@@ -313,6 +313,22 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_FALSE(Red(i.pixel(65, 35)));
                  EXPECT_FALSE(Red(i.pixel(35, 65)));
              }},
+        Case{"PolyDrawLinesAndBeziers",
+             [](EmfBuilder& b) {
+                 // Move to (10, 10), line to (90, 10), Bézier down to (10, 90), closed; then
+                 // a separate line from (50, 95) to (90, 95).
+                 b.Add(EMR_CREATEPEN, {1, PS_SOLID, 3, 0, kRed})
+                     .Add(EMR_SELECTOBJECT, {1})
+                     .Add(EMR_POLYDRAW16, {0, 0, 100, 100, 7, 10 | 10u << 16, 90 | 10u << 16,
+                                           90 | 50u << 16, 50 | 90u << 16, 10 | 90u << 16,
+                                           50 | 95u << 16, 90 | 95u << 16, 0x04040206, 0x00020605});
+             },
+             [](const QImage& i) {
+                 EXPECT_TRUE(Red(i.pixel(50, 10)));
+                 EXPECT_TRUE(Red(i.pixel(10, 50)));  // the figure closes back to the start
+                 EXPECT_TRUE(Red(i.pixel(70, 95)));
+                 EXPECT_FALSE(Red(i.pixel(30, 95)));  // a move, not a line
+             }},
         Case{"BezierPathFilledAndStroked",
              [](EmfBuilder& b) {
                  Fill(b, kRed)
