@@ -111,46 +111,10 @@ std::vector<std::pair<QString, EmfBuilder>> RecordSeeds() {
         b.Add(EMR_SETROP2, {7})
             .Add(EMR_BITBLT, {0, 0, 100,  100, 10, 10, 30, 30, 0xF00021, 0, 0, F(1),
                               0, 0, F(1), 0,   0,  0,  0,  0,  0,        0, 0})
-            .Add(EMR_ALPHABLEND, {0,
-                                  0,
-                                  100,
-                                  100,
-                                  10,
-                                  10,
-                                  40,
-                                  40,
-                                  0x01800000,
-                                  0,
-                                  0,
-                                  F(1),
-                                  0,
-                                  0,
-                                  F(1),
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  108,
-                                  40,
-                                  148,
-                                  4,
-                                  1,
-                                  1,
-                                  40,
-                                  1,
-                                  1,
-                                  1 | 32u << 16,
-                                  0,
-                                  4,
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  0x80FF0000})
+            .Add(EMR_ALPHABLEND, qv::test::OnePixelBlend(0x01800000, 0x80FF0000))
             .Add(EMR_GRADIENTFILL, {0,   0, 100,    100,    3,  1,   2, 0,      0, 0xFF00, 0,
                                     100, 0, 0xFF00, 0xFF00, 50, 100, 0, 0xFF00, 0, 1,      2})
-            .Add(EMR_CREATEDIBPATTERNBRUSHPT, {3, 0, 32, 40, 72, 8, 40, 2, 1, 1 | 32u << 16, 0, 8,
-                                               0, 0, 0, 0, 0x00FF0000, 0x0000FF00})
+            .Add(EMR_CREATEDIBPATTERNBRUSHPT, qv::test::RedGreenPattern(3))
             .Add(EMR_SELECTOBJECT, {3})
             .Add(EMR_PIE, {10, 10, 90, 90, 50, 0, 0, 50});
     });

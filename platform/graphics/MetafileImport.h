@@ -55,7 +55,6 @@ class ImportDevice {
     ImportDevice(const ImportDevice&) = delete;
     ImportDevice& operator=(const ImportDevice&) = delete;
 
-    const ImportFrame& Frame() const { return frame_; }
     // The device point (x, y) becomes the picture's corner.
     void SetOrigin(QPointF origin);
 

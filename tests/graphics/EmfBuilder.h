@@ -76,4 +76,20 @@ inline uint32_t F(float f) {
 
 inline uint32_t I(int32_t v) { return static_cast<uint32_t>(v); }
 
+// EMR_ALPHABLEND of one 32-bit pixel (blue, green, red, alpha from its low byte up) stretched
+// over the 40 x 40 square at (10, 10).
+inline std::vector<uint32_t> OnePixelBlend(uint32_t blend, uint32_t pixel) {
+    const std::vector<uint32_t> record = {0, 0,    100, 100, 10, 10, 40,  40, blend, 0, 0, F(1), 0,
+                                          0, F(1), 0,   0,   0,  0,  108, 40, 148,   4, 1, 1};
+    std::vector<uint32_t> bitmap = {40, 1, 1, 1 | 32u << 16, 0, 4, 0, 0, 0, 0, pixel};
+    bitmap.insert(bitmap.begin(), record.begin(), record.end());
+    return bitmap;
+}
+
+// EMR_CREATEDIBPATTERNBRUSHPT into slot: a 2 x 1 tile of 32 bits, red then green.
+inline std::vector<uint32_t> RedGreenPattern(uint32_t slot) {
+    return {slot,          0, 32, 40, 72, 8, 40, 2,          1,
+            1 | 32u << 16, 0, 8,  0,  0,  0, 0,  0x00FF0000, 0x0000FF00};
+}
+
 }  // namespace qv::test

@@ -211,9 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DibPatternBrush",
              [](EmfBuilder& b) {
                  // A 2 x 1 tile, 32 bits: red then green.
-                 b.Add(EMR_CREATEDIBPATTERNBRUSHPT,
-                       {1, DIB_RGB_COLORS, 32, 40, 72, 8, 40, 2, 1, 1 | 32u << 16, 0, 8, 0, 0, 0, 0,
-                        0x00FF0000, 0x0000FF00})
+                 b.Add(EMR_CREATEDIBPATTERNBRUSHPT, test::RedGreenPattern(1))
                      .Add(EMR_SELECTOBJECT, {1})
                      .Add(EMR_SELECTOBJECT, {kStockObject | NULL_PEN})
                      .Add(EMR_RECTANGLE, {0, 0, 101, 101});
@@ -248,42 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AlphaBlendHalfOpaque",
              [](EmfBuilder& b) {
                  // One red pixel, 32 bits, stretched over 40 x 40 at half opacity.
-                 b.Add(EMR_ALPHABLEND, {0,
-                                        0,
-                                        100,
-                                        100,
-                                        10,
-                                        10,
-                                        40,
-                                        40,
-                                        0x00800000,
-                                        0,
-                                        0,
-                                        F(1),
-                                        0,
-                                        0,
-                                        F(1),
-                                        0,
-                                        0,
-                                        0,
-                                        0,
-                                        108,
-                                        40,
-                                        148,
-                                        4,
-                                        1,
-                                        1,
-                                        40,
-                                        1,
-                                        1,
-                                        1 | 32u << 16,
-                                        0,
-                                        4,
-                                        0,
-                                        0,
-                                        0,
-                                        0,
-                                        0xFFFF0000});
+                 b.Add(EMR_ALPHABLEND, test::OnePixelBlend(0x00800000, 0xFFFF0000));
              },
              [](const QImage& i) {
                  const QRgb c = i.pixel(30, 30);
