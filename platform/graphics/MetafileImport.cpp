@@ -15,6 +15,9 @@ constexpr int64_t kMaxPixels = 1'000'000;
 constexpr uint32_t kMaxObjects = 65535;
 constexpr double kMaxPenPixels = 100000;
 constexpr int kMaxGradientPixels = 2048;
+constexpr int kMaxTrianglePixels = 1024;
+// Image pixels one picture keeps, however many images its records carry.
+constexpr int64_t kMaxImagePixels = 32 << 20;
 
 bool Finite(const QTransform& t) {
     for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
@@ -819,7 +822,7 @@ void ImportDevice::Text(QPointF reference, uint32_t options, const QRectF* box, 
 void ImportDevice::Image(const QRectF& dest, const QImage& image, const QRect& source,
                          uint32_t rop) {
     const int mix = MixOf(rop);
-    if (!mix || image.isNull() || source.isEmpty()) return;
+    if (!mix || image.isNull() || source.isEmpty() || !Budget(image)) return;
     Sync(mix);
     const QTransform& t = ToDevice();
     QPolygonF corners;
@@ -879,7 +882,7 @@ void ImportDevice::GradientTriangle(const QPointF (&p)[3], const QColor (&c)[3])
     const QPointF d[3] = {Dev(p[0]), Dev(p[1]), Dev(p[2])};
     const QRectF box = QPolygonF({d[0], d[1], d[2]}).boundingRect();
     if (box.isEmpty()) return;
-    const double scale = std::min(1.0, kMaxGradientPixels / std::max(box.width(), box.height()));
+    const double scale = std::min(1.0, kMaxTrianglePixels / std::max(box.width(), box.height()));
     const int w = std::max(1, static_cast<int>(std::ceil(box.width() * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(box.height() * scale)));
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -909,10 +912,18 @@ void ImportDevice::GradientTriangle(const QPointF (&p)[3], const QColor (&c)[3])
                                 channel([](const QColor& k) { return k.blue(); })));
         }
     }
+    if (!Budget(image)) return;
     Sync(state_.rop2);
     QPolygonF corners;
     corners << box.topLeft() << box.topRight() << box.bottomLeft();
     recorder_.PlaceImage(PlacedImage{image, image.rect(), corners});
+}
+
+bool ImportDevice::Budget(const QImage& image) {
+    const int64_t pixels = int64_t{image.width()} * image.height();
+    if (pixels > kMaxImagePixels - imagePixels_) return false;
+    imagePixels_ += pixels;
+    return true;
 }
 
 std::shared_ptr<const MetafileData> ImportDevice::Finish() { return recorder_.Finish(); }

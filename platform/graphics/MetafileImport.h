@@ -199,6 +199,8 @@ class ImportDevice {
     QPainterPath Continue() const;
     void Continued(const QPainterPath& device);
     void Draw(const QPainterPath& device) { Figure(device, false, true); }
+    // False once the picture's images would hold more pixels than any picture keeps.
+    bool Budget(const QImage& image);
 
     ImportFrame frame_;
     MetafileRecorder recorder_;
@@ -213,6 +215,7 @@ class ImportDevice {
     uint32_t clipSerial_ = 0;
     uint32_t emittedClip_ = 0;
     int emittedRop2_ = R2_COPYPEN;
+    int64_t imagePixels_ = 0;
 };
 
 }  // namespace qv

@@ -350,6 +350,49 @@ TEST_F(Text, AlignmentClippingBoxAndTurning) {
     EXPECT_NEAR(narrow.height(), left.height(), 1);
 }
 
+// However many images a file carries, a picture keeps 32 Mpixels of them.
+TEST(EmfImages, APictureKeepsABoundedNumberOfPixels) {
+    // A 2048 x 2048 one-bit DIB (black and white), stretched over the picture, ten times.
+    const uint32_t side = 2048, bits = side / 8 * side;
+    std::vector<uint32_t> record = {0,
+                                    0,
+                                    100,
+                                    100,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    side,
+                                    side,
+                                    80,
+                                    48,
+                                    128,
+                                    bits,
+                                    DIB_RGB_COLORS,
+                                    SRCCOPY,
+                                    100,
+                                    100,
+                                    40,
+                                    side,
+                                    side,
+                                    1 | 1u << 16,
+                                    0,
+                                    bits,
+                                    0,
+                                    0,
+                                    2,
+                                    0,
+                                    0,
+                                    0xFFFFFF};
+    record.resize(record.size() + bits / 4, 0x00FF00FFu);
+    EmfBuilder b;
+    for (int i = 0; i < 10; ++i) b.Add(EMR_STRETCHDIBITS, record);
+    TMetafile metafile;
+    metafile.LoadFromBytes(b.Bytes());
+    EXPECT_EQ(metafile.Data()->placedImages.size(), 8u);
+    EXPECT_FALSE(test::BoundingBox(test::Played(metafile, SIZE{100, 100})).isEmpty());
+}
+
 TEST(EmfText, EightBitTextInTheFontsCodePage) {
     EmfBuilder b;
     b.Raw(EMR_EXTCREATEFONTINDIRECTW, Font(-20, 0, 0, SHIFTJIS_CHARSET, u"IPAGothic"))
