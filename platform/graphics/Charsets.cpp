@@ -1,3 +1,5 @@
+// Code pages of the font character sets, through Qt's decoders (ICU).
+
 #include "platform/graphics/Charsets.h"
 
 #include <QStringDecoder>

@@ -1,3 +1,5 @@
+// Glyph placement of text runs, for the device context and for text read from picture files.
+
 #include "platform/graphics/GlyphLayout.h"
 
 #include "platform/graphics/MetafileData.h"

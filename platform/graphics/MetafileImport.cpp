@@ -1,3 +1,5 @@
+// The import device: the drawing state of a picture file while it is read, and its records.
+
 #include "platform/graphics/MetafileImport.h"
 
 #include "platform/graphics/DeviceMath.h"
