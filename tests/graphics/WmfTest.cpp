@@ -173,6 +173,27 @@ TEST(Wmf, ShiftJisTextWithByteAdvances) {
     EXPECT_FALSE(test::BoundingBox(test::Played(metafile)).isEmpty());
 }
 
+// A region object (header, then scans of left-right pairs) selected as the clip.
+TEST(Wmf, SelectedRegionClips) {
+    WmfBuilder b;
+    b.Record(0x02FC, {0, 0x00FF, 0, 0})  // red brush: object 0
+        .Record(0x012D, {0})
+        .Record(0x02FA, {5 /* PS_NULL */, 0, 0, 0, 0})  // object 1
+        .Record(0x012D, {1})
+        // Region, object 2: one scan from y 10 to 30 with x 10-20 and 30-40.
+        .Record(0x06FF, {0, 6, 0, 0, 0, 1, 0, 10, 10, 40, 30, 4, 10, 30, 10, 20, 30, 40, 4})
+        .Record(0x012C, {2})
+        .Record(0x041B, {50, 50, 0, 0});  // Rectangle(0, 0, 50, 50)
+    TMetafile metafile;
+    metafile.LoadFromBytes(b.Bytes(50, 50, 96));
+    const QImage image = test::Played(metafile);
+    const auto red = test::Exactly(qRgb(255, 0, 0));
+    EXPECT_EQ(test::CountPixels(image, QRect(12, 12, 6, 16), red), 6 * 16);
+    EXPECT_EQ(test::CountPixels(image, QRect(32, 12, 6, 16), red), 6 * 16);
+    EXPECT_EQ(test::CountPixels(image, QRect(22, 12, 6, 16), red), 0);  // between the pairs
+    EXPECT_EQ(test::CountPixels(image, QRect(12, 35, 6, 10), red), 0);  // below the scan
+}
+
 TEST(Wmf, UnknownRecordsAreSkippedAndOtherObjectsKeepTheirSlot) {
     WmfBuilder b;
     b.Record(0x00F7, {0x300, 0})            // a palette takes object 0
