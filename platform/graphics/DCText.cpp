@@ -3,6 +3,7 @@
 #include "platform/graphics/DeviceMath.h"
 #include "platform/graphics/FontFace.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/GlyphLayout.h"
 #include "platform/graphics/MetafileRecorder.h"
 #include "platform/graphics/PaintTarget.h"
 
@@ -12,33 +13,6 @@
 
 namespace qv {
 namespace {
-
-// Calls f(index, codepoint, units) for every character; a surrogate pair is one character.
-template <typename F>
-void ForEachChar(QStringView text, F&& f) {
-    for (qsizetype i = 0; i < text.size();) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text[i + 1].unicode())) {
-            f(i, QChar::surrogateToUcs4(u, text[i + 1].unicode()), 2);
-            i += 2;
-        } else {
-            f(i, char32_t{u}, 1);
-            ++i;
-        }
-    }
-}
-
-// The face, glyph and device advance of every character of text, each face looked up once for
-// the whole run. The result is scratch space of this thread, valid until the next call.
-const std::vector<FontInstance::Char>& MapText(const FontInstance& font, QStringView text) {
-    thread_local std::vector<char32_t> codes;
-    thread_local std::vector<FontInstance::Char> chars;
-    codes.clear();
-    ForEachChar(text, [&](qsizetype, char32_t ch, int) { codes.push_back(ch); });
-    font.Map(codes, chars);
-    return chars;
-}
 
 struct PrefixedText {
     QString text;
@@ -191,16 +165,8 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     run.offsets.push_back(std::round(logical * sx));
     const double width = run.offsets.back();
 
-    double shift = 0;
-    const uint32_t horizontal = state_.textAlign & TA_CENTER;
-    if (horizontal == TA_CENTER) {
-        shift = -width / 2;
-    } else if (horizontal == TA_RIGHT) {
-        shift = -width;
-    }
+    const double shift = LayOutGlyphs(run, state_.textAlign);
     const double ascent = font->Ascent(), descent = font->Descent();
-    const uint32_t vertical = state_.textAlign & TA_BASELINE;
-    run.baseline = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -descent : ascent;
 
     const QPointF origin = LogicalToDevice(QPointF(x, y));
     QTransform toDevice;
@@ -209,23 +175,6 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     toDevice.translate(shift, 0);
     run.transform = toDevice * state_.base;
 
-    run.glyphs.reserve(static_cast<size_t>(text.size()));
-    const bool verticalFont = font->Vertical();
-    const double cellCentre = run.baseline + (descent - ascent) / 2;
-    const std::vector<FontInstance::Char>& chars = MapText(*font, text);
-    size_t c = 0;
-    ForEachChar(text, [&](qsizetype i, char32_t ch, int units) {
-        const FontInstance::Char& mapped = chars[c++];
-        const FontFace& face = *mapped.face;
-        const double from = run.offsets[static_cast<size_t>(i)];
-        const double to = run.offsets[static_cast<size_t>(i + units)];
-        if (verticalFont && IsUprightInVertical(ch)) {
-            run.glyphs.push_back(
-                {&face, face.VerticalGlyph(ch), QPointF((from + to) / 2, cellCentre), true});
-        } else {
-            run.glyphs.push_back({&face, mapped.glyph, QPointF(from, run.baseline), false});
-        }
-    });
     run.color = ColorOf(state_.textColor);
     run.underline = lf.lfUnderline != 0;
     run.strikeOut = lf.lfStrikeOut != 0;

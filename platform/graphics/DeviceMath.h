@@ -1,6 +1,7 @@
 #pragma once
 
-// Conversions every drawing path shares: doubles to whole device units, COLORREF to QColor.
+// Conversions every drawing path shares: doubles to whole device units, COLORREF to QColor,
+// the units of the fixed mapping modes.
 
 #include "platform/graphics/GdiTypes.h"
 
@@ -32,5 +33,23 @@ int32_t SumOf(It first, It last) {
 }
 
 inline QColor ColorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Logical units per inch of the fixed mapping modes (0: not a fixed mode).
+inline double FixedUnitsPerInch(int mode) {
+    switch (mode) {
+        case MM_LOMETRIC:
+            return 254;
+        case MM_HIMETRIC:
+            return 2540;
+        case MM_LOENGLISH:
+            return 100;
+        case MM_HIENGLISH:
+            return 1000;
+        case MM_TWIPS:
+            return 1440;
+        default:
+            return 0;
+    }
+}
 
 }  // namespace qv

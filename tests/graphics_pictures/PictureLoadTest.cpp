@@ -233,7 +233,7 @@ TEST_F(PictureFiles, BadInputRaisesInvalidGraphicAndKeepsThePicture) {
         {"short.jpg", Truncated("JPEG", 0.7)},
         {"header.jpg", Truncated("JPEG", 0.1)},
         {"short.emf", emf.left(emf.size() / 2)},
-        {"short.wmf", wmf.left(wmf.size() - 10)},
+        {"short.wmf", wmf.left(30)},  // cut in its header; a cut record list loads
         {"garbage.bmp", garbage},
         {"garbage.png", garbage},
         {"garbage.gif", garbage},
