@@ -23,15 +23,15 @@ TControl::~TControl() {
     UnmapControl(this);
     FFilter.reset();  // no more events for a control that is going away
     if (FWidget) {
-        if (auto* plain = dynamic_cast<ControlWidget*>(FWidget.data())) plain->Detach();
-        delete FWidget.data();
+        if (auto* plain = dynamic_cast<ControlWidget*>(FWidget)) plain->Detach();
+        delete FWidget;
     }
 }
 
 void TControl::SetWidget(QWidget* AWidget) {
     if (FWidget) {
         MapWidget(FWidget, nullptr);
-        delete FWidget.data();
+        delete FWidget;
     }
     FWidget = AWidget;
     FWidget->hide();
