@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace qv {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
@@ -258,8 +260,8 @@ void TControl::BringToFront() {
         return;
     }
     auto& list = FParent->FControls;
-    list.erase(std::find(list.begin(), list.end(), this));
-    list.push_back(this);
+    const auto it = std::find(list.begin(), list.end(), this);
+    std::rotate(it, it + 1, list.end());
     FParent->RestackWidgets();
 }
 
@@ -269,8 +271,8 @@ void TControl::SendToBack() {
         return;
     }
     auto& list = FParent->FControls;
-    list.erase(std::find(list.begin(), list.end(), this));
-    list.insert(list.begin(), this);
+    const auto it = std::find(list.begin(), list.end(), this);
+    std::rotate(list.begin(), it, it + 1);
     FParent->RestackWidgets();
 }
 

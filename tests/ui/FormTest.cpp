@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -178,6 +179,21 @@ TEST(Form, CanResizeLimitsCodeAndUser) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form.Width(), 350);
     EXPECT_EQ(form.Height(), 400 + frame);
+}
+
+TEST(Form, ScreenCentrePlacesTheOuterBoundsOnFirstShow) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    form.SetPosition(poScreenCenter);
+    form.Show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(form.Left(), (screen.width() - 300) / 2);
+    EXPECT_EQ(form.Top(), (screen.height() - 200) / 2);
+    EXPECT_EQ(form.Width(), 300);
+    form.Hide();
+    form.SetBounds(10, 20, 300, 200);
+    form.Show();  // only the first show places it
+    EXPECT_EQ(form.Left(), 10);
 }
 
 TEST(Form, ScreenListsFormsInCreationOrderAndMainFormEndsTheRun) {
