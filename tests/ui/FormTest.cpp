@@ -153,6 +153,39 @@ TEST(Form, RefusedMoveKeepsThePlace) {
     EXPECT_EQ(form.Left(), 50);
 }
 
+// As the preview window embeds itself when it is about to show.
+class TEmbeddingForm : public TForm {
+  public:
+    using TForm::TForm;
+    TWinControl* Host = nullptr;
+    bool ShownBeforeOnShow = true;
+    void HandleShowingChanged() override {
+        if (Visible() && Host != nullptr) {
+            SetParent(Host);
+            SetAlign(alClient);
+        }
+        TForm::HandleShowingChanged();
+    }
+};
+
+TEST(Form, EmbeddingWhileShowingShowsOnlyAfterTheShowEvent) {
+    TForm host(nullptr);
+    host.SetClientSize(400, 300);
+    auto& panel = *new TPanel(&host);
+    panel.SetParent(&host);
+    panel.SetAlign(alClient);
+    panel.SetBevelOuter(bvNone);
+    host.Show();
+    TEmbeddingForm form(nullptr);
+    form.Host = &panel;
+    form.OnShow = [&](TComponent*) { form.ShownBeforeOnShow = !form.Widget()->isHidden(); };
+    form.Show();
+    EXPECT_FALSE(form.ShownBeforeOnShow);
+    EXPECT_TRUE(form.Widget()->isVisible());
+    EXPECT_EQ(form.Parent(), &panel);
+    EXPECT_EQ(form.Widget()->geometry(), QRect(0, 0, 400, 300));
+}
+
 TEST(Form, ShowingChangedWrapsTheShowEvent) {
     TFixedForm form(nullptr);
     form.OnShow = [&](TComponent*) { form.Steps << "OnShow"; };
