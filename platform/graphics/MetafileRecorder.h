@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace qv {
 
@@ -37,9 +38,12 @@ class MetafileRecorder {
     std::shared_ptr<const MetafileData> Finish();
 
   private:
+    // Appends text and its run; returns the run's place.
+    uint32_t AddText(QStringView text, std::span<const int32_t> advances, uint32_t options,
+                     const RECT* rect);
     uint32_t ObjectIndex(const std::shared_ptr<GdiObject>& object);
     std::shared_ptr<MetafileData> data_;
-    std::map<const GdiObject*, uint32_t> objectIndex_;
+    std::map<std::string, uint32_t> objectIndex_;
 };
 
 }  // namespace qv
