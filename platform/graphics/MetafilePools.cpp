@@ -54,6 +54,20 @@ unsigned IndexBits(size_t values) {
                                  : 0;
 }
 
+size_t IndexOf(const Palette& palette, size_t size, int32_t value) {
+    return static_cast<size_t>(
+        std::find(palette.begin(), palette.begin() + static_cast<ptrdiff_t>(size), value) -
+        palette.begin());
+}
+
+// The size of palette with value in it; PaletteLimit + 1 when it does not fit.
+size_t WithValue(Palette& palette, size_t size, int32_t value) {
+    if (IndexOf(palette, size, value) < size) return size;
+    if (size == PaletteLimit) return PaletteLimit + 1;
+    palette[size] = value;
+    return size + 1;
+}
+
 // Reads count palette values at p.
 size_t ReadPalette(const uint8_t*& p, const uint8_t* end, Palette& palette) {
     const size_t k = std::min<size_t>(GetVarint(p, end), PaletteLimit);
@@ -209,16 +223,8 @@ uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, u
     const auto place = static_cast<uint32_t>(bytes_.size());
     Palette own{};
     size_t k = 0;
-    for (const int32_t a : advances) {
-        if (std::find(own.begin(), own.begin() + static_cast<ptrdiff_t>(k), a) !=
-            own.begin() + static_cast<ptrdiff_t>(k))
-            continue;
-        if (k == PaletteLimit) {
-            k = PaletteLimit + 1;
-            break;
-        }
-        own[k++] = a;
-    }
+    for (size_t i = 0; i < advances.size() && k <= PaletteLimit; ++i)
+        k = WithValue(own, k, advances[i]);
     // Runs in one font take the same few advances: a run uses the palette an earlier run stored
     // when its values are all there and the indices stay as short; a stored palette also takes
     // the values of the one before it while its indices stay as short, for later runs to share.
@@ -230,16 +236,8 @@ uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, u
         const RunHeader last = ReadHeader(bytes_.data(), palettePlace_, end);
         Palette merged = last.palette;
         size_t mergedSize = last.paletteSize;
-        for (size_t i = 0; i < k && mergedSize <= PaletteLimit; ++i) {
-            if (std::find(merged.begin(), merged.begin() + static_cast<ptrdiff_t>(mergedSize),
-                          own[i]) != merged.begin() + static_cast<ptrdiff_t>(mergedSize))
-                continue;
-            if (mergedSize == PaletteLimit) {
-                mergedSize = PaletteLimit + 1;
-                break;
-            }
-            merged[mergedSize++] = own[i];
-        }
+        for (size_t i = 0; i < k && mergedSize <= PaletteLimit; ++i)
+            mergedSize = WithValue(merged, mergedSize, own[i]);
         if (IndexBits(mergedSize) <= IndexBits(k)) {
             shared = mergedSize == last.paletteSize;
             palette = merged;
@@ -276,10 +274,7 @@ uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, u
     const unsigned perByte = 8 / bits;
     uint8_t packed = 0;
     for (size_t i = 0; i < advances.size(); ++i) {
-        const auto index = static_cast<unsigned>(
-            std::find(palette.begin(), palette.begin() + static_cast<ptrdiff_t>(size),
-                      advances[i]) -
-            palette.begin());
+        const auto index = static_cast<unsigned>(IndexOf(palette, size, advances[i]));
         packed |= static_cast<uint8_t>(index << ((i % perByte) * bits));
         if (i % perByte == perByte - 1 || i + 1 == advances.size()) {
             bytes_.push_back(packed);
