@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <stdexcept>
 
 namespace qv {
@@ -54,10 +55,14 @@ unsigned IndexBits(size_t values) {
                                  : 0;
 }
 
+// The index of value among the first size entries of palette, or size. Compares all entries
+// without branching, which the compiler turns into a few vector compares.
 size_t IndexOf(const Palette& palette, size_t size, int32_t value) {
-    return static_cast<size_t>(
-        std::find(palette.begin(), palette.begin() + static_cast<ptrdiff_t>(size), value) -
-        palette.begin());
+    uint32_t hits = 0;
+    for (size_t i = 0; i < PaletteLimit; ++i)
+        hits |= static_cast<uint32_t>(palette[i] == value) << i;
+    hits &= (1u << size) - 1;
+    return hits ? static_cast<size_t>(std::countr_zero(hits)) : size;
 }
 
 // The size of palette with value in it; PaletteLimit + 1 when it does not fit.
@@ -133,11 +138,12 @@ const uint8_t* ForEachAdvance(const RunHeader& h, const uint8_t* end, F&& f) {
         for (uint32_t i = 0; i < n; ++i) f(i, h.palette[0]);
         return p;
     }
-    const unsigned perByte = 8 / h.bits, mask = (1u << h.bits) - 1;
-    const size_t bytes = (size_t{n} + perByte - 1) / perByte;
+    const unsigned mask = (1u << h.bits) - 1;
+    const size_t bytes = (size_t{n} * h.bits + 7) / 8;
     if (bytes > static_cast<size_t>(end - p)) return end;
     for (uint32_t i = 0; i < n; ++i) {
-        const unsigned index = (unsigned{p[i / perByte]} >> ((i % perByte) * h.bits)) & mask;
+        const size_t bit = size_t{i} * h.bits;  // indices never straddle a byte
+        const unsigned index = (unsigned{p[bit >> 3]} >> (bit & 7)) & mask;
         f(i, h.palette[index]);
     }
     return p + bytes;
@@ -221,16 +227,24 @@ RecordList::iterator RecordList::end() const {
 uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, uint32_t options,
                        const RECT* rect) {
     const auto place = static_cast<uint32_t>(bytes_.size());
+    // Every advance's index in the run's own palette, found once.
+    thread_local std::vector<uint8_t> indices;
+    indices.resize(advances.size());
     Palette own{};
     size_t k = 0;
-    for (size_t i = 0; i < advances.size() && k <= PaletteLimit; ++i)
-        k = WithValue(own, k, advances[i]);
+    for (size_t i = 0; i < advances.size() && k <= PaletteLimit; ++i) {
+        const size_t index = IndexOf(own, k, advances[i]);
+        if (index == k) k = WithValue(own, k, advances[i]);
+        indices[i] = static_cast<uint8_t>(index);
+    }
     // Runs in one font take the same few advances: a run uses the palette an earlier run stored
     // when its values are all there and the indices stay as short; a stored palette also takes
     // the values of the one before it while its indices stay as short, for later runs to share.
     Palette palette = own;
     size_t size = k;
     bool shared = false;
+    std::array<uint8_t, PaletteLimit> remap{};  // own index to palette index
+    for (size_t i = 0; i < remap.size(); ++i) remap[i] = static_cast<uint8_t>(i);
     if (k <= PaletteLimit && havePalette_) {
         const uint8_t* end = bytes_.data() + bytes_.size();
         const RunHeader last = ReadHeader(bytes_.data(), palettePlace_, end);
@@ -242,6 +256,8 @@ uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, u
             shared = mergedSize == last.paletteSize;
             palette = merged;
             size = mergedSize;
+            for (size_t i = 0; i < k; ++i)
+                remap[i] = static_cast<uint8_t>(IndexOf(palette, size, own[i]));
         }
     }
     const unsigned bits = IndexBits(size);
@@ -271,12 +287,11 @@ uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, u
         }
     }
     if (bits == 0) return place;
-    const unsigned perByte = 8 / bits;
     uint8_t packed = 0;
     for (size_t i = 0; i < advances.size(); ++i) {
-        const auto index = static_cast<unsigned>(IndexOf(palette, size, advances[i]));
-        packed |= static_cast<uint8_t>(index << ((i % perByte) * bits));
-        if (i % perByte == perByte - 1 || i + 1 == advances.size()) {
+        const size_t bit = i * bits;
+        packed = static_cast<uint8_t>(packed | remap[indices[i]] << (bit & 7));
+        if ((bit & 7) + bits == 8 || i + 1 == advances.size()) {
             bytes_.push_back(packed);
             packed = 0;
         }
