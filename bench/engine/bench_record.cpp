@@ -9,6 +9,7 @@
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -203,7 +204,7 @@ BENCHMARK(BM_MemoryPerPage_vs_QPicture)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    qv::PrintingSystem::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
+    qv::test::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
     if (argc == 2 && std::strncmp(argv[1], MemoryFlag, std::strlen(MemoryFlag)) == 0)
         return MeasureMemory(argv[1] + std::strlen(MemoryFlag));
     benchmark::Initialize(&argc, argv);

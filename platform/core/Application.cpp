@@ -36,19 +36,6 @@ void THeadlessApplication::RemoveComponent(TComponent* Component) {
                       FComponents.end());
 }
 
-int32_t TRecordingApplication::MessageBox(const QString& Text, const QString& Caption,
-                                          uint32_t Flags) {
-    Boxes.push_back({Text, Caption, Flags});
-    const int32_t answer = NextAnswer != 0 ? NextAnswer : DefaultMessageBoxAnswer(Flags);
-    NextAnswer = 0;
-    return answer;
-}
-
-void TRecordingApplication::SetScreenCursor(TCursor Cursor) {
-    CursorChanges.push_back(Cursor);
-    THeadlessApplication::SetScreenCursor(Cursor);
-}
-
 namespace {
 
 std::unique_ptr<IApplicationServices>& Installed() {

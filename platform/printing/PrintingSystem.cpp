@@ -69,16 +69,6 @@ std::optional<PrinterDescription> DescribedPrinter(const QString& name) {
     return state().described.Describe(name);
 }
 
-void UseDescribedPrinters(const std::vector<PrinterDescription>& printers) {
-    SystemState& s = state();
-    s.described.Clear();
-    for (const PrinterDescription& d : printers) s.described.Add(d);
-    s.defaultPrinter.clear();
-    s.active = {PrinterBackendKind::Described};
-    ResetKeyboard();
-    Printer().Reset();
-}
-
 void Reset() {
     SystemState& s = state();
     s.active = kDefaultBackends;

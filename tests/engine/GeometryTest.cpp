@@ -1,4 +1,5 @@
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <cmath>
 
@@ -242,7 +243,7 @@ TEST_F(GeometryTest, PrinterCanvasMapsPageUnitsToPrinterPixels) {
 }
 
 TEST_F(GeometryTest, NoPrinterKeepsTheEngineUsable) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     ProbePrev prev(nullptr);
     EXPECT_TRUE(prev.FNoPrinter);
     EXPECT_GT(prev.PaperWidth(), 0);

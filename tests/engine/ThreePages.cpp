@@ -5,6 +5,7 @@
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
-    qv::PrintingSystem::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
+    qv::test::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
 
     qv::TqvPrev prev(nullptr);
     prev.BeginDoc();

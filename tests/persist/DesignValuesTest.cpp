@@ -3,6 +3,7 @@
 #include "tests/persist/PersistFixture.h"
 
 #include "platform/core/Streams.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <vector>
 
@@ -95,7 +96,7 @@ TEST_F(PersistTest, DesignValuesHoldUntilThePaperIsUpdated) {
 }
 
 TEST_F(PersistTest, DesignValuesOfAnotherShapeKeepWhatWasRead) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     const QStringList stored{QStringLiteral("P"),
                              QStringLiteral("Paper"),
                              QStringLiteral("Bin"),

@@ -1,5 +1,6 @@
 // Printer selection, the settings image and the edit bracket against described printers.
 #include "SetPrinterFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 namespace qv::test {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(SetPrinterTest, ExactNameWinsOverAPrinterWhoseNameItContains) {
     ricoh.Papers = {StandardPaper(DMPAPER_A4)};
     PrinterDescription ricohPdf = ricoh;
     ricohPdf.Name = QStringLiteral("Ricoh_PDF");
-    PrintingSystem::UseDescribedPrinters({ricoh, ricohPdf});
+    test::UseDescribedPrinters({ricoh, ricohPdf});
     const NameCase cases[] = {
         {"Ricoh_PDF", "Ricoh_PDF", 1},
         {"ricoh_pdf", "Ricoh_PDF", 1},  // ASCII case ignored
@@ -247,7 +248,7 @@ TEST_F(SetPrinterTest, ReadersReportTheSharedPrinterWithoutReasserting) {
 }
 
 TEST_F(SetPrinterTest, WithoutPrintersEveryOperationAnswersItsNoPrinterValue) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     TqvSetPrinter printer(nullptr);
     EXPECT_EQ(printer.PrintersCount(), 0);
     printer.SetPrinterName(kVp880);
@@ -285,7 +286,7 @@ TEST_F(SetPrinterTest, WithoutPrintersEveryOperationAnswersItsNoPrinterValue) {
 }
 
 TEST_F(SetPrinterTest, PrinterInstalledLaterBecomesUsableAfterALookup) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     TqvSetPrinter printer(nullptr);
     PrintingSystem::AddDescribedPrinter(DescribedPrinters()[1]);
     printer.SetPrinterName(kVp880);  // the count was taken at creation: nothing happens
