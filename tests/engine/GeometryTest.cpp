@@ -210,8 +210,9 @@ TEST(TractorBin, KatakanaInEitherWidthOrEnglishIgnoringAsciiCase) {
         const char16_t* name;
         bool tractor;
     };
-    const Case cases[] = {{u"ﾄﾗｸﾀ", true},          {u"トラクタ給紙", true}, {u"Tractor", true},
-                          {u"Rear TRACTOR feed", true}, {u"Tray 1", false},      {u"", false},
+    const Case cases[] = {{u"ﾄﾗｸﾀ", true},    {u"トラクタ給紙", true},
+                          {u"Tractor", true}, {u"Rear TRACTOR feed", true},
+                          {u"Tray 1", false}, {u"", false},
                           {u"Tract", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(TractorProbe::FeedsTractorPaper(QString::fromUtf16(c.name)), c.tractor)

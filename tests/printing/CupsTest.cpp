@@ -175,7 +175,8 @@ TEST_F(Cups, StandardNumbersAndNamesOfDebianPpds) {
         const std::u16string queue(c.queue);
         if (DeviceCapabilitiesW(c.queue, nullptr, DC_PAPERS, nullptr, nullptr) < 0) continue;
         const std::vector<uint16_t> numbers = CapabilityList<uint16_t>(queue, DC_PAPERS);
-        const std::vector<std::u16string> names = CapabilityNames(queue, DC_PAPERNAMES, CCHPAPERNAME);
+        const std::vector<std::u16string> names =
+            CapabilityNames(queue, DC_PAPERNAMES, CCHPAPERNAME);
         const auto at = std::find(names.begin(), names.end(), std::u16string(c.name));
         ASSERT_NE(at, names.end()) << QString::fromUtf16(c.name).toStdString();
         const uint16_t number = numbers[static_cast<std::size_t>(at - names.begin())];
@@ -196,12 +197,12 @@ TEST_F(Cups, CustomSizesOnlyWithinTheDeclaredRange) {
         GTEST_SKIP() << "cups-filters PPDs not installed";
     }
     const uint32_t sizes = DM_PAPERLENGTH | DM_PAPERWIDTH;
-    EXPECT_EQ(static_cast<uint32_t>(DeviceCapabilitiesW(u"QV_FujiXerox", nullptr, DC_FIELDS,
-                                                        nullptr, nullptr)) &
+    EXPECT_EQ(static_cast<uint32_t>(
+                  DeviceCapabilitiesW(u"QV_FujiXerox", nullptr, DC_FIELDS, nullptr, nullptr)) &
                   sizes,
               0u);  // variable sizes, but a range of 0 x 0
-    EXPECT_EQ(static_cast<uint32_t>(DeviceCapabilitiesW(u"QV_PwgRaster", nullptr, DC_FIELDS,
-                                                        nullptr, nullptr)) &
+    EXPECT_EQ(static_cast<uint32_t>(
+                  DeviceCapabilitiesW(u"QV_PwgRaster", nullptr, DC_FIELDS, nullptr, nullptr)) &
                   sizes,
               sizes);
     // 1 x 4 in up to its 9999 pt maximum (cut to what 16 bits hold).
