@@ -3,6 +3,8 @@
 #include "platform/core/Exception.h"
 #include "platform/printing/CupsPpd.h"
 #include "platform/printing/DriverModel.h"
+#include "platform/printing/FormsFile.h"
+#include "platform/printing/Spooler.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -430,7 +432,8 @@ void AddPpdOptions(const QueueInfo& q, const DEVMODEW& dm, const driver::Selecte
                    JobOptions& options) {
     const uint32_t f = q.description.Fields;
     cups::PpdChoices choices;
-    if (sheet.Custom) {
+    // A user form is a custom size to the queue; its name never goes into an option.
+    if (sheet.Custom || (sheet.Paper != nullptr && sheet.Paper->Keyword.isEmpty())) {
         choices.pageSize = QStringLiteral("Custom.%1x%2mm")
                                .arg(sheet.Width / 10.0, 0, 'f', 1)
                                .arg(sheet.Height / 10.0, 0, 'f', 1);
@@ -455,7 +458,7 @@ void AddPpdOptions(const QueueInfo& q, const DEVMODEW& dm, const driver::Selecte
 // A driverless queue: the IPP media collection with the sheet and the source.
 void AddIppMedia(const driver::SelectedSheet& sheet, const DescribedBin* bin, JobOptions& options) {
     QString col;
-    if (sheet.Width > 0 && sheet.Height > 0) {
+    if (sheet.Width > 0 && sheet.Height > 0) {  // a user form too: by its size only
         col += QStringLiteral("media-size={x-dimension=%1 y-dimension=%2}")
                    .arg(sheet.Width * 10)
                    .arg(sheet.Height * 10);
@@ -499,7 +502,25 @@ class CupsBackend final : public PrinterBackend {
     std::optional<PrinterDescription> Describe(const QString& printer) override {
         const QueueInfo* q = Queue(printer);
         if (q == nullptr) return std::nullopt;
-        return q->description;
+        PrinterDescription d = q->description;
+        d.Forms = UserFormsFile().Forms(printer);
+        return d;
+    }
+
+    uint32_t AddForm(const QString& printer, const DescribedForm& form) override {
+        const std::optional<PrinterDescription> d = Describe(printer);
+        return d ? UserFormsFile().Add(*d, form) : ERROR_INVALID_PRINTER_NAME;
+    }
+
+    uint32_t SetForm(const QString& printer, const QString& name,
+                     const DescribedForm& form) override {
+        const std::optional<PrinterDescription> d = Describe(printer);
+        return d ? UserFormsFile().Set(*d, name, form) : ERROR_INVALID_PRINTER_NAME;
+    }
+
+    uint32_t DeleteForm(const QString& printer, const QString& name) override {
+        const std::optional<PrinterDescription> d = Describe(printer);
+        return d ? UserFormsFile().Delete(*d, name) : ERROR_INVALID_PRINTER_NAME;
     }
 
     void DefaultPrivate(const QString& printer, std::span<uint8_t> part) override {
@@ -546,7 +567,8 @@ class CupsBackend final : public PrinterBackend {
         const QueueInfo* q = Queue(job.Printer);
         if (q == nullptr)
             throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(job.Printer));
-        const PrinterDescription& desc = q->description;
+        PrinterDescription desc = q->description;
+        desc.Forms = UserFormsFile().Forms(job.Printer);
         if (static_cast<std::size_t>(job.DevMode.size()) < sizeof(DEVMODEW)) {
             throw EPrinter(QStringLiteral("The print job has no device settings"));
         }

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <map>
@@ -26,6 +27,25 @@ QString OutputFile(const QString& queue) {
     return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() +
            QStringLiteral("/out/%1.prn").arg(queue);
 }
+
+// Rows printing to the same queue run in other processes at the same time; the queue's one
+// output file is theirs one after another.
+class QueueLock {
+  public:
+    explicit QueueLock(const QString& queue)
+        : fd_(::open((OutputFile(queue) + QStringLiteral(".lock")).toLocal8Bit().constData(),
+                     O_CREAT | O_RDWR, 0600)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~QueueLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    QueueLock(const QueueLock&) = delete;
+    QueueLock& operator=(const QueueLock&) = delete;
+
+  private:
+    int fd_;
+};
 
 bool QueueExists(const QString& queue) {
     TqvSetPrinter probe(nullptr);
@@ -116,6 +136,7 @@ TEST_P(CupsDevice, ChoicesReachTheDevice) {
     const DeviceCase& c = GetParam();
     const QString queue = QString::fromLatin1(c.queue);
     if (!QueueExists(queue)) GTEST_SKIP() << "PPD of " << c.queue << " not installed";
+    const QueueLock lock(queue);
     QFile::remove(OutputFile(queue));
 
     TqvSetPrinter printer(nullptr);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/printing/Spooler.h"
+
+namespace qv {
+
+// A printer opened for the span of one operation (with the access asked for, or for use) and
+// closed on every path.
+class OpenedPrinter {
+  public:
+    explicit OpenedPrinter(const char16_t* Name, uint32_t Access = 0) {
+        const PRINTER_DEFAULTSW defaults{nullptr, nullptr, Access};
+        opened_ = OpenPrinterW(Name, &handle_, Access != 0 ? &defaults : nullptr);
+    }
+    ~OpenedPrinter() {
+        if (opened_) ClosePrinter(handle_);
+    }
+    OpenedPrinter(const OpenedPrinter&) = delete;
+    OpenedPrinter& operator=(const OpenedPrinter&) = delete;
+
+    bool Opened() const { return opened_; }
+    HANDLE Handle() const { return handle_; }
+
+  private:
+    HANDLE handle_ = 0;
+    bool opened_ = false;
+};
+
+}  // namespace qv
