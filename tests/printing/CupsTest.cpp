@@ -94,7 +94,7 @@ TEST_F(Cups, FieldsDeclareWhatTheQueueSupports) {
                             DM_COLLATE | DM_PRINTQUALITY | DM_YRESOLUTION;
     EXPECT_EQ(static_cast<uint32_t>(
                   DeviceCapabilitiesW(kLaser.c_str(), nullptr, DC_FIELDS, nullptr, nullptr)),
-              common | DM_COLOR | DM_DUPLEX);
+              common | DM_COLOR | DM_DUPLEX | DM_PAPERLENGTH | DM_PAPERWIDTH);
     EXPECT_EQ(static_cast<uint32_t>(
                   DeviceCapabilitiesW(kDot.c_str(), nullptr, DC_FIELDS, nullptr, nullptr)),
               common);
@@ -257,6 +257,7 @@ TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
         GlobalLockGuard lock(h);
         auto* dm = static_cast<DEVMODEW*>(lock.Data());
         dm->dmPaperSize = DMPAPER_A3;
+        dm->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);  // the number, not a custom size
         dm->dmDefaultSource = DMBIN_LOWER;
         dm->dmDuplex = DMDUP_VERTICAL;
         dm->dmCopies = 2;
