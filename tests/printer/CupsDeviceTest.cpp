@@ -2,12 +2,10 @@
 // colour and copies chosen in the component, read back from the data the queue wrote.
 #include "SetPrinterFixture.h"
 
-#include "platform/graphics/Canvas.h"
-#include "tests/printing/CupsJobs.h"
+#include "tests/printer/CupsPrint.h"
 
 #include <cups/raster.h>
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -54,17 +52,6 @@ bool QueueExists(const QString& queue) {
         if (list.Strings(i) == queue) return true;
     }
     return false;
-}
-
-// Prints one page with the component's settings and waits until the queue has finished it.
-std::map<std::string, std::string> PrintOnePage(TqvSetPrinter& printer) {
-    printer.CallSetting();
-    const QString title = QStringLiteral("qv-device-%1").arg(QDateTime::currentMSecsSinceEpoch());
-    Printer().SetTitle(title);
-    Printer().BeginDoc();
-    Printer().Canvas().TextOut(100, 100, QStringLiteral("device"));
-    Printer().EndDoc();
-    return CupsJobAttributes(title);
 }
 
 // "@PJL SET KEY = VALUE" lines.

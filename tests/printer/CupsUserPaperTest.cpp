@@ -2,11 +2,9 @@
 // configuration folder.
 #include "SetPrinterFixture.h"
 
-#include "platform/graphics/Canvas.h"
 #include "platform/printing/FormsFile.h"
-#include "tests/printing/CupsJobs.h"
+#include "tests/printer/CupsPrint.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,13 +44,7 @@ TEST_F(CupsUserPaper, LabelPrintsAsACustomSizeOnAQueueThatTakesThem) {
     EXPECT_EQ(printer.PaperName(), QStringLiteral("Label"));
     EXPECT_TRUE(FormsFileBytes().contains("QV_ColorLaser\tLabel\t100000\t150000\t"));
 
-    printer.CallSetting();
-    const QString title = QStringLiteral("qv-label-%1").arg(QDateTime::currentMSecsSinceEpoch());
-    Printer().SetTitle(title);
-    Printer().BeginDoc();
-    Printer().Canvas().TextOut(10, 10, QStringLiteral("Label"));
-    Printer().EndDoc();
-    const std::map<std::string, std::string> job = CupsJobAttributes(title);
+    const std::map<std::string, std::string> job = PrintOnePage(printer);
     ASSERT_FALSE(job.empty()) << "job not found";
     EXPECT_EQ(job.at("PageSize"), "Custom.100.0x150.0mm");
     EXPECT_EQ(job.at("media"), "custom_qv_100x150mm");
