@@ -6,6 +6,8 @@
 #include "printer/OpenedPrinter.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -54,8 +56,12 @@ bool TqvSetPrinter::DefineUserPaper(const QString& Name, int32_t W, int32_t H) {
         }
     }
     bool ok = false;
+    std::optional<std::vector<uint8_t>> previous;
+    int32_t previousSize = 0;
     {
         const LockedDevMode block = LockDevMode();
+        previous = ASettings;
+        previousSize = DevSize;
         DEVMODEW* devMode = block.DevMode();
         if (devMode != nullptr) {
             driver::CopyName(Name, devMode->dmFormName, CCHFORMNAME);
@@ -70,7 +76,13 @@ bool TqvSetPrinter::DefineUserPaper(const QString& Name, int32_t W, int32_t H) {
         }
     }
     HandBackPrinter();
-    if (!ok) DeleteUserPaper(Name);
+    if (!ok) {
+        // A form the driver cannot take leaves the paper that was in force.
+        ASettings = std::move(previous);
+        DevSize = previousSize;
+        RestoreSettings();
+        DeleteUserPaper(Name);
+    }
     return ok;
 }
 

@@ -60,7 +60,8 @@ TEST_F(CupsUserPaper, AQueueWithoutCustomSizesKeepsItsPaper) {
     printer.SetPrinterName(kDot);
     ASSERT_TRUE(printer.SetPaperNumber(DMPAPER_B4));
     EXPECT_FALSE(printer.SetUserPaper(QStringLiteral("Label"), 1000, 1500));
-    EXPECT_NE(printer.PaperName(), QStringLiteral("Label"));
+    EXPECT_EQ(printer.PaperNumber(), DMPAPER_B4);
+    EXPECT_EQ(printer.PaperName(), QStringLiteral("B4 (JIS)"));
 }
 
 TEST_F(CupsUserPaper, OddNamesAreStoredEscapedAndNeverSentToTheQueue) {

@@ -119,7 +119,7 @@ TEST_F(UserPaperTest, RefusedSizesAndNames) {
     EXPECT_TRUE(FormSize(kNoCustom, QStringLiteral("Label")));
     int32_t number = -1;
     EXPECT_FALSE(printer.FindPaper(QStringLiteral("Label"), number));
-    EXPECT_NE(printer.PaperName(), QStringLiteral("Label"));
+    EXPECT_EQ(printer.PaperNumber(), DMPAPER_A3);  // the paper in force before
 
     // Outside the printer's extents (330 x 480 mm at most).
     printer.SetPrinterName(kLaser);

@@ -282,6 +282,7 @@ TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
     EXPECT_EQ(job.at("PageSize"), "A3");
     EXPECT_EQ(job.at("Duplex"), "DuplexNoTumble");
     EXPECT_EQ(job.at("ColorModel"), "Gray");
+    EXPECT_EQ(job.count("OptionLowerTray"), 0u) << "installed options are the queue's own";
     EXPECT_EQ(job.at("sides"), "two-sided-long-edge");
     EXPECT_EQ(job.at("copies"), "2");
     EXPECT_EQ(job.at("multiple-document-handling"), "separate-documents-collated-copies");
