@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 namespace qv::test {
@@ -53,6 +54,20 @@ TEST_F(CupsUserPaper, LabelPrintsAsACustomSizeOnAQueueThatTakesThem) {
     EXPECT_FALSE(printer.SetUserPaper(QStringLiteral("Poster"), 4000, 5000));
     EXPECT_TRUE(printer.DeleteUserPaper(QStringLiteral("Label")));
     EXPECT_FALSE(printer.DeleteUserPaper(QStringLiteral("Label")));
+}
+
+TEST_F(CupsUserPaper, LabelReachesARasterDeviceAsItsSheet) {
+    const QString queue = QStringLiteral("QV_PwgRaster");
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(queue);
+    if (printer.PrinterName() != queue) GTEST_SKIP() << "cups-filters PPDs not installed";
+    const QueueLock lock(queue);
+    QFile::remove(OutputFile(queue));
+    ASSERT_TRUE(printer.SetUserPaper(QStringLiteral("Label"), 1000, 1500));
+    ASSERT_FALSE(PrintOnePage(printer).empty()) << "job not found";
+    QFile out(OutputFile(queue));
+    for (int i = 0; i < 50 && out.size() == 0; ++i) QThread::msleep(100);
+    EXPECT_EQ(RasterHeader(OutputFile(queue))["PageSize"], QStringLiteral("283x425"));  // pt
 }
 
 TEST_F(CupsUserPaper, AQueueWithoutCustomSizesKeepsItsPaper) {
