@@ -1,6 +1,7 @@
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"
+#include "platform/printing/CupsMedia.h"
 #include "platform/printing/CupsPpd.h"
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/FormsFile.h"
@@ -455,24 +456,6 @@ void AddPpdOptions(const QueueInfo& q, const DEVMODEW& dm, const driver::Selecte
     }
 }
 
-// A driverless queue: the IPP media collection with the sheet and the source.
-void AddIppMedia(const driver::SelectedSheet& sheet, const DescribedBin* bin, JobOptions& options) {
-    QString col;
-    if (sheet.Width > 0 && sheet.Height > 0) {  // a user form too: by its size only
-        col += QStringLiteral("media-size={x-dimension=%1 y-dimension=%2}")
-                   .arg(sheet.Width * 10)
-                   .arg(sheet.Height * 10);
-        if (!sheet.Custom && sheet.Paper != nullptr && sheet.Paper->Margins &&
-            *sheet.Paper->Margins == PrinterMargins{}) {
-            col += QStringLiteral(
-                " media-bottom-margin=0 media-left-margin=0 media-right-margin=0 "
-                "media-top-margin=0");
-        }
-    }
-    if (bin != nullptr) col += QStringLiteral(" media-source=") + bin->Keyword;
-    if (!col.isEmpty()) options.Add("media-col", u'{' + col.trimmed() + u'}');
-}
-
 class CupsBackend final : public PrinterBackend {
   public:
     QString DriverName() const override { return QStringLiteral("CUPS"); }
@@ -602,7 +585,8 @@ class CupsBackend final : public PrinterBackend {
         if (q->ppd) {
             AddPpdOptions(*q, dm, sheet, bin, driverOptions, options);
         } else {
-            AddIppMedia(sheet, bin, options);
+            if (const QString col = cups::MediaCollection(sheet, bin); !col.isEmpty())
+                options.Add("media-col", col);
             for (const auto& [key, value] : driverOptions)
                 options.Add(key.toUtf8().constData(), value);
         }
