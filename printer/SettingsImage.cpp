@@ -1,6 +1,7 @@
 // The settings image: taking it from the live block, putting it back, and the edit bracket.
 #include "printer/qvSetPrinter.h"
 
+#include "platform/printing/OpenedPrinter.h"
 #include "platform/printing/Spooler.h"
 #include "printer/OpenedPrinter.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/GlobalMemoryInternal.h"
+#include "platform/printing/StandardDialogs.h"
 #include "platform/printing/SystemInternal.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ namespace qv {
 namespace {
 
 thread_local uint32_t lastError = ERROR_SUCCESS;
-thread_local std::array<uint8_t, 256> keyboardState{};
 
 struct OpenPrinter {
     QString name;
@@ -266,8 +266,10 @@ int32_t DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, const char16_t* pDeviceN
     if ((fMode & DM_IN_PROMPT) != 0) {
         const PrintingSystem::DriverDialogHook& hook = printing_internal::DialogHook();
         std::vector<uint8_t> edited = block;
-        answer =
-            hook ? hook(hWnd, desc.Name, *reinterpret_cast<DEVMODEW*>(edited.data())) : IDCANCEL;
+        IStandardDialogDriver* dialogs = StandardDialogDriver();
+        answer = hook      ? hook(hWnd, desc.Name, *reinterpret_cast<DEVMODEW*>(edited.data()))
+                 : dialogs ? dialogs->DocumentPropertiesDialog(hWnd, desc.Name, edited)
+                           : IDCANCEL;
         if (answer == IDOK) {
             driver::MergeBlock(desc, *r->Backend, edited.data(), edited.size(), block.data());
         }
@@ -430,18 +432,6 @@ bool EnumFormsW(HANDLE hPrinter, uint32_t Level, uint8_t* pForm, uint32_t cbBuf,
     }
     *pcReturned = static_cast<uint32_t>(forms.size());
     lastError = ERROR_SUCCESS;
-    return true;
-}
-
-bool GetKeyboardState(uint8_t* lpKeyState) {
-    if (lpKeyState == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    std::memcpy(lpKeyState, keyboardState.data(), keyboardState.size());
-    return true;
-}
-
-bool SetKeyboardState(const uint8_t* lpKeyState) {
-    if (lpKeyState == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    std::memcpy(keyboardState.data(), lpKeyState, keyboardState.size());
     return true;
 }
 

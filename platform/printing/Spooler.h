@@ -72,7 +72,8 @@ bool ClosePrinter(HANDLE hPrinter);
 // fMode 0: the full size of the printer's block (public + private part).
 // DM_OUT_BUFFER: the driver's default block (or, with DM_IN_BUFFER, the input merged into
 // it and validated) is written to pDevModeOutput; pDevModeOutput may be pDevModeInput.
-// DM_IN_PROMPT: the driver dialog (through the hook set with SetDriverDialogHook);
+// DM_IN_PROMPT: the driver dialog (the hook set with SetDriverDialogHook, else the dialog of
+// the registered standard-dialog driver);
 // answers IDOK or IDCANCEL. Errors: a negative value.
 // The printer is taken from hPrinter when it is an open handle, else from pDeviceName.
 int32_t DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, const char16_t* pDeviceName,
@@ -145,15 +146,5 @@ bool GetFormW(HANDLE hPrinter, const char16_t* pFormName, uint32_t Level, uint8_
               uint32_t cbBuf, uint32_t* pcbNeeded);
 bool EnumFormsW(HANDLE hPrinter, uint32_t Level, uint8_t* pForm, uint32_t cbBuf,
                 uint32_t* pcbNeeded, uint32_t* pcReturned);
-
-// ---- keyboard state ----------------------------------------------------------------------
-
-inline constexpr uint8_t VK_SHIFT = 0x10;
-inline constexpr uint8_t VK_CONTROL = 0x11;
-inline constexpr uint8_t VK_MENU = 0x12;
-
-// The thread's 256 key-state bytes (bit 7: down). Null pointers fail.
-bool GetKeyboardState(uint8_t* lpKeyState);
-bool SetKeyboardState(const uint8_t* lpKeyState);
 
 }  // namespace qv

@@ -1,0 +1,96 @@
+// The driver's document-properties dialog, built from the printer's driver options.
+#include "platform/ui/dialogs/DocumentPropertiesDialog.h"
+
+#include "platform/printing/DevMode.h"
+#include "platform/printing/PrintingSystem.h"
+#include "platform/ui/dialogs/DialogDriver.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace qv::dialogs {
+
+namespace {
+
+QWidget* Editor(const DriverOption& option, QWidget* parent) {
+    const QString& value = option.Current;
+    if (option.Kind == DriverOptionKind::Number) {
+        auto* spin = new QSpinBox(parent);
+        spin->setRange(option.Minimum, option.Maximum);
+        spin->setValue(value.toInt());
+        spin->setObjectName(option.Keyword);
+        return spin;
+    }
+    auto* combo = new QComboBox(parent);
+    for (const DriverChoice& c : option.Choices) combo->addItem(c.Text, c.Keyword);
+    combo->setCurrentIndex(combo->findData(value));
+    combo->setObjectName(option.Keyword);
+    return combo;
+}
+
+QString ValueOf(const QWidget* editor) {
+    if (const auto* spin = qobject_cast<const QSpinBox*>(editor))
+        return QString::number(spin->value());
+    const auto* combo = qobject_cast<const QComboBox*>(editor);
+    return combo != nullptr ? combo->currentData().toString() : QString();
+}
+
+// The PDF printer's driver knows nothing but the sheet.
+bool Shown(const QString& printer, const DriverOption& option) {
+    return printer != PrintingSystem::PdfPrinterName() || option.Field == DM_PAPERSIZE ||
+           option.Field == DM_ORIENTATION;
+}
+
+}  // namespace
+
+DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* Parent, const QString& Printer,
+                                                   std::span<const uint8_t> Block)
+    : QDialog(Parent), printer_(Printer), block_(Block.begin(), Block.end()) {
+    setObjectName(QStringLiteral("DocumentPropertiesDialog"));
+    setWindowTitle(QStringLiteral("%1 のプロパティ").arg(Printer));
+    setModal(true);
+    auto* content = new QWidget;
+    auto* groups = new QVBoxLayout(content);
+    std::map<QString, QFormLayout*> forms;  // by group, boxes in the order groups first appear
+    for (const DriverOption& option : DriverOptions(Printer, block_.data(), block_.size())) {
+        if (!Shown(Printer, option)) continue;
+        QFormLayout*& form = forms[option.Group];
+        if (form == nullptr) {
+            auto* box = new QGroupBox(option.Group, content);
+            box->setObjectName(option.Group);
+            form = new QFormLayout(box);
+            groups->addWidget(box);
+        }
+        QWidget* editor = Editor(option, form->parentWidget());
+        editor->setEnabled(!option.ReadOnly);
+        form->addRow(option.Text, editor);
+        editors_.emplace_back(option, editor);
+    }
+    groups->addStretch();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+    layout->addWidget(OkCancelButtons(*this));
+}
+
+std::vector<uint8_t> DocumentPropertiesDialog::EditedBlock() const {
+    std::vector<uint8_t> result = block_;
+    for (const auto& [option, editor] : editors_) {
+        const QString value = ValueOf(editor);
+        if (!option.ReadOnly && value != option.Current) {
+            SetDriverOption(printer_, result.data(), result.size(), option.Keyword, value);
+        }
+    }
+    return result;
+}
+
+}  // namespace qv::dialogs

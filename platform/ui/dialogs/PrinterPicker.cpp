@@ -1,0 +1,49 @@
+// Choosing the printer in a dialog and opening its driver's dialog.
+#include "platform/ui/dialogs/PrinterPicker.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace qv::dialogs {
+
+PrinterPicker::PrinterPicker(QWidget* Parent, std::function<void()> Changed)
+    : QGroupBox(QStringLiteral("プリンタ"), Parent),
+      printers_(new QComboBox(this)),
+      entries_(VisiblePrinters()),
+      selected_(WorkingBlock::Selected()),
+      block_(selected_),
+      changed_(std::move(Changed)) {
+    printers_->setObjectName(QStringLiteral("printerCombo"));
+    int current = -1;
+    for (const PrinterEntry& e : entries_) {
+        if (e.Index == selected_.Printer().Index) current = printers_->count();
+        printers_->addItem(e.Name);
+    }
+    // A hidden printer selected in the printer object is not offered: the first one shown is.
+    if (current < 0 && !entries_.empty()) block_ = WorkingBlock::Defaults(entries_.front());
+    printers_->setCurrentIndex(std::max(current, 0));
+    auto* properties = new QPushButton(QStringLiteral("プロパティ(&P)..."), this);
+    properties->setObjectName(QStringLiteral("propertiesButton"));
+    properties->setEnabled(!entries_.empty());
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(printers_, 1);
+    layout->addWidget(properties);
+    connect(printers_, &QComboBox::currentIndexChanged, this, [this](int row) { Choose(row); });
+    connect(properties, &QPushButton::clicked, this, [this] { EditProperties(); });
+}
+
+void PrinterPicker::Choose(int Row) {
+    if (Row < 0 || Row >= static_cast<int>(entries_.size())) return;
+    const PrinterEntry& entry = entries_[static_cast<std::size_t>(Row)];
+    block_ = entry.Index == selected_.Printer().Index ? selected_ : WorkingBlock::Defaults(entry);
+    if (changed_) changed_();
+}
+
+void PrinterPicker::EditProperties() {
+    if (block_.EditInDriverDialog(0) && changed_) changed_();
+}
+
+}  // namespace qv::dialogs

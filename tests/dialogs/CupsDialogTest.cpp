@@ -1,0 +1,104 @@
+// The driver's dialog on queues of the private cupsd that the "cupsd" fixture starts: every
+// option of the queue's PPD, public ones in the public part, the rest in the private part.
+#include "platform/printing/DriverOptions.h"
+#include "tests/dialogs/ModalAnswer.h"
+#include "tests/printer/SetPrinterFixture.h"
+#include "tests/printing/CupsJobs.h"
+
+#include <QDateTime>
+#include <QRadioButton>
+
+namespace qv::test {
+namespace {
+
+const QString kLaser = QStringLiteral("QV_ColorLaser");
+const QString kDot = QStringLiteral("QV_DotMatrix");
+
+// The value the block holds for one of the printer's options.
+QString Current(const QString& printer, const QByteArray& block, const QString& keyword) {
+    for (const DriverOption& o :
+         DriverOptions(printer, reinterpret_cast<const uint8_t*>(block.constData()),
+                       static_cast<std::size_t>(block.size()))) {
+        if (o.Keyword == keyword) return o.Current;
+    }
+    return {};
+}
+
+class CupsDialogs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "needs the cupsd fixture";
+        PrintingSystem::Reset();
+    }
+    void TearDown() override { PrintingSystem::Reset(); }
+};
+
+TEST_F(CupsDialogs, LaserOffersEveryPpdOptionInItsGroupAndTheJobCarriesTheChoice) {
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(kLaser);
+    ASSERT_EQ(Current(kLaser, printer.DevData(), QStringLiteral("Toner")), QStringLiteral("False"));
+    WhenModal([](QDialog& d) {
+        const QStringList names = EditorNames(d);
+        for (const char* option :
+             {"PaperSize", "DefaultSource", "Orientation", "Duplex", "Color", "Toner"}) {
+            EXPECT_TRUE(names.contains(QString::fromLatin1(option))) << option;
+        }
+        EXPECT_FALSE(names.contains(QStringLiteral("PageRegion")));
+        // What the queue has installed is shown in its own group and cannot be changed.
+        auto* tray = Child<QComboBox>(d, "OptionLowerTray");
+        EXPECT_FALSE(tray->isEnabled());
+        EXPECT_EQ(tray->parentWidget()->objectName(), QStringLiteral("Installed Options"));
+        auto* toner = Child<QComboBox>(d, "Toner");
+        EXPECT_EQ(Entries(toner), QStringList({"On", "Off"}));
+        EXPECT_EQ(toner->currentText(), QStringLiteral("Off"));
+        Choose(toner, QStringLiteral("On"));
+        Choose(Child<QComboBox>(d, "Duplex"), QStringLiteral("Long edge"));
+        ClickOk(d);
+    });
+    ASSERT_TRUE(printer.ShowDialog());
+    EXPECT_EQ(Current(kLaser, printer.DevData(), QStringLiteral("Toner")), QStringLiteral("True"));
+    EXPECT_EQ(printer.Duplex(), DMDUP_VERTICAL);
+    EXPECT_EQ(printer.DevData(), LiveBlock());
+
+    // The job carries the options the dialog chose.
+    const QString title = QStringLiteral("qv-dialog-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    printer.CallSetting();
+    Printer().SetTitle(title);
+    Printer().BeginDoc();
+    Printer().EndDoc();
+    const std::map<std::string, std::string> job = CupsJobAttributes(title, CUPS_WHICHJOBS_ALL);
+    ASSERT_FALSE(job.empty()) << "job not found";
+    EXPECT_EQ(job.at("Toner"), "true");  // CUPS sends a Boolean option as one
+    EXPECT_EQ(job.at("sides"), "two-sided-long-edge");
+}
+
+TEST_F(CupsDialogs, DotMatrixSourcesByTheirPpdNames) {
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(kDot);
+    WhenModal([](QDialog& d) {
+        EXPECT_EQ(Entries(Child<QComboBox>(d, "DefaultSource")), QStringList({"ﾄﾗｸﾀ", "手差し"}));
+        ClickCancel(d);
+    });
+    EXPECT_FALSE(printer.ShowDialog());
+}
+
+TEST_F(CupsDialogs, SetupDialogChoosesQueuePaperAndSource) {
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(kLaser);
+    WhenModal([](QDialog& d) {
+        Choose(Child<QComboBox>(d, "printerCombo"), kDot);
+        Choose(Child<QComboBox>(d, "paperCombo"), QStringLiteral("B4 (JIS)"));
+        Choose(Child<QComboBox>(d, "sourceCombo"), QStringLiteral("手差し"));
+        Click(Child<QRadioButton>(d, "landscapeRadio"));
+        ClickOk(d);
+    });
+    ASSERT_TRUE(printer.ShowSetupDialog());
+    EXPECT_EQ(printer.PrinterName(), kDot);
+    EXPECT_EQ(printer.PaperNumber(), DMPAPER_B4);
+    EXPECT_EQ(printer.BinName(), QStringLiteral("手差し"));
+    EXPECT_EQ(printer.Orientation(), poLandscape);
+    EXPECT_EQ(printer.DevData(), LiveBlock());
+}
+
+}  // namespace
+}  // namespace qv::test
