@@ -3,7 +3,6 @@
 
 #include "platform/printing/OpenedPrinter.h"
 #include "platform/printing/Spooler.h"
-#include "printer/OpenedPrinter.h"
 
 #include <algorithm>
 #include <climits>

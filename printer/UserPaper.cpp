@@ -2,8 +2,8 @@
 #include "printer/qvSetPrinter.h"
 
 #include "platform/printing/DriverModel.h"
+#include "platform/printing/OpenedPrinter.h"
 #include "platform/printing/Spooler.h"
-#include "printer/OpenedPrinter.h"
 
 #include <cmath>
 #include <optional>
