@@ -531,6 +531,8 @@ class TCustomqvPrev : public TComponent {
     // Paper geometry and mapping.
     void SetCanvasMapping(TCanvas& ACanvas, bool PaintPaper);
     void DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H);
+    // Whether a bin of that name feeds tractor paper (the paper then shows its sprocket holes).
+    static bool FeedsTractorPaper(const QString& BinName);
     void SetMargin(int32_t Index, int32_t Value);
 
     // Page canvas and page store.

@@ -100,6 +100,13 @@ class TqvSetPrinter : public TComponent {
     TStringList* PaperList();
     TStringList* BinList();
 
+    // User paper forms. SetUserPaper registers (or updates) a form of CustomW x CustomH tenths of
+    // a millimetre in the printer's form list, selects it, and answers whether the sheet now
+    // measures that within 0.2 mm; names longer than 31 characters are refused. DeleteUserPaper
+    // removes a form the driver lists under that name.
+    bool SetUserPaper(const QString& UserPaperName, int32_t CustomW, int32_t CustomH);
+    bool DeleteUserPaper(const QString& UserPaperName);
+
     // Device metrics in printer pixels, from the shared printer object's device context.
     int32_t YResolution() { return GetDeviceMetric(1); }
     int32_t XResolution() { return GetDeviceMetric(2); }
@@ -199,6 +206,11 @@ class TqvSetPrinter : public TComponent {
     // Refills List with the driver's names after re-asserting this component's printer.
     TStringList* FillDriverList(TStringList& List, DriverListKind Kind);
     bool FindPaper(const QString& Name, int32_t& Number);
+
+    // Adds or updates the form and selects it in the block; false when the driver refused it.
+    bool DefineUserPaper(const QString& Name, int32_t W, int32_t H);
+    // Whether the sheet the printer reports now is W x H (upright) within the tolerance.
+    bool CheckUserPaperSize(int32_t W, int32_t H);
 
   private:
     char16_t ADevice[512] = {};

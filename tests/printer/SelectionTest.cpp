@@ -11,6 +11,17 @@ struct NameCase {
     int32_t Number;
 };
 
+// Writing the given name selects the expected printer at its position.
+void ExpectSelected(const NameCase& c) {
+    SCOPED_TRACE(c.Given);
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(QString::fromUtf8(c.Given));
+    EXPECT_EQ(printer.PrinterName(), c.Expected);
+    EXPECT_EQ(printer.PrinterNumber(), c.Number);
+    EXPECT_EQ(printer.dsPrinterName(), c.Expected);
+    EXPECT_EQ(SelectedPrinter(), c.Expected);
+}
+
 TEST_F(SetPrinterTest, PrinterNameResolvesAgainstInstalledPrinters) {
     const NameCase cases[] = {
         {"", kPm3300, 2},                           // empty: the default printer
@@ -19,15 +30,7 @@ TEST_F(SetPrinterTest, PrinterNameResolvesAgainstInstalledPrinters) {
         {"Nowhere 9000", kPm3300, 2},               // not installed: the default
         {"Fax", kPm3300, 2},                        // hidden printers never match
     };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(c.Given);
-        TqvSetPrinter printer(nullptr);
-        printer.SetPrinterName(QString::fromUtf8(c.Given));
-        EXPECT_EQ(printer.PrinterName(), c.Expected);
-        EXPECT_EQ(printer.PrinterNumber(), c.Number);
-        EXPECT_EQ(printer.dsPrinterName(), c.Expected);
-        EXPECT_EQ(SelectedPrinter(), c.Expected);
-    }
+    for (const NameCase& c : cases) ExpectSelected(c);
 }
 
 TEST_F(SetPrinterTest, ExactNameWinsOverAPrinterWhoseNameItContains) {
@@ -43,13 +46,7 @@ TEST_F(SetPrinterTest, ExactNameWinsOverAPrinterWhoseNameItContains) {
         {"Ricoh", "Ricoh", 0},
         {"\\\\SRV\\Ricoh_PDF", "Ricoh", 0},  // no exact name: the first that it contains
     };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(c.Given);
-        TqvSetPrinter printer(nullptr);
-        printer.SetPrinterName(QString::fromUtf8(c.Given));
-        EXPECT_EQ(printer.PrinterName(), c.Expected);
-        EXPECT_EQ(printer.PrinterNumber(), c.Number);
-    }
+    for (const NameCase& c : cases) ExpectSelected(c);
 }
 
 TEST_F(SetPrinterTest, SearchesSkipHiddenPrintersButKeepTheirPositions) {
