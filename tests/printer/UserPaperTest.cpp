@@ -3,6 +3,7 @@
 
 #include "platform/printing/SamplePrinters.h"
 #include "platform/printing/Spooler.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QTemporaryDir>
 
@@ -58,7 +59,7 @@ class UserPaperTest : public ::testing::Test {
         PrinterDescription fixed = SamplePrinters::LaserA4();
         fixed.Name = kNoCustom;
         fixed.Fields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
-        PrintingSystem::UseDescribedPrinters({SamplePrinters::LaserA4(), rounding, fixed});
+        test::UseDescribedPrinters({SamplePrinters::LaserA4(), rounding, fixed});
     }
     void TearDown() override { PrintingSystem::Reset(); }
 };
