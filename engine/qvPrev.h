@@ -407,6 +407,8 @@ class TCustomqvPrev : public TComponent {
     void WriteDesignPaperValue(TWriter& Writer);
     void ReadPrinterData(TStream& Stream);
     void WritePrinterData(TStream& Stream);
+    void ReadFormIcon(TStream& Stream);
+    void WriteFormIcon(TStream& Stream);
 
     // State, in declaration order.
     QString FAboutVCL;

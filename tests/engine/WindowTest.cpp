@@ -98,9 +98,16 @@ TEST_F(WindowTest, ShowCreatesAnOwnWindowOnce) {
     EXPECT_EQ(driver_.created, 1);
     EXPECT_EQ(form->shows, 2);
 
-    // The window going away clears the engine's reference.
+    // The window going away without being closed clears the engine's reference, and the
+    // next Show makes a new one.
     delete form;
     EXPECT_EQ(prev.Form(), nullptr);
+    EXPECT_FALSE(prev.FIsPrevFormShow);
+    EXPECT_TRUE(prev.FormName().isEmpty());
+    prev.Show();
+    EXPECT_EQ(driver_.created, 2);
+    ASSERT_NE(prev.Form(), nullptr);
+    EXPECT_EQ(static_cast<FakeForm*>(prev.Form())->shows, 1);
 }
 
 TEST_F(WindowTest, ShowModalWhileShownWarns) {
