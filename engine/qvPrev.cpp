@@ -124,6 +124,10 @@ TCustomqvPrev::TCustomqvPrev(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TCustomqvPrev::~TCustomqvPrev() {
+    // What the engine owns (a window it made, also one that is closing) goes first, while
+    // the window's events still find a whole engine.
+    Destroying();
+    DestroyComponents();
     FFormIcon.reset();
     ClearPages();
 }
