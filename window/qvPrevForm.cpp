@@ -87,8 +87,6 @@ TqvPrevForm::~TqvPrevForm() {
         }
     }
     DestroyComponents();
-    if (FPrev != nullptr) FPrev->RemoveFreeNotification(this);
-    FPrev = nullptr;
 }
 
 void TqvPrevForm::BindControls() {
@@ -180,7 +178,9 @@ void TqvPrevForm::FormCreate(TComponent* /*Sender*/) {
 
 void TqvPrevForm::SetqvPrev(TCustomqvPrev* Value) {
     if (Value == nullptr) return;
-    if (FPrev != nullptr && FPrev != Value) FPrev->RemoveFreeNotification(this);
+    // The link is shared: the old engine keeps it while it still uses this window.
+    if (FPrev != nullptr && FPrev != Value && FPrev->Form() != this)
+        FPrev->RemoveFreeNotification(this);
     FPrev = Value;
     FPrev->FreeNotification(this);
     FPrev->SetForm(this);

@@ -128,7 +128,9 @@ void TqvPrevForm::PageWidthBtnClick(TComponent* /*Sender*/) {
     ScrollBox1->VertScrollBar().SetPosition(0);
     const double ratio = FPrev->ViewPaperRatio();
     SetImageBounds(prevform::FitPageWidth(ScrollBox1->ClientWidth(), ratio));
-    // The taller image may have brought up the vertical scroll bar.
+    // The taller image may have brought up the vertical scroll bar, which the scroll box
+    // lays out once its pending events have run.
+    Application().ProcessMessages();
     SetImageBounds(prevform::FitPageWidth(ScrollBox1->ClientWidth(), ratio));
     AdjustShapes();
     Application().ProcessMessages();

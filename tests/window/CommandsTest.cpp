@@ -164,6 +164,7 @@ TEST_F(Commands, WithoutAPrinterBothCommandsSaySo) {
 
 TEST_F(Commands, SetupToLandscapeRefitsTheNewShape) {
     WindowPrev prev(nullptr);
+    prev.SetBtnOptions(prev.BtnOptions().Include(boPrinterSetBtn));
     prev.SetPageCount(2);
     prev.SetProcName([&prev] { DrawSamplePage(prev, prev.PageNumber()); });
     TqvPrevForm& form = ShowWindow(prev);
@@ -177,8 +178,7 @@ TEST_F(Commands, SetupToLandscapeRefitsTheNewShape) {
     EXPECT_EQ(prev.ViewWidth(), prev.PaperWidth());
     EXPECT_EQ(prev.ViewHeight(), prev.PaperHeight());
     EXPECT_EQ(prev.ZoomType(), ztWholePage);
-    EXPECT_GT(form.Image1->Width(), form.Image1->Height());
-    EXPECT_EQ(form.LaidOutBounds().left(), 15) << "a wide page fits by its width";
+    EXPECT_EQ(form.LaidOutBounds(), QRect(148, 15, 581, 411)) << "the whole sheet, lying";
     EXPECT_TRUE(form.PrinterSetBtn->Enabled());
 
     // Without a sender: no dialog, the current settings applied again.
