@@ -147,10 +147,12 @@ TEST_F(Commands, WithoutAPrinterBothCommandsSaySo) {
     form.PrinterSetBtnClick(form.PrinterSetBtn);
     EXPECT_TRUE(asked);
     ASSERT_EQ(boxes_.size(), 2u);
-    EXPECT_EQ(boxes_[0].Text, QStringLiteral("プリンタがインストールされていないので印刷できません．　　"));
+    EXPECT_EQ(boxes_[0].Text,
+              QStringLiteral("プリンタがインストールされていないので印刷できません．　　"));
     EXPECT_EQ(boxes_[0].Caption, QStringLiteral("　印刷"));
     EXPECT_EQ(boxes_[0].Flags, MB_ICONINFORMATION | MB_OK);
-    EXPECT_EQ(boxes_[1].Text, QStringLiteral("プリンタがインストールされていないので設定できません．　　"));
+    EXPECT_EQ(boxes_[1].Text,
+              QStringLiteral("プリンタがインストールされていないので設定できません．　　"));
     EXPECT_EQ(boxes_[1].Caption, QStringLiteral("　プリンタと用紙の設定"));
     EXPECT_TRUE(answers_.seen.empty());
 

@@ -12,9 +12,9 @@ using WindowSetup = WindowTest;
 std::vector<int32_t> VisibleLefts(TqvPrevForm& form) {
     std::vector<int32_t> lefts;
     for (TSpeedButton* b :
-         {form.PrintBtn, form.PrinterSetBtn, form.FirstPageBtn, form.PriorPageBtn,
-          form.NextPageBtn, form.LastPageBtn, form.ZoomDownBtn, form.ZoomUpBtn, form.PageWholeBtn,
-          form.PageWidthBtn, form.HelpBtn, form.InfoBtn, form.CloseBtn})
+         {form.PrintBtn, form.PrinterSetBtn, form.FirstPageBtn, form.PriorPageBtn, form.NextPageBtn,
+          form.LastPageBtn, form.ZoomDownBtn, form.ZoomUpBtn, form.PageWholeBtn, form.PageWidthBtn,
+          form.HelpBtn, form.InfoBtn, form.CloseBtn})
         if (b->Visible()) lefts.push_back(b->Left());
     return lefts;
 }
