@@ -19,7 +19,8 @@ using Screen = WindowTest;
 
 bool Differ(QRgb a, QRgb b) {
     constexpr int kTolerance = 24;
-    return std::abs(qRed(a) - qRed(b)) > kTolerance || std::abs(qGreen(a) - qGreen(b)) > kTolerance ||
+    return std::abs(qRed(a) - qRed(b)) > kTolerance ||
+           std::abs(qGreen(a) - qGreen(b)) > kTolerance ||
            std::abs(qBlue(a) - qBlue(b)) > kTolerance;
 }
 
@@ -36,7 +37,8 @@ TEST_F(Screen, PageTwoFittedToTheWidthShowsTheEnginesRendering) {
     ASSERT_EQ(prev.PageNumber(), 2);
     ASSERT_EQ(form.Image1->Width(), form.ScrollBox1->ClientWidth() - 30);
 
-    const QImage shot = image->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot =
+        image->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     const QString folder = qEnvironmentVariable("QV_SCREENSHOT_DIR", QDir::currentPath());
     EXPECT_TRUE(shot.save(folder + QStringLiteral("/window-page2.png")));
 
@@ -58,7 +60,8 @@ TEST_F(Screen, PageTwoFittedToTheWidthShowsTheEnginesRendering) {
     int64_t differing = 0;
     for (int y = visible.top(); y <= visible.bottom(); ++y)
         for (int x = visible.left(); x <= visible.right(); ++x)
-            if (Differ(shot.pixel((origin + QPoint(x, y)) * ratio), expected.pixel(QPoint(x, y) * ratio)))
+            if (Differ(shot.pixel((origin + QPoint(x, y)) * ratio),
+                       expected.pixel(QPoint(x, y) * ratio)))
                 ++differing;
     const int64_t total = int64_t{visible.width()} * visible.height();
     EXPECT_LE(differing * 100, total) << differing << " of " << total << " pixels differ";
