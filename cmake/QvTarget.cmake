@@ -44,8 +44,11 @@ function(qv_test name)
   endif()
   if(ARG_XVFB)
     list(APPEND ARG_FIXTURES xvfb)
+    # libxkbcommon-x11 duplicates keymap names that are not terminated (strndup within their
+    # length), which strict string checks take for an overflow.
     list(APPEND ARG_ENVIRONMENT "QT_QPA_PLATFORM=xcb" "DISPLAY=${QV_XVFB_DISPLAY}"
-         "QV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}")
+         "QV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}"
+         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0")
   endif()
   if(ARG_CUPSD)
     list(APPEND ARG_FIXTURES cupsd)
