@@ -89,7 +89,8 @@ TEST_F(WindowSetup, EngineSettingsShapeTheWindow) {
     EXPECT_FALSE(form.CoolBar1->Visible());
     EXPECT_EQ(form.ScrollBox1->Color(), clNavy);
     EXPECT_EQ(form.Icon().Image().pixel(3, 3), qRgb(255, 0, 0));
-    EXPECT_EQ(form.ScrollBox1->Height(), form.ClientHeight()) << "no bars: the page area takes it all";
+    EXPECT_EQ(form.ScrollBox1->Height(), form.ClientHeight())
+        << "no bars: the page area takes it all";
 
     // Bound again while showing: nothing of the appearance changes.
     prev.SetTitle(QStringLiteral("changed"));
