@@ -44,11 +44,14 @@ function(qv_test name)
   endif()
   if(ARG_XVFB)
     list(APPEND ARG_FIXTURES xvfb)
-    # libxkbcommon-x11 duplicates keymap names that are not terminated (strndup within their
-    # length), which strict string checks take for an overflow.
     list(APPEND ARG_ENVIRONMENT "QT_QPA_PLATFORM=xcb" "DISPLAY=${QV_XVFB_DISPLAY}"
-         "QV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}"
-         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0")
+         "QV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}")
+    # libxkbcommon-x11 copies keymap names with strndup from buffers without a terminating zero,
+    # which strict string checks report; everything else stays checked.
+    if(QV_SANITIZE)
+      list(APPEND ARG_ENVIRONMENT
+           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0")
+    endif()
   endif()
   if(ARG_CUPSD)
     list(APPEND ARG_FIXTURES cupsd)
