@@ -1,5 +1,6 @@
 #include "engine/qvPrev.h"
 
+#include "platform/graphics/ApplicationStart.h"
 #include "platform/printing/Printer.h"
 
 #include <mutex>
@@ -98,6 +99,7 @@ TPropList TqvPrev::DeclareProperties() {
 }
 
 TCustomqvPrev::TCustomqvPrev(TComponent* AOwner) : TComponent(AOwner) {
+    EnsureGuiApplication();
     // Settings with a fixed default have it where they are declared.
     FTempSetPrinter = new TqvSetPrinter(this);  // owned through the component model
     FTempSetPrinter->SetName(QStringLiteral("Default"));

@@ -1,6 +1,7 @@
 #include "engine/qvPrev.h"
 
 #include "engine/qvPrevMessages.h"
+#include "platform/core/Keyboard.h"
 #include "platform/graphics/DC.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
@@ -15,7 +16,6 @@ namespace qv {
 
 namespace {
 
-constexpr size_t kVkControl = 17;
 constexpr uint8_t kKeyDownToggled = 0x81;
 
 // First and last page to print: either order, ends beyond the document cut to its last
@@ -35,12 +35,12 @@ class CtrlHeldDown {
   public:
     CtrlHeldDown(std::array<uint8_t, 256>& state, uint8_t& saved) : FState(state), FSaved(saved) {
         GetKeyboardState(FState.data());
-        FSaved = FState[kVkControl];
-        FState[kVkControl] = kKeyDownToggled;
+        FSaved = FState[VK_CONTROL];
+        FState[VK_CONTROL] = kKeyDownToggled;
         SetKeyboardState(FState.data());
     }
     ~CtrlHeldDown() {
-        FState[kVkControl] = FSaved;
+        FState[VK_CONTROL] = FSaved;
         SetKeyboardState(FState.data());
     }
     CtrlHeldDown(const CtrlHeldDown&) = delete;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs one: scripts/fuzz.sh TARGET [SECONDS].
+# A crash input found this way goes into fuzz/SUITE/reproducers/ (beside seeds/): the test build
+# replays every seed and reproducer through the same target under ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$root/build-fuzz}

@@ -1,5 +1,7 @@
 #include "platform/graphics/FontFace.h"
 
+#include "platform/graphics/ApplicationStart.h"
+
 #include <QFont>
 #include <QHash>
 
@@ -102,6 +104,7 @@ QString FontFace::SubstituteFamily(const QString& faceName) {
 
 std::shared_ptr<const FontFace> FontFace::Resolve(const QString& faceName, int32_t weight,
                                                   bool italic) {
+    EnsureGuiApplication();
     static std::mutex mutex;
     // Names seen so far (bounded: files may name any number of faces), and one face per font.
     static std::map<std::tuple<QString, int32_t, bool>, std::shared_ptr<const FontFace>> byName;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ApplicationStart.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/Spooler.h"
@@ -382,6 +383,7 @@ void TPrinter::Reset() {
 }
 
 TPrinter& Printer() {
+    EnsureGuiApplication();
     // Never destroyed: it must outlive every component and the statics of the libraries its
     // device contexts use, whatever order they were created in.
     static TPrinter* const printer = new TPrinter;

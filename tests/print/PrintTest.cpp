@@ -2,6 +2,7 @@
 
 #include "PrintFixture.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Keyboard.h"
 #include "platform/graphics/DC.h"
 #include "platform/printing/Spooler.h"
 
@@ -151,7 +152,7 @@ TEST_F(PrintJob, AFailingPageEndsTheJobAndPutsEverythingBack) {
         if (acrobat) printer.Name = QStringLiteral("Adobe acrobat Writer");
         UsePrinters({printer});
         std::array<uint8_t, 256> keys{};
-        keys[17] = 0x01;
+        keys[VK_CONTROL] = 0x01;
         SetKeyboardState(keys.data());
 
         TqvPrev prev(nullptr);
@@ -161,7 +162,7 @@ TEST_F(PrintJob, AFailingPageEndsTheJobAndPutsEverythingBack) {
         uint8_t ctrlDuringJob = 0;
         prev.SetProcName([&] {
             GetKeyboardState(keys.data());
-            ctrlDuringJob = keys[17];
+            ctrlDuringJob = keys[VK_CONTROL];
             if (fail && prev.PageNumber() == 2) throw EInvalidGraphic(QStringLiteral("no picture"));
         });
         EXPECT_THROW(prev.Print(), EInvalidGraphic);
@@ -174,14 +175,14 @@ TEST_F(PrintJob, AFailingPageEndsTheJobAndPutsEverythingBack) {
         EXPECT_EQ(GetMapMode(Printer().Handle()), MM_TEXT);
         EXPECT_EQ(app_->ScreenCursor(), crIBeam);
         GetKeyboardState(keys.data());
-        EXPECT_EQ(keys[17], 0x01);  // no Ctrl left held down by the failed job
+        EXPECT_EQ(keys[VK_CONTROL], 0x01);  // no Ctrl left held down by the failed job
 
         // Nothing is left half-open for the next job.
         fail = false;
         prev.Print();
         EXPECT_EQ(Printer().LastJobPageCount(), 3);
         GetKeyboardState(keys.data());
-        EXPECT_EQ(keys[17], 0x01);
+        EXPECT_EQ(keys[VK_CONTROL], 0x01);
     }
 }
 
