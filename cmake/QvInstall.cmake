@@ -10,6 +10,7 @@ set(QV_PUBLIC_HEADERS
   platform/core/Component.h
   platform/core/Exception.h
   platform/core/Filer.h
+  platform/core/FormTypes.h
   platform/core/Keyboard.h
   platform/core/SmallSet.h
   platform/core/Streams.h
@@ -42,7 +43,6 @@ set(QV_PUBLIC_HEADERS
   printer/qvSetPrinter.h
   engine/TextUtils.h
   engine/qvPrev.h
-  engine/qvPrevFormTypes.h
   engine/qvPrevQt.h)
 foreach(header IN LISTS QV_PUBLIC_HEADERS)
   if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})

@@ -23,6 +23,11 @@
 
 namespace {
 
+// Qt maps a PNG quality q to zlib level (100 - q) * 9 / 91: 80 is level 1, the fastest that
+// still compresses. On the example pages it takes about a third less time than Qt's default
+// and the files come out slightly smaller (document pages are mostly flat colour).
+constexpr int PreviewPngQuality = 80;
+
 // Renders page `page` as the preview shows it, at 100 dpi.
 bool SavePreview(qv::TCustomqvPrev& prev, int32_t page, const QString& path) {
     const qv::TMetafile* metafile = prev.GetMetaImage(page);
@@ -37,7 +42,7 @@ bool SavePreview(qv::TCustomqvPrev& prev, int32_t page, const QString& path) {
         qv::TCanvas canvas(dc.get());
         metafile->Draw(canvas, qv::Rect(0, 0, width, height));
     }
-    return image.save(path);
+    return image.save(path, "PNG", PreviewPngQuality);
 }
 
 int Run(const QString& folder, const QString& printerName) {

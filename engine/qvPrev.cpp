@@ -162,11 +162,11 @@ void TCustomqvPrev::SetPageCount(int32_t Value) {
 }
 
 void TCustomqvPrev::SetViewWidth(int32_t Value) {
-    if (Value >= 0) FViewWidth = Value;
+    if (Value >= 0 && Value <= kqvMaxLength) FViewWidth = Value;
 }
 
 void TCustomqvPrev::SetViewHeight(int32_t Value) {
-    if (Value >= 0) FViewHeight = Value;
+    if (Value >= 0 && Value <= kqvMaxLength) FViewHeight = Value;
 }
 
 void TCustomqvPrev::SetCursor(TCursor Value) { FCursor = Value; }

@@ -93,6 +93,10 @@ using HandlerOf = std::remove_cvref_t<decltype(std::declval<const E&>().Handler(
 
 /// Mapping mode the engine uses for every surface.
 inline constexpr int32_t kqvScaleMode = 8;  // MM_ANISOTROPIC
+// Bounds of what report code may ask for: pages a document can hold, and the largest view,
+// font height and print offset in page units (100 m).
+inline constexpr int32_t kqvMaxPages = 1'000'000;
+inline constexpr int32_t kqvMaxLength = 1'000'000;
 
 /// The preview window driver: the window layer registers one, so that the engine can find,
 /// create and drive preview windows without linking any widget code. Headless programs have
@@ -537,6 +541,8 @@ class TCustomqvPrev : public TComponent {
     void OpenPageCanvas(bool CreateNew);
     // Stores a copy of the working metafile as page PageNumber.
     void StorePage();
+    // Whether page Page of a recorded document was stored (report code may skip numbers).
+    bool PageRecorded(int32_t Page) const;
     void ClearPages();
     std::unique_ptr<TMetafile> CopyMetafile(const TMetafile& Source) const;
     void FixFontWidth(TCanvas& ACanvas);

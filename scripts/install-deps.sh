@@ -14,6 +14,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   poppler-utils unicode-data xvfb xauth
   libicu-dev clang libclang-rt-14-dev doxygen
+  libreoffice-draw
 )
 
 missing=()

@@ -145,7 +145,7 @@ TEST_F(PrintJob, PrinterCanvasIsMappedBeforeEveryPage) {
     }
 }
 
-TEST_F(PrintJob, AFailingPageEndsTheJobAndPutsEverythingBack) {
+TEST_F(PrintJob, AFailingPageAbortsTheJobAndPutsEverythingBack) {
     // Only a PDF printer ("acrobat" in its name, in any case) has Ctrl held down for its jobs.
     for (const bool acrobat : {false, true}) {
         PrinterDescription printer = SamplePrinters::LaserA4();
@@ -170,8 +170,9 @@ TEST_F(PrintJob, AFailingPageEndsTheJobAndPutsEverythingBack) {
         EXPECT_EQ(ctrlDuringJob, acrobat ? 0x81 : 0x01);
         EXPECT_FALSE(prev.Printing());
         EXPECT_FALSE(Printer().Printing());
-        EXPECT_FALSE(Printer().Aborted());
-        EXPECT_EQ(Printer().LastJobPageCount(), 2);  // ended with the page that failed
+        EXPECT_TRUE(Printer().Aborted());
+        EXPECT_EQ(Printer().LastJobPageCount(), 2);        // ended with the page that failed
+        EXPECT_FALSE(PrintingSystem::LastDescribedJob());  // nothing of it was printed
         EXPECT_EQ(GetMapMode(Printer().Handle()), MM_TEXT);
         EXPECT_EQ(app_->ScreenCursor(), crIBeam);
         GetKeyboardState(keys.data());
