@@ -8,6 +8,7 @@
 #include "platform/printing/SamplePrinters.h"
 #include "platform/ui/GuiApplication.h"
 #include "window/qvPrevForm.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -268,7 +269,7 @@ BENCHMARK(BM_PeerZoomStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repet
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qv::PrintingSystem::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
+    qv::test::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
     qv::TScopedApplication services(std::make_unique<qv::TGuiApplication>());
     qv::RegisterqvPrevForm();
     benchmark::Initialize(&argc, argv);

@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs/Clipboard.h"
 #include "platform/ui/dialogs/DialogDriver.h"
 #include "tests/dialogs/ModalAnswer.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QRadioButton>
 
@@ -141,7 +142,7 @@ TEST_F(Commands, AVetoPrintsNothingAndAFailureIsShown) {
 }
 
 TEST_F(Commands, WithoutAPrinterBothCommandsSaySo) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     WindowPrev prev(nullptr);
     ASSERT_TRUE(prev.FNoPrinter);
     prev.FPaperName = QStringLiteral("B5");
@@ -229,7 +230,7 @@ TEST_F(Commands, PageCopyPutsThePageAsEmfAndPng) {
 TEST_F(Commands, HardCopyPrintsTheScreenAndRestores) {
     PrinterDescription acrobat = SamplePrinters::LaserA4();
     acrobat.Name = QStringLiteral("Acrobat Distiller");
-    PrintingSystem::UseDescribedPrinters({SamplePrinters::LaserA4(), acrobat});
+    test::UseDescribedPrinters({SamplePrinters::LaserA4(), acrobat});
     PrintingSystem::SetDefaultPrinter(SamplePrinters::LaserA4().Name);
     WindowPrev prev(nullptr);
     RecordSample(prev, 1);

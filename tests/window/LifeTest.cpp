@@ -1,6 +1,7 @@
 // Engines and their windows on real forms: created, found and given windows, closing, modal
 // previews, the re-entry guard, and what is left when one side goes away.
 #include "tests/window/WindowFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QTimer>
 
@@ -169,7 +170,7 @@ TEST_F(Life, APageRoutineThatFailsReachesTheCaller) {
 TEST_F(Life, APdfPrinterPrintsARecordedDocumentInsteadOfShowing) {
     PrinterDescription acrobat = SamplePrinters::LaserA4();
     acrobat.Name = QStringLiteral("Adobe Acrobat PDF");
-    PrintingSystem::UseDescribedPrinters({acrobat});
+    test::UseDescribedPrinters({acrobat});
     WindowPrev prev(nullptr);
     ASSERT_TRUE(prev.AcrobatOut());
     RecordSample(prev, 2);

@@ -1,5 +1,6 @@
 // The window tests' application, printers and sample document.
 #include "tests/window/WindowFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 namespace qv::test {
 
@@ -37,7 +38,7 @@ void RecordSample(TCustomqvPrev& prev, int pages) {
 
 void WindowTest::SetUp() {
     RegisterqvPrevForm();
-    PrintingSystem::UseDescribedPrinters({SamplePrinters::LaserA4(), SamplePrinters::DotMatrix()});
+    test::UseDescribedPrinters({SamplePrinters::LaserA4(), SamplePrinters::DotMatrix()});
     PrintingSystem::SetDefaultPrinter(SamplePrinters::LaserA4().Name);
     auto app = std::make_unique<TGuiApplication>();
     app_ = app.get();
