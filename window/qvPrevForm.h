@@ -18,13 +18,24 @@ namespace qv {
 class TPrintDialog;
 class TPrinterSetupDialog;
 
+/// The preview window: one engine (qvPrev) shows its pages here, with a tool bar (print, set-up,
+/// paging, zoom, fits, close), a page view that can be dragged and wheeled, a pop-up menu
+/// (page copy, screen copy, hard copy) and a status bar with the page number and paper. The
+/// window never draws page content itself: it asks its engine for the page and plays it back as
+/// vectors at the view's size. Keys: Page Up/Down and Home/End page through, + and - zoom,
+/// Ctrl+P prints, Esc closes when the close button is shown. Derive application windows from
+/// it with a definition that starts with `inherited` (see the guide).
 class TqvPrevForm : public TForm {
     QV_COMPONENT(TqvPrevForm, TForm)
   public:
+    /// Builds the window from its definition; create it with TForm::Create so that FormCreate
+    /// binds the engine. AOwner (may be null) frees it.
     explicit TqvPrevForm(TComponent* AOwner);
     ~TqvPrevForm() override;
 
-    // Controls of the definition, in its order.
+    /// @name Controls of the definition
+    /// In the definition's order; owned by the window.
+    ///@{
     TStatusBar* StatusBar = nullptr;
     TPanel* DisplayPanel = nullptr;
     TScrollBox* ScrollBox1 = nullptr;
@@ -52,19 +63,25 @@ class TqvPrevForm : public TForm {
     TMenuItem* N3 = nullptr;
     TMenuItem* N4 = nullptr;
     TPrinterSetupDialog* PrinterSetupDialog1 = nullptr;
+    ///@}
 
+    /// The engine this window shows (not owned).
     TCustomqvPrev* qvPrev() const { return FPrev; }
-    // Binds the window to Value (none: ignored); a hidden window takes its settings anew.
+    /// Binds the window to Value (none: ignored); a hidden window takes its settings anew.
     void SetqvPrev(TCustomqvPrev* Value);
 
-    // Replace the form's own show and modal show.
+    /// Replace the form's own show and modal show.
     void Show();
     TModalResult ShowModal();
 
-    // Shows page PageNumber of the engine and refreshes buttons and status bar.
+    /// Shows page PageNumber of the engine and refreshes buttons and status bar.
     void DrawMetaImage();
 
-    // Handlers bound by the definition.
+    /// @name Handlers bound by the definition
+    /// Window events, the tool-bar buttons, the page view's wheel, mouse and drag, and the
+    /// pop-up menu's commands. A derived window's definition binds its own handlers by name
+    /// next to these.
+    ///@{
     void FormCreate(TComponent* Sender);
     void FormShow(TComponent* Sender);
     void FormCanResize(TComponent* Sender, int32_t& NewWidth, int32_t& NewHeight, bool& Resize);
@@ -93,15 +110,26 @@ class TqvPrevForm : public TForm {
     void ActionDispCopyExecute(TComponent* Sender);
     void ActionHardCopyExecute(TComponent* Sender);
     void CloseBtnClick(TComponent* Sender);
+    ///@}
 
+    /// @name Window hooks
+    /// Embedding in the engine's FormParent when shown, the move lock (FormCanMove), and the
+    /// free notification of the engine.
+    ///@{
     void HandleShowingChanged() override;
     void HandleSysCommand(TWMSysCommand& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    ///@}
 
-    // State, for the window's own commands and for tests.
+    /// @name View state
+    /// Whether a view was laid out, where the page image lies, and whether it is being dragged.
+    ///@{
     bool ViewStarted() const { return fgView; }
     QRect LaidOutBounds() const { return {ImgLeft, ImgTop, ImgWidth, ImgHeight}; }
     bool ImageDragging() const { return ImageDragFlag; }
+    ///@}
+
+    /// @cond INTERNAL
 
   private:
     void BindControls();
@@ -129,10 +157,11 @@ class TqvPrevForm : public TForm {
     int32_t MouseDownX = 0;
     int32_t MouseDownY = 0;
     bool ImageDragFlag = false;
+    /// @endcond
 };
 
-// Registers the window class and its definition and lets engines create and drive preview
-// windows. Programs that show engines without placing a window themselves call it once.
+/// Registers the window class and its definition and lets engines create and drive preview
+/// windows. Programs that show engines without placing a window themselves call it once.
 void RegisterqvPrevForm();
 
 }  // namespace qv
