@@ -59,9 +59,12 @@ int main(int argc, char** argv) {
 
     try {
         const QString folder = QDir(parser.value(output)).absolutePath();
-        if (headless)
+        const QString shown = QDir::toNativeSeparators(folder);
+        if (HasDisplay())
+            std::printf("qvdemo: writing the samples' pages into %s\n", qPrintable(shown));
+        else
             std::printf("qvdemo: no display; writing the samples' pages into %s instead\n",
-                        qPrintable(QDir::toNativeSeparators(folder)));
+                        qPrintable(shown));
         return demo::WriteSamplesHeadless(folder);
     } catch (const qv::Exception& e) {
         std::fprintf(stderr, "qvdemo: %s\n", e.what());
