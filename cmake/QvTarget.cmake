@@ -31,11 +31,21 @@ endfunction()
 # qv_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
 # ENVIRONMENT adds VAR=value entries to the tests' environment; CUPSD runs them against the
 # private cupsd of the test fixture "cupsd" (tests/CMakeLists.txt); GUI gives them a
-# QGuiApplication on the offscreen platform.
+# QGuiApplication on the offscreen platform, WIDGETS a QApplication; XVFB runs them on the xcb
+# platform against the Xvfb of the test fixture "xvfb".
 function(qv_test name)
-  cmake_parse_arguments(ARG "CUPSD;GUI" "" "SOURCES;DEPS;LABELS;FIXTURES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "CUPSD;GUI;WIDGETS;XVFB" "" "SOURCES;DEPS;LABELS;FIXTURES;ENVIRONMENT"
+                        ${ARGN})
   if(ARG_GUI)
     list(APPEND ARG_DEPS qv_test_gui)
+  endif()
+  if(ARG_WIDGETS OR ARG_XVFB)
+    list(APPEND ARG_DEPS qv_test_widgets)
+  endif()
+  if(ARG_XVFB)
+    list(APPEND ARG_FIXTURES xvfb)
+    list(APPEND ARG_ENVIRONMENT "QT_QPA_PLATFORM=xcb" "DISPLAY=${QV_XVFB_DISPLAY}"
+         "QV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}")
   endif()
   if(ARG_CUPSD)
     list(APPEND ARG_FIXTURES cupsd)

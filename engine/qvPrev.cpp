@@ -18,17 +18,6 @@ const TSetType BtnOptionsInfo{&BtnOptionInfo, 16};
 const TEnumType FormWindowStateInfo{
     "TqvPrevFormWindowState",
     {"fwNormal", "fwMaximized", "fwMinimized", "fwWorkArea", "fwFullScreen"}};
-const TEnumType BorderIconInfo{"TBorderIcon",
-                               {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
-const TSetType BorderIconsInfo{&BorderIconInfo, 8};
-const TEnumType BorderStyleInfo{
-    "TFormBorderStyle",
-    {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
-const TEnumType PositionInfo{
-    "TPosition",
-    {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
-     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
-
 IqvPrevFormDriver* gFormDriver = nullptr;
 
 }  // namespace

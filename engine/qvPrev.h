@@ -4,7 +4,7 @@
 // them (or asks for them on demand), shows them in a preview window and prints them.
 
 #include "engine/TextUtils.h"
-#include "engine/qvPrevFormTypes.h"
+#include "platform/core/FormTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
 #include "platform/core/Filer.h"

@@ -13,6 +13,8 @@ void TPersistent::AssignTo(TPersistent& Dest) const {
         QStringLiteral("Cannot assign a %1 to a %2").arg(ClassName(), Dest.ClassName()));
 }
 
+TCollectionBase::~TCollectionBase() = default;
+
 void TPersistent::DefineProperties(TFiler& /*Filer*/) {}
 
 QString TPersistent::ClassName() const { return QStringLiteral("TPersistent"); }

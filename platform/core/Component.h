@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -115,6 +116,7 @@ enum TOperation { opInsert, opRemove };
 template <class Fn>
 class TEvent {
   public:
+    using Signature = Fn;
     TEvent() = default;
     TEvent(std::function<Fn> handler, QString name = {})  // NOLINT: assignable from a callable
         : handler_(std::move(handler)), name_(std::move(name)) {}
@@ -162,8 +164,11 @@ enum class TPropKind {
     Float,
     Colour,
     Component,
-    Event
+    Event,
+    Collection
 };
+
+class TCollectionBase;
 
 // One entry of a class's property table. Ordinal kinds (integer, Boolean, enumeration, set,
 // colour) go through GetOrd/SetOrd; the others through their own accessors.
@@ -189,7 +194,12 @@ struct TPropInfo {
     std::function<QString(const TComponent&)> GetHandlerName;
     std::function<bool(TComponent&, const QString&, const std::any*)> SetHandler;
 
+    // Collection kind: the collection of items (components without owner) it stands for.
+    std::function<TCollectionBase&(TComponent&)> GetCollection;
+
     std::optional<int64_t> Default;  // ordinal kinds: not written when equal
+    // Written only when this answers true (when set); for values that follow another setting.
+    std::function<bool(const TComponent&)> Stored;
 };
 using TPropList = std::vector<TPropInfo>;
 
@@ -265,6 +275,11 @@ class TComponent : public TPersistent {
     // Default: none; form-like containers return what they own.
     virtual std::vector<TComponent*> StreamedChildren() const { return {}; }
 
+    // The component a stream nests this one in (a control's parent); the reader passes the
+    // enclosing component of every component it creates. Default: none, and ignored.
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent* /*Parent*/) {}
+
     // Called once after the whole stream this component was read from has been read and every
     // reference resolved; csReading is already cleared and this clears csLoading.
     virtual void Loaded();
@@ -288,6 +303,53 @@ class TComponent : public TPersistent {
 
 // True for a valid component identifier: a letter or '_' followed by letters, digits or '_'.
 bool IsValidIdent(const QString& Ident);
+
+// A list of items streamed as one collection value ("Panels = <item Width = 300 end>"). Items
+// are components without owner, so their own property tables describe what is stored.
+class TCollectionBase {
+  public:
+    virtual ~TCollectionBase();
+    virtual int Count() const = 0;
+    virtual TComponent& ItemAt(int Index) const = 0;  // EListError when out of range
+    virtual TComponent& AddItem() = 0;
+    virtual void Clear() = 0;
+};
+
+template <class Item>
+class TCollection final : public TCollectionBase {
+  public:
+    // Called after every addition, removal and change of an item (items call Changed).
+    std::function<void()> OnChange;
+
+    int Count() const override { return static_cast<int>(FItems.size()); }
+    Item& operator[](int Index) const { return static_cast<Item&>(ItemAt(Index)); }
+    TComponent& ItemAt(int Index) const override {
+        if (Index < 0 || Index >= Count())
+            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+        return *FItems[static_cast<size_t>(Index)];
+    }
+    Item& Add() {
+        FItems.push_back(std::make_unique<Item>(*this));
+        Changed();
+        return *FItems.back();
+    }
+    TComponent& AddItem() override { return Add(); }
+    void Delete(int Index) {
+        ItemAt(Index);
+        FItems.erase(FItems.begin() + Index);
+        Changed();
+    }
+    void Clear() override {
+        FItems.clear();
+        Changed();
+    }
+    void Changed() const {
+        if (OnChange) OnChange();
+    }
+
+  private:
+    std::vector<std::unique_ptr<Item>> FItems;
+};
 
 // ---- class registry -------------------------------------------------------------------------
 
@@ -465,6 +527,26 @@ struct TProps {
             if (fn == nullptr) return false;
             ev.Bind(handlerName, *fn);
             return true;
+        };
+        return p;
+    }
+
+    // A collection (a TCollectionBase member reached through Get(T&)).
+    template <class G>
+    static TPropInfo Collection(QString name, G get) {
+        TPropInfo p;
+        p.Name = std::move(name);
+        p.Kind = TPropKind::Collection;
+        p.GetCollection = [get](TComponent& c) -> TCollectionBase& {
+            return std::invoke(get, static_cast<T&>(c));
+        };
+        return p;
+    }
+    // The same entry, written only when Stored(const T&) answers true.
+    template <class S>
+    static TPropInfo StoredWhen(TPropInfo p, S stored) {
+        p.Stored = [stored](const TComponent& c) -> bool {
+            return std::invoke(stored, static_cast<const T&>(c));
         };
         return p;
     }

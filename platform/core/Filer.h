@@ -146,9 +146,14 @@ class TWriter : public TFiler {
     void WriteNil();
 
     void WriteRootComponent(const TComponent& Root);  // signature, component, flush
+    // The same for a component built from Ancestor's definition and then its own: Root and
+    // the components Ancestor has too are marked inherited and carry only the values that
+    // differ from Ancestor's (null Ancestor: WriteRootComponent).
+    void WriteDescendent(const TComponent& Root, const TComponent* Ancestor);
     void FlushBuffer();
 
   private:
+    void CollectDefined(const QString& Name, qsizetype Start);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

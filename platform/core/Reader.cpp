@@ -201,7 +201,7 @@ struct ComponentReading {
     }
 
     // One component: header, properties, nested components.
-    void Component(TComponent* rootInstance) {
+    void Component(TComponent* rootInstance, TComponent* parent) {
         if (++d.depth > stream::kMaxDepth)
             Fail(d.in.Pos(), QStringLiteral("Components nested too deeply"));
         const stream::ComponentHeader h = d.in.Header();
@@ -210,7 +210,9 @@ struct ComponentReading {
 
         TComponent* instance = rootInstance;
         if (instance != nullptr) {
-            if (className.compare(instance->ClassName(), Qt::CaseInsensitive) != 0) {
+            // A form reads the definitions of its ancestor classes into itself first.
+            if (className.compare(instance->ClassName(), Qt::CaseInsensitive) != 0 &&
+                !InheritsFrom(instance->ClassName(), className)) {
                 Fail(h.At, QStringLiteral("Stream holds a %1, not a %2")
                                .arg(className, instance->ClassName()));
             }
@@ -228,16 +230,24 @@ struct ComponentReading {
             } else {
                 const TClassInfo* info = FindClassInfo(className);
                 if (info == nullptr || !info->Create)
-                    Fail(h.At, QStringLiteral("Class %1 not found").arg(className));
+                    Fail(h.At,
+                         QStringLiteral("Class %1 not found (component %2)").arg(className, name));
                 instance = info->Create(d.root);
                 d.created.push_back(instance);
                 SetNameChecked(*instance, name, h.NameAt);
+                try {
+                    instance->SetParentComponent(parent);
+                } catch (const EReadError&) {
+                    throw;
+                } catch (const Exception& e) {
+                    Fail(h.At, e.Message());
+                }
             }
         }
         Begin(*instance);
         while (d.in.PeekByte() != 0) Property(*instance);
         d.in.Byte();
-        while (d.in.PeekByte() != 0) Component(nullptr);
+        while (d.in.PeekByte() != 0) Component(nullptr, instance);
         d.in.Byte();
         --d.depth;
     }
@@ -258,7 +268,13 @@ struct ComponentReading {
         }
         d.pendingProp = name;
         d.pendingHandled = false;
-        c.DefineProperties(reader);
+        try {
+            c.DefineProperties(reader);
+        } catch (const EReadError&) {
+            throw;
+        } catch (const Exception& e) {
+            Fail(at, QStringLiteral("Error reading %1.%2: %3").arg(c.Name(), name, e.Message()));
+        }
         const bool handled = d.pendingHandled;
         d.pendingProp.clear();
         d.pendingHandled = false;
@@ -269,7 +285,8 @@ struct ComponentReading {
         const int64_t valueAt = d.in.Pos();
         const TValueType tag = d.in.Tag();
         const auto invalid = [&]() {
-            Fail(valueAt, QStringLiteral("Invalid value for property %1").arg(p.Name));
+            Fail(valueAt,
+                 QStringLiteral("Invalid value for property %1 of %2").arg(p.Name, c.Name()));
         };
         switch (p.Kind) {
             case TPropKind::Integer: {
@@ -331,6 +348,10 @@ struct ComponentReading {
                     invalid();
                 }
                 return;
+            case TPropKind::Collection:
+                if (tag != TValueType::vaCollection) invalid();
+                Collection(c, p);
+                return;
             case TPropKind::Event:
                 if (tag == TValueType::vaNil) {
                     p.SetHandler(c, QString(), nullptr);
@@ -341,6 +362,24 @@ struct ComponentReading {
                 }
                 return;
         }
+    }
+
+    // Items replace what the collection held; each item's values are read like a component's.
+    void Collection(TComponent& c, const TPropInfo& p) {
+        TCollectionBase& items = p.GetCollection(c);
+        items.Clear();
+        if (++d.depth > stream::kMaxDepth)
+            Fail(d.in.Pos(), QStringLiteral("Collections nested too deeply"));
+        for (;;) {
+            const int64_t at = d.in.Pos();
+            const TValueType tag = d.in.Tag();
+            if (tag == TValueType::vaNull) break;
+            if (tag != TValueType::vaList) Fail(at, QStringLiteral("Collection item expected"));
+            TComponent& item = items.AddItem();
+            while (d.in.PeekByte() != 0) Property(item);
+            d.in.Byte();
+        }
+        --d.depth;
     }
 
     TComponent* Resolve(const QString& path) {
@@ -368,7 +407,10 @@ struct ComponentReading {
         }
         for (const RefFixup& f : d.events) {
             const std::any* handler = d.root->FindHandler(f.Path);
-            if (handler == nullptr) Fail(f.Pos, QStringLiteral("Handler %1 not found").arg(f.Path));
+            if (handler == nullptr) {
+                Fail(f.Pos, QStringLiteral("Handler %1 not found (%2.%3)")
+                                .arg(f.Path, f.Instance->Name(), f.Prop->Name));
+            }
             if (!f.Prop->SetHandler(*f.Instance, f.Path, handler)) {
                 Fail(f.Pos, QStringLiteral("Handler %1 does not fit %2").arg(f.Path, f.Prop->Name));
             }
@@ -379,7 +421,7 @@ struct ComponentReading {
         d.root = &root;
         d.in.Signature();
         try {
-            Component(&root);
+            Component(&root, nullptr);
             Fixups();
         } catch (...) {
             for (TComponent* c : d.readOrder) {

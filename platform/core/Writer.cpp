@@ -1,6 +1,7 @@
 #include "platform/core/Filer.h"
 #include "platform/core/StreamFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,8 @@ struct TWriter::Impl {
     int listDepth = 0;       // lists open inside the value being written
     int topLevelValues = 0;  // values begun at depth 0 since the property name
     int componentDepth = 0;
+    // While set, defined properties are collected here (name, bytes) instead of written.
+    std::vector<std::pair<QString, QByteArray>>* definedValues = nullptr;
 
     // Counts a value begun at the property's own level (a list counts once).
     void BeginValue() {
@@ -174,7 +177,16 @@ void TWriter::DefineProperty(const QString& Name, const TReaderProc& /*ReadData*
         bytes.truncate(start);
         throw EWriteError(
             QStringLiteral("Property %1 wrote %2 values instead of one").arg(Name).arg(written));
+    } else {
+        CollectDefined(Name, start);
     }
+}
+
+void TWriter::CollectDefined(const QString& Name, qsizetype Start) {
+    if (d->definedValues == nullptr) return;
+    QByteArray& bytes = d->out.Bytes();
+    d->definedValues->emplace_back(Name, bytes.mid(Start));
+    bytes.truncate(Start);
 }
 
 void TWriter::DefineBinaryProperty(const QString& Name, const TStreamProc& /*ReadData*/,
@@ -184,8 +196,10 @@ void TWriter::DefineBinaryProperty(const QString& Name, const TStreamProc& /*Rea
     WriteData(block);
     if (block.Size() > std::numeric_limits<uint32_t>::max())
         WriteFail(QStringLiteral("Binary value too long"));
+    const qsizetype start = d->out.Bytes().size();
     WritePropertyName(d->out, Name);
     d->out.Binary(block.Memory(), static_cast<qsizetype>(block.Size()));
+    CollectDefined(Name, start);
 }
 
 namespace {
@@ -233,13 +247,40 @@ void WriteOrdinal(TWriter& w, const TPropInfo& p, int64_t v) {
 
 }  // namespace
 
-void TWriter::WriteRootComponent(const TComponent& Root) {
+void TWriter::WriteRootComponent(const TComponent& Root) { WriteDescendent(Root, nullptr); }
+
+namespace {
+
+// The bytes appended to a sink by one call, taken out of the sink again.
+template <class F>
+QByteArray Captured(ByteSink& out, F&& write) {
+    const qsizetype start = out.Bytes().size();
+    write();
+    QByteArray bytes = out.Bytes().mid(start);
+    out.Bytes().truncate(start);
+    return bytes;
+}
+
+}  // namespace
+
+void TWriter::WriteDescendent(const TComponent& Root, const TComponent* Ancestor) {
     FRoot = const_cast<TComponent*>(&Root);
     d->out.Raw(stream::kSignature, sizeof stream::kSignature);
 
     struct Walker {
         TWriter& w;
         Impl& d;
+        const TComponent* ancestorRoot;
+
+        // The component of the ancestor that c descends from: the root, or the one of that name.
+        const TComponent* AncestorOf(const TComponent& c) const {
+            if (ancestorRoot == nullptr) return nullptr;
+            if (&c == w.Root()) return ancestorRoot;
+            return c.Owner() == w.Root() && !c.Name().isEmpty()
+                       ? ancestorRoot->FindComponent(c.Name())
+                       : nullptr;
+        }
+
         void Component(const TComponent& c) {
             if (++d.componentDepth > stream::kMaxDepth) {
                 throw EWriteError(QStringLiteral("Components nested too deeply"));
@@ -252,52 +293,102 @@ void TWriter::WriteRootComponent(const TComponent& Root) {
             if (c.Name().size() > stream::kMaxIdentLength) {
                 throw EWriteError(QStringLiteral("Component name %1 is too long").arg(c.Name()));
             }
+            const TComponent* ancestor = AncestorOf(c);
+            if (ancestor != nullptr) d.out.Byte(stream::kInheritedFlag);
             d.out.Ident(className);
             d.out.Ident(c.Name());
-            for (const TPropInfo& p : c.PropertyTable()) Property(c, p);
-            const_cast<TComponent&>(c).DefineProperties(w);
+            Properties(c, ancestor);
             d.out.Byte(0);
             for (const TComponent* child : c.StreamedChildren()) Component(*child);
             d.out.Byte(0);
             --d.componentDepth;
         }
-        void Property(const TComponent& c, const TPropInfo& p) {
+
+        // Every stored value; below an ancestor only those that differ from the ancestor's.
+        void Properties(const TComponent& c, const TComponent* ancestor) {
+            for (const TPropInfo& p : c.PropertyTable()) {
+                if (ancestor == nullptr) {
+                    Property(c, p, false);
+                    continue;
+                }
+                const QByteArray mine = Captured(d.out, [&] { Property(c, p, true); });
+                const QByteArray theirs = Captured(d.out, [&] { Property(*ancestor, p, true); });
+                if (mine != theirs) d.out.Raw(mine.constData(), mine.size());
+            }
+            const auto defined = [&](const TComponent& of) {
+                std::vector<std::pair<QString, QByteArray>> values;
+                d.definedValues = &values;
+                const_cast<TComponent&>(of).DefineProperties(w);
+                d.definedValues = nullptr;
+                return values;
+            };
+            if (ancestor == nullptr) {
+                const_cast<TComponent&>(c).DefineProperties(w);
+                return;
+            }
+            const auto theirs = defined(*ancestor);
+            for (const auto& [name, bytes] : defined(c)) {
+                const auto same = [&](const auto& v) {
+                    return v.first == name && v.second == bytes;
+                };
+                if (std::none_of(theirs.begin(), theirs.end(), same))
+                    d.out.Raw(bytes.constData(), bytes.size());
+            }
+        }
+
+        // forced: also a default, empty or unset value (below an ancestor every difference counts).
+        void Property(const TComponent& c, const TPropInfo& p, bool forced) {
+            if (p.Stored && !p.Stored(c)) return;
             switch (p.Kind) {
                 case TPropKind::String: {
                     const QString s = p.GetStr(c);
-                    if (s.isEmpty()) return;
+                    if (s.isEmpty() && !forced) return;
                     WritePropertyName(d.out, p.Name);
                     w.WriteString(s);
                     return;
                 }
                 case TPropKind::Float: {
                     const double v = p.GetFloat(c);
-                    if (v == 0.0) return;
+                    if (v == 0.0 && !forced) return;
                     WritePropertyName(d.out, p.Name);
                     w.WriteFloat(v);
                     return;
                 }
                 case TPropKind::Component: {
                     const TComponent* ref = p.GetRef(c);
-                    if (ref == nullptr) return;
-                    const QString path = ReferencePath(ref, w.Root());
-                    if (path.isEmpty()) return;
+                    const QString path = ref ? ReferencePath(ref, w.Root()) : QString();
+                    if (path.isEmpty() && !forced) return;
                     WritePropertyName(d.out, p.Name);
-                    w.WriteIdent(path);
+                    path.isEmpty() ? w.WriteNil() : w.WriteIdent(path);
                     return;
                 }
                 case TPropKind::Event: {
                     // Only bindings to the root's own handlers: those are what a reader of
                     // this stream can resolve again.
-                    const QString name = p.GetHandlerName(c);
-                    if (name.isEmpty() || w.Root()->FindHandler(name) == nullptr) return;
+                    QString name = p.GetHandlerName(c);
+                    if (w.Root()->FindHandler(name) == nullptr) name.clear();
+                    if (name.isEmpty() && !forced) return;
                     WritePropertyName(d.out, p.Name);
-                    w.WriteIdent(name);
+                    name.isEmpty() ? w.WriteNil() : w.WriteIdent(name);
+                    return;
+                }
+                case TPropKind::Collection: {
+                    const TCollectionBase& items = p.GetCollection(const_cast<TComponent&>(c));
+                    if (items.Count() == 0 && !forced) return;
+                    WritePropertyName(d.out, p.Name);
+                    d.out.Tag(TValueType::vaCollection);
+                    for (int i = 0; i < items.Count(); ++i) {
+                        const TComponent& item = items.ItemAt(i);
+                        d.out.Tag(TValueType::vaList);
+                        for (const TPropInfo& ip : item.PropertyTable()) Property(item, ip, false);
+                        d.out.Byte(0);
+                    }
+                    d.out.Byte(0);
                     return;
                 }
                 default: {
                     const int64_t v = p.GetOrd(c);
-                    if (p.Default && *p.Default == v) return;
+                    if (p.Default && *p.Default == v && !forced) return;
                     WritePropertyName(d.out, p.Name);
                     WriteOrdinal(w, p, v);
                     return;
@@ -305,7 +396,7 @@ void TWriter::WriteRootComponent(const TComponent& Root) {
             }
         }
     };
-    Walker{*this, *d}.Component(Root);
+    Walker{*this, *d, Ancestor}.Component(Root);
     FlushBuffer();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Window settings the engine keeps for its preview window. The engine stores them and hands
-// them to the window layer, which maps them onto real windows; they are plain values here so that
-// the engine links without any widget library.
+// Window settings and form events shared by the engine (which stores them for its preview
+// window) and the forms of the UI layer; plain values here so that the engine links without any
+// widget library.
 
 #include "platform/core/Component.h"
 
@@ -36,6 +36,17 @@ enum TPosition : uint8_t {
 };
 
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+
+inline const TEnumType BorderIconInfo{"TBorderIcon",
+                                      {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
+inline const TSetType BorderIconsInfo{&BorderIconInfo, 8};
+inline const TEnumType BorderStyleInfo{
+    "TFormBorderStyle",
+    {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+inline const TEnumType PositionInfo{
+    "TPosition",
+    {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
 
 using TNotifyEvent = TEvent<void(TComponent* Sender)>;
 using TCloseEvent = TEvent<void(TComponent* Sender, TCloseAction& Action)>;

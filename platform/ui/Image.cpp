@@ -1,0 +1,88 @@
+// TImage: a picture drawn at the control's bounds; metafiles played back once per size.
+
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/Surfaces.h"
+#include "platform/ui/ExtCtrls.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace qv {
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) { Widget()->resize(105, 105); }
+
+void TImage::SetGraphic(const TGraphic* Graphic) {
+    FPicture.Assign(Graphic);
+    PictureChanged();
+}
+
+void TImage::PictureChanged() {
+    FCache = QPixmap();
+    Invalidate();
+}
+
+void TImage::SetStretch(bool Value) {
+    FStretch = Value;
+    PictureChanged();
+}
+
+void TImage::SetCenter(bool Value) {
+    FCenter = Value;
+    PictureChanged();
+}
+
+void TImage::SetTransparent(bool Value) {
+    FTransparent = Value;
+    Invalidate();
+}
+
+QRect TImage::DestRect() const {
+    if (FStretch) return QRect(0, 0, Width(), Height());
+    const QSize natural(FPicture.Width(), FPicture.Height());
+    if (!FCenter) return QRect(QPoint(0, 0), natural);
+    return QRect((Width() - natural.width()) / 2, (Height() - natural.height()) / 2,
+                 natural.width(), natural.height());
+}
+
+void TImage::Paint(QPainter& Painter) {
+    const TGraphic* graphic = FPicture.Graphic();
+    if (graphic == nullptr || graphic->Empty()) return;
+    const QRect dest = DestRect();
+    if (dest.isEmpty()) return;
+    if (const TMetafile* metafile = FPicture.Metafile()) {
+        const qreal ratio = Widget()->devicePixelRatioF();
+        if (FCache.isNull() || FCacheSize != dest.size() || FCacheRatio != ratio) {
+            const QSize pixels(static_cast<int>(std::lround(dest.width() * ratio)),
+                               static_cast<int>(std::lround(dest.height() * ratio)));
+            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                TCanvas canvas(CreateImageDC(image));
+                metafile->Draw(canvas, RECT{0, 0, pixels.width(), pixels.height()});
+            }
+            FCache = QPixmap::fromImage(std::move(image));
+            FCache.setDevicePixelRatio(ratio);
+            FCacheSize = dest.size();
+            FCacheRatio = ratio;
+            ++FPlaybacks;
+        }
+        Painter.drawPixmap(dest.topLeft(), FCache);
+        return;
+    }
+    if (const auto* raster = dynamic_cast<const TRasterGraphic*>(graphic)) {
+        Painter.setRenderHint(QPainter::SmoothPixmapTransform, FStretch);
+        Painter.drawImage(dest, raster->Image());
+    }
+}
+
+TPropList TImage::DeclareProperties() {
+    using P = TProps<TImage>;
+    return {
+        P::Bool("Center", &TImage::Center, &TImage::SetCenter, false),
+        P::Bool("Stretch", &TImage::Stretch, &TImage::SetStretch, false),
+        P::Bool("Transparent", &TImage::Transparent, &TImage::SetTransparent, false),
+    };
+}
+
+}  // namespace qv

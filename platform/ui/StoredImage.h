@@ -1,0 +1,26 @@
+#pragma once
+
+// A picture kept as the file bytes it was stored as (PNG or BMP), so that a definition written
+// back carries the same bytes; pictures set in code are stored as PNG.
+
+#include <QByteArray>
+#include <QImage>
+
+namespace qv {
+
+class TStoredImage {
+  public:
+    const QImage& Image() const { return FImage; }
+    const QByteArray& Data() const { return FData; }
+    bool Empty() const { return FImage.isNull(); }
+    // EInvalidGraphic for bytes that are not a whole PNG or BMP picture; unchanged then.
+    void SetData(const QByteArray& Data);
+    void SetImage(const QImage& Image);
+    void Clear();
+
+  private:
+    QImage FImage;
+    QByteArray FData;
+};
+
+}  // namespace qv
