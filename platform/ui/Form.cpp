@@ -192,6 +192,7 @@ void TForm::ApplyWindowFlags() {
     const uint32_t style = WindowStyle();
     if (Parent() != nullptr || (style & WS_CHILD) != 0) {
         if (w->windowFlags() != Qt::Widget) w->setWindowFlags(Qt::Widget);
+        FixFrameSize();  // a child takes any size its parent gives it
         if (wasVisible) w->show();
         return;
     }
