@@ -90,6 +90,7 @@ class IqvPrevFormDriver {
     virtual void BindPreviewForm(TComponent* Form, TCustomqvPrev* Prev) = 0;
     virtual bool Visible(const TComponent* Form) const = 0;
     virtual void Show(TComponent* Form) = 0;
+    virtual void Hide(TComponent* Form) = 0;
     virtual void ShowModal(TComponent* Form) = 0;
     virtual void DrawMetaImage(TComponent* Form) = 0;
     virtual void CloseBtnClick(TComponent* Form) = 0;
@@ -401,12 +402,17 @@ class TCustomqvPrev : public TComponent {
 
     // Preview window binding.
     bool AttachForm();
+    // After a failed show: the window is let go (freed when the engine made it, else hidden),
+    // so that the next show builds its view again.
+    void AbandonForm();
 
     // Stored design values.
     void ReadDesignPaperValue(TReader& Reader);
     void WriteDesignPaperValue(TWriter& Writer);
     void ReadPrinterData(TStream& Stream);
     void WritePrinterData(TStream& Stream);
+    void ReadFormIcon(TStream& Stream);
+    void WriteFormIcon(TStream& Stream);
 
     // State, in declaration order.
     QString FAboutVCL;

@@ -72,8 +72,26 @@ void TCustomqvPrev::Show() {
             driver->Show(FForm);
     } else if (AttachForm()) {
         PrepareDocument();
-        driver->Show(FForm);
+        try {
+            driver->Show(FForm);
+        } catch (...) {
+            AbandonForm();
+            throw;
+        }
         FIsPrevFormShow = true;
+    }
+}
+
+void TCustomqvPrev::AbandonForm() {
+    FIsPrevFormShow = false;
+    if (FForm == nullptr) return;
+    if (FAutoCreateForm) {
+        TComponent* form = FForm;
+        SetForm(nullptr);
+        FFormName.clear();
+        delete form;
+    } else if (IqvPrevFormDriver* driver = PrevFormDriver()) {
+        driver->Hide(FForm);
     }
 }
 
@@ -94,14 +112,14 @@ void TCustomqvPrev::ShowModal() {
     if (AttachForm()) {
         PrepareDocument();
         FIsPrevFormShow = true;
-        driver->ShowModal(FForm);
-        if (FAutoCreateForm) {
-            // Normally the window has let go of itself while closing.
-            TComponent* form = FForm;
-            SetForm(nullptr);
-            FFormName.clear();
-            delete form;
+        try {
+            driver->ShowModal(FForm);
+        } catch (...) {
+            AbandonForm();
+            throw;
         }
+        // Normally the window has let go of itself while closing.
+        if (FAutoCreateForm) AbandonForm();
     } else if (FForm != nullptr && driver != nullptr) {
         try {
             PrepareDocument();

@@ -1,6 +1,7 @@
 // The settings image: taking it from the live block, putting it back, and the edit bracket.
 #include "printer/qvSetPrinter.h"
 
+#include "platform/printing/OpenedPrinter.h"
 #include "platform/printing/Spooler.h"
 
 #include <algorithm>
@@ -20,24 +21,6 @@ constexpr HWND kNoWindow = 0;
 int32_t ByteCount(std::size_t Size) {
     return static_cast<int32_t>(std::min<std::size_t>(Size, INT32_MAX));
 }
-
-// Closes an opened printer on every path.
-class OpenedPrinter {
-  public:
-    explicit OpenedPrinter(const char16_t* Name) : opened_(OpenPrinterW(Name, &handle_, nullptr)) {}
-    ~OpenedPrinter() {
-        if (opened_) ClosePrinter(handle_);
-    }
-    OpenedPrinter(const OpenedPrinter&) = delete;
-    OpenedPrinter& operator=(const OpenedPrinter&) = delete;
-
-    bool Opened() const { return opened_; }
-    HANDLE Handle() const { return handle_; }
-
-  private:
-    HANDLE handle_ = 0;
-    bool opened_;
-};
 
 // Forgets the address of the edited block when the edit ends, however it ends.
 class EditScope {

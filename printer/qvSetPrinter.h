@@ -62,6 +62,11 @@ class TqvSetPrinter : public TComponent {
     void CallSetting();
     TqvPrinterProperties* Properties() const { return FProperties; }
 
+    // The printer driver's document-properties dialog on this component's settings, and the
+    // standard printer set-up dialog; True on OK, when the result becomes the settings image.
+    bool ShowDialog();
+    bool ShowSetupDialog();
+
     // The settings image as held (DevDataSize may differ from the image's length after a stored
     // image that disagreed with its size; the image is then absent).
     int32_t DevDataSize() const { return DevSize; }
@@ -161,6 +166,11 @@ class TqvSetPrinter : public TComponent {
     void EditDevMode(const std::function<bool(DEVMODEW&)>& Change);
     // Reads one field of the live block, or answers Fallback with no printer or no usable block.
     int32_t ReadDevModeField(int32_t Fallback, const std::function<int32_t(const DEVMODEW&)>& Read);
+
+    // The driver dialog on the live block; the set-up dialog's show and close handlers.
+    bool EditDocumentProperties();
+    void SetupDialogShow(TComponent* Sender);
+    void SetupDialogClose(TComponent* Sender);
 
     // Readers and writers of the extra stored properties.
     void WriteDevDataSize(TWriter& Writer) const;

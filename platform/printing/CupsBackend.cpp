@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/printing/DriverModel.h"
+#include "platform/printing/DriverOptions.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -30,12 +31,13 @@
 namespace qv {
 namespace {
 
+using cups_private::ReadPrivate;
+using cups_private::WritePrivate;
+
 using Clock = std::chrono::steady_clock;
 // Every spooler call asks for printers; the server is asked again after this long.
 constexpr auto kCacheLifetime = std::chrono::seconds(2);
 constexpr uint16_t kPrivateSize = 1024;
-constexpr char kPrivateMagic[4] = {'Q', 'V', 'C', '1'};
-constexpr std::size_t kPrivateHeader = 6;
 
 // Options the public part of the block carries; the private part keeps the others.
 const std::set<QString> kPublicPpdOptions{"PageSize",   "PageRegion", "InputSlot", "Duplex",
@@ -349,41 +351,6 @@ std::optional<QueueInfo> Load(const QString& name) {
     ReadPrivateOptions(q, ppd.get());
     q.fetched = Clock::now();
     return q;
-}
-
-QMap<QString, QString> ReadPrivate(std::span<const uint8_t> part) {
-    QMap<QString, QString> options;
-    if (part.size() < kPrivateHeader || std::memcmp(part.data(), kPrivateMagic, 4) != 0) {
-        return options;
-    }
-    const std::size_t length = std::size_t{part[4]} | (std::size_t{part[5]} << 8);
-    if (length > part.size() - kPrivateHeader) return options;
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(part.data() + kPrivateHeader),
-                          static_cast<qsizetype>(length));
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0) options.insert(line.left(eq), line.mid(eq + 1));
-    }
-    return options;
-}
-
-void WritePrivate(std::span<uint8_t> part, const QMap<QString, QString>& options) {
-    std::fill(part.begin(), part.end(), uint8_t{0});
-    if (part.size() < kPrivateHeader) return;
-    QByteArray text;
-    for (auto it = options.begin(); it != options.end(); ++it) {
-        const QByteArray line = (it.key() + u'=' + it.value() + u'\n').toUtf8();
-        // Options that do not fit are dropped whole, never cut.
-        if (static_cast<std::size_t>(text.size() + line.size()) > part.size() - kPrivateHeader)
-            break;
-        text += line;
-    }
-    std::memcpy(part.data(), kPrivateMagic, 4);
-    part[4] = static_cast<uint8_t>(text.size() & 0xFF);
-    part[5] = static_cast<uint8_t>((text.size() >> 8) & 0xFF);
-    std::memcpy(part.data() + kPrivateHeader, text.constData(),
-                static_cast<std::size_t>(text.size()));
 }
 
 const char* Sides(int16_t duplex) {

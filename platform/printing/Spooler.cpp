@@ -2,6 +2,7 @@
 
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/GlobalMemoryInternal.h"
+#include "platform/printing/StandardDialogs.h"
 #include "platform/printing/SystemInternal.h"
 
 #include <algorithm>
@@ -266,8 +267,10 @@ int32_t DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, const char16_t* pDeviceN
     if ((fMode & DM_IN_PROMPT) != 0) {
         const PrintingSystem::DriverDialogHook& hook = printing_internal::DialogHook();
         std::vector<uint8_t> edited = block;
-        answer =
-            hook ? hook(hWnd, desc.Name, *reinterpret_cast<DEVMODEW*>(edited.data())) : IDCANCEL;
+        IStandardDialogDriver* dialogs = StandardDialogDriver();
+        answer = hook      ? hook(hWnd, desc.Name, *reinterpret_cast<DEVMODEW*>(edited.data()))
+                 : dialogs ? dialogs->DocumentPropertiesDialog(hWnd, desc.Name, edited)
+                           : IDCANCEL;
         if (answer == IDOK) {
             driver::MergeBlock(desc, *r->Backend, edited.data(), edited.size(), block.data());
         }

@@ -72,7 +72,8 @@ bool ClosePrinter(HANDLE hPrinter);
 // fMode 0: the full size of the printer's block (public + private part).
 // DM_OUT_BUFFER: the driver's default block (or, with DM_IN_BUFFER, the input merged into
 // it and validated) is written to pDevModeOutput; pDevModeOutput may be pDevModeInput.
-// DM_IN_PROMPT: the driver dialog (through the hook set with SetDriverDialogHook);
+// DM_IN_PROMPT: the driver dialog (the hook set with SetDriverDialogHook, else the dialog of
+// the registered standard-dialog driver);
 // answers IDOK or IDCANCEL. Errors: a negative value.
 // The printer is taken from hPrinter when it is an open handle, else from pDeviceName.
 int32_t DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, const char16_t* pDeviceName,

@@ -1,0 +1,118 @@
+// The printer set-up dialog's widgets, kept in step with the block being edited.
+#include "platform/ui/dialogs/PrinterSetupDialog.h"
+
+#include "platform/printing/DevMode.h"
+#include "platform/ui/dialogs/PrinterPicker.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qv::dialogs {
+
+namespace {
+
+// Fills a combo box with an option's choices and selects the block's value; empty and
+// disabled when the printer has no such option.
+void Fill(QComboBox* combo, const DriverOption* option, std::span<const uint8_t> block) {
+    combo->clear();
+    combo->setEnabled(option != nullptr && !option->Choices.empty());
+    if (option == nullptr) return;
+    for (const DriverChoice& c : option->Choices) combo->addItem(c.Text, c.Keyword);
+    combo->setCurrentIndex(combo->findData(DriverOptionValue(*option, block)));
+}
+
+}  // namespace
+
+PrinterSetupDialog::PrinterSetupDialog(QWidget* Parent, TPrinterSetupDialog& Component)
+    : QDialog(Parent),
+      component_(Component),
+      picker_(new PrinterPicker(this, [this] { Refill(); })) {
+    setObjectName(QStringLiteral("PrinterSetupDialog"));
+    setWindowTitle(QStringLiteral("プリンタの設定"));
+    setModal(true);
+
+    auto* paperBox = new QGroupBox(QStringLiteral("用紙"), this);
+    auto* form = new QFormLayout(paperBox);
+    paper_ = new QComboBox(paperBox);
+    paper_->setObjectName(QStringLiteral("paperCombo"));
+    source_ = new QComboBox(paperBox);
+    source_->setObjectName(QStringLiteral("sourceCombo"));
+    form->addRow(QStringLiteral("サイズ(&Z):"), paper_);
+    form->addRow(QStringLiteral("給紙方法(&S):"), source_);
+
+    auto* orientationBox = new QGroupBox(QStringLiteral("印刷の向き"), this);
+    auto* orientation = new QHBoxLayout(orientationBox);
+    portrait_ = new QRadioButton(QStringLiteral("縦(&O)"), orientationBox);
+    portrait_->setObjectName(QStringLiteral("portraitRadio"));
+    landscape_ = new QRadioButton(QStringLiteral("横(&A)"), orientationBox);
+    landscape_->setObjectName(QStringLiteral("landscapeRadio"));
+    orientation->addWidget(portrait_);
+    orientation->addWidget(landscape_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(picker_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(paperBox, 1);
+    row->addWidget(orientationBox);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+
+    auto comboEdits = [this](QComboBox* combo, uint32_t field) {
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, combo, field] { Edit(field, combo->currentData().toString()); });
+    };
+    comboEdits(paper_, DM_PAPERSIZE);
+    comboEdits(source_, DM_DEFAULTSOURCE);
+    connect(portrait_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Edit(DM_ORIENTATION, QString::number(DMORIENT_PORTRAIT));
+    });
+    connect(landscape_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Edit(DM_ORIENTATION, QString::number(DMORIENT_LANDSCAPE));
+    });
+    Refill();
+}
+
+void PrinterSetupDialog::Refill() {
+    const WorkingBlock& block = picker_->Block();
+    filling_ = true;
+    fields_ = FieldOptions(block.Printer().Name);
+    Fill(paper_, FindFieldOption(fields_, DM_PAPERSIZE), block.Bytes());
+    Fill(source_, FindFieldOption(fields_, DM_DEFAULTSOURCE), block.Bytes());
+    const DriverOption* orientation = FindFieldOption(fields_, DM_ORIENTATION);
+    const bool landscape =
+        orientation != nullptr &&
+        DriverOptionValue(*orientation, block.Bytes()) == QString::number(DMORIENT_LANDSCAPE);
+    portrait_->setEnabled(orientation != nullptr);
+    landscape_->setEnabled(orientation != nullptr);
+    (landscape ? landscape_ : portrait_)->setChecked(true);
+    filling_ = false;
+}
+
+void PrinterSetupDialog::Edit(uint32_t Field, const QString& Value) {
+    if (filling_) return;
+    if (const DriverOption* option = FindFieldOption(fields_, Field)) {
+        SetDriverOptionValue(*option, picker_->Block().Bytes(), Value);
+    }
+}
+
+void PrinterSetupDialog::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    component_.DoShow();
+}
+
+void PrinterSetupDialog::Apply() {
+    WorkingBlock& block = picker_->Block();
+    block.Validate();
+    block.Select();
+}
+
+}  // namespace qv::dialogs

@@ -1,0 +1,90 @@
+// The driver's document-properties dialog behind DocumentPropertiesW with DM_IN_PROMPT.
+#include "platform/printing/Spooler.h"
+#include "tests/dialogs/ModalAnswer.h"
+#include "tests/printer/SetPrinterFixture.h"
+
+#include <QSpinBox>
+
+#include <vector>
+
+namespace qv::test {
+namespace {
+
+constexpr uint32_t kPrompt = DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER;
+
+const char16_t* Wide(const QString& s) { return reinterpret_cast<const char16_t*>(s.utf16()); }
+
+// A printer's default block in ordinary memory.
+std::vector<uint8_t> DefaultBlock(const QString& printer) {
+    std::vector<uint8_t> block(
+        static_cast<std::size_t>(DocumentPropertiesW(0, 0, Wide(printer), nullptr, nullptr, 0)));
+    auto* dm = reinterpret_cast<DEVMODEW*>(block.data());
+    EXPECT_EQ(DocumentPropertiesW(0, 0, Wide(printer), dm, nullptr, DM_OUT_BUFFER), IDOK);
+    return block;
+}
+
+int32_t Prompt(const QString& printer, std::vector<uint8_t>& block) {
+    auto* dm = reinterpret_cast<DEVMODEW*>(block.data());
+    return DocumentPropertiesW(0, 0, Wide(printer), dm, dm, kPrompt);
+}
+
+QStringList EditorNames(QDialog& d) {
+    QStringList names;
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QSpinBox*>(w)) names << w->objectName();
+    }
+    return names;
+}
+
+using DriverDialogTest = SetPrinterTest;
+
+TEST_F(DriverDialogTest, DescribedPrinterOffersItsFieldsAndOkWritesThemBack) {
+    std::vector<uint8_t> block = DefaultBlock(kPm3300);
+    WhenModal([](QDialog& d) {
+        EXPECT_EQ(EditorNames(d), QStringList({"PageSize", "Orientation", "InputSlot", "Copies",
+                                               "Collate", "ColorModel", "Duplex"}));
+        Choose(Child<QComboBox>(d, "Duplex"), QStringLiteral("両面 (長辺とじ)"));
+        Choose(Child<QComboBox>(d, "ColorModel"), QStringLiteral("カラー"));
+        Choose(Child<QComboBox>(d, "PageSize"), QStringLiteral("B4 (JIS)"));
+        Child<QSpinBox>(d, "Copies")->setValue(4);
+        ClickOk(d);
+    });
+    ASSERT_EQ(Prompt(kPm3300, block), IDOK);
+    const DEVMODEW dm = PublicPart(QByteArray(reinterpret_cast<const char*>(block.data()),
+                                              static_cast<qsizetype>(block.size())));
+    EXPECT_EQ(dm.dmDuplex, DMDUP_VERTICAL);
+    EXPECT_EQ(dm.dmColor, DMCOLOR_COLOR);
+    EXPECT_EQ(dm.dmPaperSize, DMPAPER_B4);
+    EXPECT_EQ(dm.dmCopies, 4);
+    EXPECT_EQ(dm.dmOrientation, DMORIENT_PORTRAIT);  // left alone
+}
+
+TEST_F(DriverDialogTest, CancelAnswersIdCancelAndLeavesTheBlock) {
+    std::vector<uint8_t> block = DefaultBlock(kVp880);
+    const std::vector<uint8_t> before = block;
+    WhenModal([](QDialog& d) {
+        Choose(Child<QComboBox>(d, "Orientation"), QStringLiteral("横"));
+        ClickCancel(d);
+    });
+    EXPECT_EQ(Prompt(kVp880, block), IDCANCEL);
+    EXPECT_EQ(block, before);
+}
+
+TEST_F(DriverDialogTest, PdfPrinterOffersPaperAndOrientation) {
+    PrintingSystem::SetActiveBackends({PrinterBackendKind::PdfPrinter});
+    const QString pdf = PrintingSystem::PdfPrinterName();
+    std::vector<uint8_t> block = DefaultBlock(pdf);
+    WhenModal([](QDialog& d) {
+        EXPECT_EQ(EditorNames(d), QStringList({"PageSize", "Orientation"}));
+        Choose(Child<QComboBox>(d, "PageSize"), QStringLiteral("A5"));
+        Choose(Child<QComboBox>(d, "Orientation"), QStringLiteral("横"));
+        ClickOk(d);
+    });
+    ASSERT_EQ(Prompt(pdf, block), IDOK);
+    const auto* dm = reinterpret_cast<const DEVMODEW*>(block.data());
+    EXPECT_EQ(dm->dmPaperSize, DMPAPER_A5);
+    EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+}
+
+}  // namespace
+}  // namespace qv::test
