@@ -1,7 +1,8 @@
 # The sample windows' engines, composed from the stored engines the persistence tests read, so
 # that the program and the tests share one copy of the design values and device blocks.
 #
-# Sets QV_SAMPLE_ENGINE_FILES (the engines alone, for the headless program) in the caller.
+# Sets QV_SAMPLE_ENGINE_FILES (the engines alone, for the headless program) and
+# QV_SAMPLE_WINDOW_FILES (the sample windows' definitions) in the caller.
 
 set(qv_stored ${PROJECT_SOURCE_DIR}/tests/data/persist)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qv_stored}/engine_pm3300c.txt)
@@ -18,3 +19,21 @@ configure_file(${qv_stored}/engine_pm3300c.txt ${qv_engines}/Sample2Engine.txt C
 configure_file(definitions/Sample3Engine.txt.in ${qv_engines}/Sample3Engine.txt @ONLY)
 set(QV_SAMPLE_ENGINE_FILES
   ${qv_engines}/Sample1Engine.txt ${qv_engines}/Sample2Engine.txt ${qv_engines}/Sample3Engine.txt)
+
+# The sample windows' definitions: each inherits the preview window's and adds its engine.
+function(qv_sample_window number engine on_show)
+  file(READ ${engine} text)
+  if(on_show)
+    string(REPLACE "  DesignPaperValue" "  OnFormShow = ${on_show}\n  DesignPaperValue" text
+           "${text}")
+  endif()
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" "\n  " text "${text}")
+  set(QV_ENGINE "  ${text}\n")
+  configure_file(definitions/Unit${number}.qvf.in ${CMAKE_CURRENT_BINARY_DIR}/Unit${number}.qvf @ONLY)
+endfunction()
+qv_sample_window(1 ${qv_engines}/Sample1Engine.txt qvPrev1FormShow)
+qv_sample_window(2 ${qv_engines}/Sample2Engine.txt qvPrev1FormShow)
+qv_sample_window(3 ${qv_engines}/Sample3Engine.txt "")
+set(QV_SAMPLE_WINDOW_FILES ${CMAKE_CURRENT_BINARY_DIR}/Unit1.qvf ${CMAKE_CURRENT_BINARY_DIR}/Unit2.qvf
+    ${CMAKE_CURRENT_BINARY_DIR}/Unit3.qvf)

@@ -3,6 +3,7 @@
 //
 //   qvdemo [--headless] [--output FOLDER]
 
+#include "demo/DemoProgram.h"
 #include "demo/Headless.h"
 #include "demo/SamplePages.h"
 #include "platform/core/Exception.h"
@@ -10,7 +11,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 
@@ -39,9 +40,10 @@ bool AskedForHeadless(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // The platform is chosen when the application object is made, before options are parsed.
-    const bool headless = AskedForHeadless(argc, argv) || !HasDisplay();
+    const bool display = HasDisplay();
+    const bool headless = AskedForHeadless(argc, argv) || !display;
     if (headless) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -59,8 +61,9 @@ int main(int argc, char** argv) {
 
     try {
         const QString folder = QDir(parser.value(output)).absolutePath();
+        if (!headless) return demo::RunDemo();
         const QString shown = QDir::toNativeSeparators(folder);
-        if (HasDisplay())
+        if (display)
             std::printf("qvdemo: writing the samples' pages into %s\n", qPrintable(shown));
         else
             std::printf("qvdemo: no display; writing the samples' pages into %s instead\n",
