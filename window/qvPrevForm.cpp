@@ -26,10 +26,8 @@ TqvPrevForm::TqvPrevForm(TComponent* AOwner) : TForm(AOwner) {
     RegisterqvPrevForm();
     Handler<TNotifyEvent>("FormCreate", [this](TComponent* s) { FormCreate(s); });
     Handler<TNotifyEvent>("FormShow", [this](TComponent* s) { FormShow(s); });
-    Handler<TCanResizeEvent>("FormCanResize",
-                             [this](TComponent* s, int32_t& w, int32_t& h, bool& r) {
-                                 FormCanResize(s, w, h, r);
-                             });
+    Handler<TCanResizeEvent>("FormCanResize", [this](TComponent* s, int32_t& w, int32_t& h,
+                                                     bool& r) { FormCanResize(s, w, h, r); });
     Handler<TNotifyEvent>("FormResize", [this](TComponent* s) { FormResize(s); });
     Handler<TCloseQueryEvent>("FormCloseQuery",
                               [this](TComponent* s, bool& c) { FormCloseQuery(s, c); });
@@ -54,19 +52,17 @@ TqvPrevForm::TqvPrevForm(TComponent* AOwner) : TForm(AOwner) {
     for (const auto& [name, method] : clicks)
         Handler<TNotifyEvent>(name, [this, method](TComponent* s) { (this->*method)(s); });
     Handler<TMouseWheelEvent>("ScrollBox1MouseWheel",
-                              [this](TComponent* s, TShiftState sh, int32_t d, TPoint p,
-                                     bool& h) { ScrollBox1MouseWheel(s, sh, d, p, h); });
+                              [this](TComponent* s, TShiftState sh, int32_t d, TPoint p, bool& h) {
+                                  ScrollBox1MouseWheel(s, sh, d, p, h);
+                              });
     Handler<TMouseEvent>("Image1MouseDown",
                          [this](TComponent* s, TMouseButton b, TShiftState sh, int32_t x,
                                 int32_t y) { Image1MouseDown(s, b, sh, x, y); });
-    Handler<TDragOverEvent>("Image1DragOver",
-                            [this](TComponent* s, TComponent* src, int32_t x, int32_t y,
-                                   TDragState st,
-                                   bool& a) { Image1DragOver(s, src, x, y, st, a); });
-    Handler<TDragDropEvent>("Image1DragDrop",
-                            [this](TComponent* s, TComponent* src, int32_t x, int32_t y) {
-                                Image1DragDrop(s, src, x, y);
-                            });
+    Handler<TDragOverEvent>(
+        "Image1DragOver", [this](TComponent* s, TComponent* src, int32_t x, int32_t y,
+                                 TDragState st, bool& a) { Image1DragOver(s, src, x, y, st, a); });
+    Handler<TDragDropEvent>("Image1DragDrop", [this](TComponent* s, TComponent* src, int32_t x,
+                                                     int32_t y) { Image1DragDrop(s, src, x, y); });
     ReadDefinition(TqvPrevForm::StaticClassName());
     BindControls();
     DrawGlyphs();
@@ -87,8 +83,6 @@ TqvPrevForm::~TqvPrevForm() {
         }
     }
     DestroyComponents();
-    if (FPrev != nullptr) FPrev->RemoveFreeNotification(this);
-    FPrev = nullptr;
 }
 
 void TqvPrevForm::BindControls() {
@@ -103,9 +97,9 @@ void TqvPrevForm::BindControls() {
                                 &NextPageBtn,  &LastPageBtn,   &ZoomDownBtn,  &ZoomUpBtn,
                                 &PageWholeBtn, &PageWidthBtn,  &HelpBtn,      &InfoBtn,
                                 &CloseBtn};
-    const char* names[] = {"PrintBtn",    "PrinterSetBtn", "FirstPageBtn", "PriorPageBtn",
-                           "NextPageBtn", "LastPageBtn",   "ZoomDownBtn",  "ZoomUpBtn",
-                           "PageWholeBtn", "PageWidthBtn", "HelpBtn",      "InfoBtn",
+    const char* names[] = {"PrintBtn",     "PrinterSetBtn", "FirstPageBtn", "PriorPageBtn",
+                           "NextPageBtn",  "LastPageBtn",   "ZoomDownBtn",  "ZoomUpBtn",
+                           "PageWholeBtn", "PageWidthBtn",  "HelpBtn",      "InfoBtn",
                            "CloseBtn"};
     for (size_t i = 0; i < std::size(buttons); ++i)
         *buttons[i] = &Child<TSpeedButton>(QString::fromLatin1(names[i]));
@@ -133,7 +127,8 @@ void TqvPrevForm::BindKeys() {
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(shortcut, &QShortcut::activated, Widget(), action);
     };
-    const auto click = [this](TSpeedButton* const& button, void (TqvPrevForm::*method)(TComponent*)) {
+    const auto click = [this](TSpeedButton* const& button,
+                              void (TqvPrevForm::*method)(TComponent*)) {
         return [this, &button, method] {
             if (button->Enabled()) (this->*method)(button);
         };
@@ -165,8 +160,8 @@ void TqvPrevForm::FormCreate(TComponent* /*Sender*/) {
     TCustomqvPrev* owned = nullptr;
     for (int i = 0; i < ComponentCount() && owned == nullptr; ++i) {
         TComponent* c = Components(i);
-        if (ClassParentName(c->ClassName()).compare(TCustomqvPrev::StaticClassName(),
-                                                    Qt::CaseInsensitive) == 0)
+        if (ClassParentName(c->ClassName())
+                .compare(TCustomqvPrev::StaticClassName(), Qt::CaseInsensitive) == 0)
             owned = dynamic_cast<TCustomqvPrev*>(c);
     }
     if (owned == nullptr) return;
@@ -180,7 +175,9 @@ void TqvPrevForm::FormCreate(TComponent* /*Sender*/) {
 
 void TqvPrevForm::SetqvPrev(TCustomqvPrev* Value) {
     if (Value == nullptr) return;
-    if (FPrev != nullptr && FPrev != Value) FPrev->RemoveFreeNotification(this);
+    // The link is shared: the old engine keeps it while it still uses this window.
+    if (FPrev != nullptr && FPrev != Value && FPrev->Form() != this)
+        FPrev->RemoveFreeNotification(this);
     FPrev = Value;
     FPrev->FreeNotification(this);
     FPrev->SetForm(this);

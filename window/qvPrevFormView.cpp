@@ -39,8 +39,8 @@ void TqvPrevForm::DrawMetaImage() {
     if (FPrev->OnAfterView()) FPrev->OnAfterView()(this, page);
     app.ProcessMessages();
     const int32_t count = FPrev->PageCount();
-    for (TSpeedButton* b : {PrintBtn, PrinterSetBtn, PageWholeBtn, PageWidthBtn, ZoomDownBtn,
-                            ZoomUpBtn})
+    for (TSpeedButton* b :
+         {PrintBtn, PrinterSetBtn, PageWholeBtn, PageWidthBtn, ZoomDownBtn, ZoomUpBtn})
         SetBtnEnabled(b, page > 0);
     SetBtnEnabled(FirstPageBtn, page > 1);
     SetBtnEnabled(PriorPageBtn, page > 1);
@@ -49,8 +49,7 @@ void TqvPrevForm::DrawMetaImage() {
     const QString paper =
         FPrev->FNoPrinter ? FPrev->FPaperName : FPrev->qvSetPrinter()->PaperName();
     StatusBar->Panels()[0].SetText(prevform::PageStatus(page, count, paper));
-    if (!FPrev->StatusBarText().isEmpty())
-        StatusBar->Panels()[1].SetText(FPrev->StatusBarText());
+    if (!FPrev->StatusBarText().isEmpty()) StatusBar->Panels()[1].SetText(FPrev->StatusBarText());
 }
 
 void TqvPrevForm::AdjustShapes() {
@@ -111,8 +110,8 @@ void TqvPrevForm::LastPageBtnClick(TComponent* /*Sender*/) {
 void TqvPrevForm::PageWholeBtnClick(TComponent* /*Sender*/) {
     FPrev->SetZoomType(ztWholePage);
     ShowScrollBars(false);
-    SetImageBounds(prevform::FitWholePage(ScrollBox1->Width(), ScrollBox1->Height(),
-                                          FPrev->ViewPaperRatio()));
+    SetImageBounds(
+        prevform::FitWholePage(ScrollBox1->Width(), ScrollBox1->Height(), FPrev->ViewPaperRatio()));
     AdjustShapes();
     Application().ProcessMessages();
     if (FPrev->ImageVisible()) {
@@ -128,7 +127,9 @@ void TqvPrevForm::PageWidthBtnClick(TComponent* /*Sender*/) {
     ScrollBox1->VertScrollBar().SetPosition(0);
     const double ratio = FPrev->ViewPaperRatio();
     SetImageBounds(prevform::FitPageWidth(ScrollBox1->ClientWidth(), ratio));
-    // The taller image may have brought up the vertical scroll bar.
+    // The taller image may have brought up the vertical scroll bar, which the scroll box
+    // lays out once its pending events have run.
+    Application().ProcessMessages();
     SetImageBounds(prevform::FitPageWidth(ScrollBox1->ClientWidth(), ratio));
     AdjustShapes();
     Application().ProcessMessages();
@@ -217,8 +218,8 @@ void MoveBy(TControl& Control, int32_t DX, int32_t DY) {
 
 }  // namespace
 
-void TqvPrevForm::Image1DragOver(TComponent* /*Sender*/, TComponent* Source, int32_t X,
-                                 int32_t Y, TDragState /*State*/, bool& Accept) {
+void TqvPrevForm::Image1DragOver(TComponent* /*Sender*/, TComponent* Source, int32_t X, int32_t Y,
+                                 TDragState /*State*/, bool& Accept) {
     if (!ImageDragFlag) return;
     auto* image = dynamic_cast<TImage*>(Source);
     Accept = image != nullptr;

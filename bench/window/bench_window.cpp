@@ -37,7 +37,9 @@ double ResidentBytes() {
 }
 
 QString RowText(int page, int row) {
-    return QStringLiteral("第%1頁 %2行目：印刷プレビューの表示速度を測る行 ABC 123").arg(page).arg(row);
+    return QStringLiteral("第%1頁 %2行目：印刷プレビューの表示速度を測る行 ABC 123")
+        .arg(page)
+        .arg(row);
 }
 
 void Settle() {
@@ -243,7 +245,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             mean /= static_cast<double>(ratios.size());
             double spread = 0.0;
             for (double r : ratios) spread += (r - mean) * (r - mean);
-            spread = ratios.size() > 1 ? std::sqrt(spread / static_cast<double>(ratios.size() - 1)) : 0.0;
+            spread = ratios.size() > 1 ? std::sqrt(spread / static_cast<double>(ratios.size() - 1))
+                                       : 0.0;
             std::printf("ratio ours/peer %-9s %.4f +- %.4f over %zu repetitions\n", what, mean,
                         spread, ratios.size());
         }

@@ -28,14 +28,6 @@ int32_t Prompt(const QString& printer, std::vector<uint8_t>& block) {
     return DocumentPropertiesW(0, 0, Wide(printer), dm, dm, kPrompt);
 }
 
-QStringList EditorNames(QDialog& d) {
-    QStringList names;
-    for (QWidget* w : d.findChildren<QWidget*>()) {
-        if (qobject_cast<QComboBox*>(w) || qobject_cast<QSpinBox*>(w)) names << w->objectName();
-    }
-    return names;
-}
-
 using DriverDialogTest = SetPrinterTest;
 
 TEST_F(DriverDialogTest, DescribedPrinterOffersItsFieldsAndOkWritesThemBack) {

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -71,6 +72,15 @@ inline QStringList Entries(const QComboBox* Combo) {
     QStringList texts;
     for (int i = 0; i < Combo->count(); ++i) texts << Combo->itemText(i);
     return texts;
+}
+
+// Object names of a dialog's option editors (combo boxes and spin boxes), in creation order.
+inline QStringList EditorNames(QDialog& Dialog) {
+    QStringList names;
+    for (QWidget* w : Dialog.findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QSpinBox*>(w)) names << w->objectName();
+    }
+    return names;
 }
 
 }  // namespace qv::test

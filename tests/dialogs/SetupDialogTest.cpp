@@ -79,6 +79,26 @@ TEST_F(SetupDialogTest, CancelLeavesThePrinterObjectAndStillCloses) {
     EXPECT_STREQ(events[1].what, "close");
 }
 
+// The driver's dialog behind Properties edits the same block; the set-up dialog follows it.
+TEST_F(SetupDialogTest, PropertiesChangesShowInTheSetupDialog) {
+    WhenModal([](QDialog& setup) {
+        WhenModal(
+            [](QDialog& driver) {
+                Choose(Child<QComboBox>(driver, "PageSize"), QStringLiteral("B4 (JIS)"));
+                Choose(Child<QComboBox>(driver, "Orientation"), QStringLiteral("横"));
+                ClickOk(driver);
+            },
+            &setup);
+        Click(Child<QPushButton>(setup, "propertiesButton"));
+        EXPECT_EQ(Child<QComboBox>(setup, "paperCombo")->currentText(), QStringLiteral("B4 (JIS)"));
+        EXPECT_TRUE(Child<QRadioButton>(setup, "landscapeRadio")->isChecked());
+        ClickOk(setup);
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(LiveDevMode().dmPaperSize, DMPAPER_B4);
+    EXPECT_EQ(LiveDevMode().dmOrientation, DMORIENT_LANDSCAPE);
+}
+
 // The label printer declares neither paper nor bin: nothing to choose there.
 TEST_F(SetupDialogTest, FieldsThePrinterDoesNotDeclareCannotBeChosen) {
     WhenModal([](QDialog& d) {

@@ -147,10 +147,12 @@ TEST_F(Commands, WithoutAPrinterBothCommandsSaySo) {
     form.PrinterSetBtnClick(form.PrinterSetBtn);
     EXPECT_TRUE(asked);
     ASSERT_EQ(boxes_.size(), 2u);
-    EXPECT_EQ(boxes_[0].Text, QStringLiteral("プリンタがインストールされていないので印刷できません．　　"));
+    EXPECT_EQ(boxes_[0].Text,
+              QStringLiteral("プリンタがインストールされていないので印刷できません．　　"));
     EXPECT_EQ(boxes_[0].Caption, QStringLiteral("　印刷"));
     EXPECT_EQ(boxes_[0].Flags, MB_ICONINFORMATION | MB_OK);
-    EXPECT_EQ(boxes_[1].Text, QStringLiteral("プリンタがインストールされていないので設定できません．　　"));
+    EXPECT_EQ(boxes_[1].Text,
+              QStringLiteral("プリンタがインストールされていないので設定できません．　　"));
     EXPECT_EQ(boxes_[1].Caption, QStringLiteral("　プリンタと用紙の設定"));
     EXPECT_TRUE(answers_.seen.empty());
 
@@ -164,6 +166,7 @@ TEST_F(Commands, WithoutAPrinterBothCommandsSaySo) {
 
 TEST_F(Commands, SetupToLandscapeRefitsTheNewShape) {
     WindowPrev prev(nullptr);
+    prev.SetBtnOptions(prev.BtnOptions().Include(boPrinterSetBtn));
     prev.SetPageCount(2);
     prev.SetProcName([&prev] { DrawSamplePage(prev, prev.PageNumber()); });
     TqvPrevForm& form = ShowWindow(prev);
@@ -177,8 +180,7 @@ TEST_F(Commands, SetupToLandscapeRefitsTheNewShape) {
     EXPECT_EQ(prev.ViewWidth(), prev.PaperWidth());
     EXPECT_EQ(prev.ViewHeight(), prev.PaperHeight());
     EXPECT_EQ(prev.ZoomType(), ztWholePage);
-    EXPECT_GT(form.Image1->Width(), form.Image1->Height());
-    EXPECT_EQ(form.LaidOutBounds().left(), 15) << "a wide page fits by its width";
+    EXPECT_EQ(form.LaidOutBounds(), QRect(148, 15, 581, 411)) << "the whole sheet, lying";
     EXPECT_TRUE(form.PrinterSetBtn->Enabled());
 
     // Without a sender: no dialog, the current settings applied again.

@@ -30,8 +30,6 @@ TEST_F(Life, EachShowAfterClosingMakesANewWindow) {
         EXPECT_EQ(prev.Form(), form);
         // Closing destroys it even when the handler asks to keep it.
         prev.SetOnFormClose([](TComponent*, TCloseAction& a) { a = caHide; });
-        QTest::keyClick(form->ScrollBox1->Widget(), Qt::Key_Escape);  // no close button shown
-        EXPECT_TRUE(form->Visible());
         prev.Close();
         Pump();
         EXPECT_EQ(prev.Form(), nullptr);
@@ -46,9 +44,19 @@ TEST_F(Life, EscClosesWhenTheCloseButtonIsShown) {
     WindowPrev prev(nullptr);
     RecordSample(prev, 1);
     TqvPrevBtnOptions options = prev.BtnOptions();
-    prev.SetBtnOptions(options.Include(boCloseBtn));
+    prev.SetBtnOptions(TqvPrevBtnOptions(options).Exclude(boCloseBtn));
     bool asked = false;
     prev.SetOnFormCloseQuery([&](TComponent* sender, bool&) { asked = sender != nullptr; });
+    {
+        TqvPrevForm& form = ShowWindow(prev);
+        QTest::keyClick(form.ScrollBox1->Widget(), Qt::Key_Escape);
+        Pump();
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(form.Visible());
+        prev.Close();
+        Pump();
+    }
+    prev.SetBtnOptions(options);
     TqvPrevForm& form = ShowWindow(prev);
     ASSERT_TRUE(form.CloseBtn->Visible());
     QTest::keyClick(form.ScrollBox1->Widget(), Qt::Key_Escape);

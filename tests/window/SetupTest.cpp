@@ -12,9 +12,9 @@ using WindowSetup = WindowTest;
 std::vector<int32_t> VisibleLefts(TqvPrevForm& form) {
     std::vector<int32_t> lefts;
     for (TSpeedButton* b :
-         {form.PrintBtn, form.PrinterSetBtn, form.FirstPageBtn, form.PriorPageBtn,
-          form.NextPageBtn, form.LastPageBtn, form.ZoomDownBtn, form.ZoomUpBtn, form.PageWholeBtn,
-          form.PageWidthBtn, form.HelpBtn, form.InfoBtn, form.CloseBtn})
+         {form.PrintBtn, form.PrinterSetBtn, form.FirstPageBtn, form.PriorPageBtn, form.NextPageBtn,
+          form.LastPageBtn, form.ZoomDownBtn, form.ZoomUpBtn, form.PageWholeBtn, form.PageWidthBtn,
+          form.HelpBtn, form.InfoBtn, form.CloseBtn})
         if (b->Visible()) lefts.push_back(b->Left());
     return lefts;
 }
@@ -105,7 +105,10 @@ TEST_F(WindowSetup, WindowStatesPlaceTheWindow) {
         prev.Show();
         Pump();
         auto& form = *dynamic_cast<TqvPrevForm*>(prev.Form());
-        EXPECT_EQ(QRect(form.Left(), form.Top(), form.Width(), form.Height()), work);
+        // The frame is not known before the window first shows: the size went to the client
+        // area.
+        EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), work.topLeft());
+        EXPECT_EQ(form.Widget()->size(), work.size());
         prev.Close();
     }
     WindowPrev prev(nullptr);
@@ -115,15 +118,16 @@ TEST_F(WindowSetup, WindowStatesPlaceTheWindow) {
     Pump();
     auto& form = *dynamic_cast<TqvPrevForm*>(prev.Form());
     EXPECT_EQ(form.BorderStyle(), bsSingle);
-    EXPECT_EQ(form.Width(), app_->ScreenWidth());
-    EXPECT_EQ(form.Height(), app_->ScreenHeight());
+    EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(form.Widget()->size(), QSize(app_->ScreenWidth(), app_->ScreenHeight()));
 }
 
 TEST_F(WindowSetup, MinimumSizeMoveLockAndResizeLock) {
     WindowPrev prev(nullptr);
     RecordSample(prev, 1);
     TqvPrevForm& form = ShowWindow(prev);
-    form.Widget()->resize(200, 900);
+    const int32_t frame = form.Height() - form.ClientHeight();
+    form.Widget()->resize(200, 900 - frame);
     Pump();
     EXPECT_EQ(form.Width(), 350);
     EXPECT_EQ(form.Height(), 900);

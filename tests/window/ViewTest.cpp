@@ -46,8 +46,8 @@ TEST_F(View, PageButtonsFollowThePage) {
         EXPECT_EQ(form.PriorPageBtn->Enabled(), c.Prior);
         EXPECT_EQ(form.NextPageBtn->Enabled(), c.Next);
         EXPECT_EQ(form.LastPageBtn->Enabled(), c.Last);
-        for (TSpeedButton* b : {form.PrintBtn, form.ZoomDownBtn, form.ZoomUpBtn,
-                                form.PageWholeBtn, form.PageWidthBtn})
+        for (TSpeedButton* b : {form.PrintBtn, form.ZoomDownBtn, form.ZoomUpBtn, form.PageWholeBtn,
+                                form.PageWidthBtn})
             EXPECT_TRUE(b->Enabled()) << b->Name().toStdString();
         EXPECT_FALSE(form.HelpBtn->Enabled());
         prev.Close();
@@ -72,8 +72,8 @@ TEST_F(View, PagingByButtonsAndKeys) {
     const struct {
         Qt::Key Key;
         int32_t Page;
-    } keys[] = {{Qt::Key_PageUp, 2}, {Qt::Key_Home, 1}, {Qt::Key_PageUp, 1},
-                {Qt::Key_PageDown, 2}, {Qt::Key_End, 3}, {Qt::Key_PageDown, 3}};
+    } keys[] = {{Qt::Key_PageUp, 2},   {Qt::Key_Home, 1}, {Qt::Key_PageUp, 1},
+                {Qt::Key_PageDown, 2}, {Qt::Key_End, 3},  {Qt::Key_PageDown, 3}};
     for (const auto& k : keys) {
         QTest::keyClick(focus, k.Key);
         EXPECT_EQ(prev.PageNumber(), k.Page) << k.Key;
@@ -117,8 +117,9 @@ TEST_F(View, PageWidthFitScrollsAndTheWheelMovesByAFifth) {
     TqvPrevForm& form = ShowWindow(prev);
     const int32_t client = form.ScrollBox1->ClientWidth();
     EXPECT_LT(client, 878) << "the vertical bar takes its room";
-    EXPECT_EQ(Bounds(*form.Image1),
-              QRect(15, 15, client - 30, static_cast<int32_t>(prev.ViewPaperRatio() * (client - 30))));
+    EXPECT_EQ(
+        Bounds(*form.Image1),
+        QRect(15, 15, client - 30, static_cast<int32_t>(prev.ViewPaperRatio() * (client - 30))));
     TControlScrollBar& bar = form.ScrollBox1->VertScrollBar();
     const struct {
         int Delta;
@@ -128,8 +129,8 @@ TEST_F(View, PageWidthFitScrollsAndTheWheelMovesByAFifth) {
         const int32_t before = bar.Position();
         QWidget* viewport = form.ScrollBox1->ClientOriginWidget();
         const QPointF at(100, 100);
-        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, w.Delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, w.Delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
         EXPECT_EQ(bar.Position() - before, w.Moved) << w.Delta;
     }

@@ -41,10 +41,11 @@ void WindowTest::SetUp() {
     PrintingSystem::SetDefaultPrinter(SamplePrinters::LaserA4().Name);
     auto app = std::make_unique<TGuiApplication>();
     app_ = app.get();
-    app_->SetMessageBoxAnswerer([this](const QString& text, const QString& caption, uint32_t flags) {
-        boxes_.push_back({text, caption, flags});
-        return answer_ != 0 ? answer_ : DefaultMessageBoxAnswer(flags);
-    });
+    app_->SetMessageBoxAnswerer(
+        [this](const QString& text, const QString& caption, uint32_t flags) {
+            boxes_.push_back({text, caption, flags});
+            return answer_ != 0 ? answer_ : DefaultMessageBoxAnswer(flags);
+        });
     scoped_ = std::make_unique<TScopedApplication>(std::move(app));
 }
 

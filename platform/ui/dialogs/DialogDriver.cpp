@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs/PrinterSetupDialog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -75,6 +76,13 @@ QWidget* DialogOwner(HWND Owner) {
     }
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog& Dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    return buttons;
 }
 
 }  // namespace dialogs

@@ -6,6 +6,8 @@
 
 #include "platform/graphics/GdiTypes.h"
 
+class QDialog;
+class QDialogButtonBox;
 class QWidget;
 
 namespace qv {
@@ -19,6 +21,8 @@ namespace dialogs {
 // The widget a dialog is modal to: the window Owner names, else the active modal dialog,
 // else the active window.
 QWidget* DialogOwner(HWND Owner);
+// OK and Cancel buttons that accept and reject Dialog.
+QDialogButtonBox* OkCancelButtons(QDialog& Dialog);
 }  // namespace dialogs
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 // The driver's document-properties dialog, built from the printer's driver options.
 #include "platform/ui/dialogs/DocumentPropertiesDialog.h"
 
+#include "platform/ui/dialogs/DialogDriver.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -60,9 +62,7 @@ DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* Parent, const QStrin
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(buttons);

@@ -3,6 +3,7 @@
 
 #include "platform/printing/DevMode.h"
 #include "platform/printing/Spooler.h"
+#include "platform/ui/dialogs/DialogDriver.h"
 #include "platform/ui/dialogs/PrinterPicker.h"
 
 #include <QDialogButtonBox>
@@ -87,9 +88,7 @@ PrintDialog::PrintDialog(QWidget* Parent, const TPrintDialog& Settings)
     copiesLayout->addWidget(new QLabel(QStringLiteral("部数(&C):"), copiesBox));
     copiesLayout->addWidget(copies_);
 
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons_ = OkCancelButtons(*this);
     for (QSpinBox* spin : {fromPage_, toPage_}) {
         connect(spin, &QSpinBox::valueChanged, this, [this] { RangeChanged(); });
     }

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace qv::dialogs {
 
 PrinterPicker::PrinterPicker(QWidget* Parent, std::function<void()> Changed)
@@ -15,11 +17,14 @@ PrinterPicker::PrinterPicker(QWidget* Parent, std::function<void()> Changed)
       block_(selected_),
       changed_(std::move(Changed)) {
     printers_->setObjectName(QStringLiteral("printerCombo"));
+    int current = -1;
     for (const PrinterEntry& e : entries_) {
+        if (e.Index == selected_.Printer().Index) current = printers_->count();
         printers_->addItem(e.Name);
-        if (e.Index == selected_.Printer().Index)
-            printers_->setCurrentIndex(printers_->count() - 1);
     }
+    // A hidden printer selected in the printer object is not offered: the first one shown is.
+    if (current < 0 && !entries_.empty()) block_ = WorkingBlock::Defaults(entries_.front());
+    printers_->setCurrentIndex(std::max(current, 0));
     auto* properties = new QPushButton(QStringLiteral("プロパティ(&P)..."), this);
     properties->setObjectName(QStringLiteral("propertiesButton"));
     properties->setEnabled(!entries_.empty());

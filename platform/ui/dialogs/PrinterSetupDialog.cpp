@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs/PrinterSetupDialog.h"
 
 #include "platform/printing/DevMode.h"
+#include "platform/ui/dialogs/DialogDriver.h"
 #include "platform/ui/dialogs/PrinterPicker.h"
 
 #include <QComboBox>
@@ -54,9 +55,7 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* Parent, TPrinterSetupDialog& Com
     orientation->addWidget(portrait_);
     orientation->addWidget(landscape_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picker_);
