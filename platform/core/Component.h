@@ -120,6 +120,13 @@ class TEvent {
     TEvent() = default;
     TEvent(std::function<Fn> handler, QString name = {})  // NOLINT: assignable from a callable
         : handler_(std::move(handler)), name_(std::move(name)) {}
+    // Any callable of the signature (a lambda), bound without a handler name.
+    template <class F>
+    requires(std::is_constructible_v<std::function<Fn>, F> &&
+             !std::is_same_v<std::remove_cvref_t<F>, TEvent> &&
+             !std::is_same_v<std::remove_cvref_t<F>, std::function<Fn>>)
+        TEvent(F&& handler)  // NOLINT: assignable from a callable
+        : handler_(std::forward<F>(handler)) {}
 
     explicit operator bool() const { return static_cast<bool>(handler_); }
     template <class... A>

@@ -20,9 +20,10 @@ TControl::~TControl() {
     Destroying();
     EndDrag(false);
     if (FParent != nullptr) FParent->RemoveControl(this);
+    UnmapControl(this);
+    FFilter.reset();  // no more events for a control that is going away
     if (FWidget) {
         if (auto* plain = dynamic_cast<ControlWidget*>(FWidget.data())) plain->Detach();
-        MapWidget(FWidget, nullptr);
         delete FWidget.data();
     }
 }

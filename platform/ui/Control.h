@@ -181,6 +181,9 @@ class TControl : public TComponent {
     virtual void ApplyFont();
     virtual void ApplyColor();
     void RequestAlign();
+    // Records the visible state without touching the widget (windows show through their own
+    // path).
+    void StoreVisible(bool Value) { FVisible = Value; }
     // Hands AWidget's events to WidgetEvent too and maps it back to this control.
     void WatchWidget(QWidget* AWidget);
 

@@ -31,6 +31,12 @@ DragState& Drag() {
     return state;
 }
 
+// Where the pointer was at the last mouse event any control saw (global).
+QPoint& LastMousePos() {
+    static QPoint pos;
+    return pos;
+}
+
 TMouseButton ButtonOf(Qt::MouseButton b) {
     switch (b) {
         case Qt::RightButton:
@@ -81,7 +87,7 @@ void TControl::BeginDrag(bool Immediate, int32_t Threshold) {
     d = DragState{};
     d.Source = this;
     d.Threshold = Threshold < 0 ? 5 : Threshold;
-    d.StartPos = d.LastPos = QCursor::pos();
+    d.StartPos = d.LastPos = LastMousePos();
     FWidget->grabMouse();
     if (Immediate) DragStart(d.StartPos);
 }
@@ -174,6 +180,7 @@ bool TControl::WidgetEvent(QWidget& Target, QEvent& Event) {
         case QEvent::MouseMove: {
             auto& e = static_cast<QMouseEvent&>(Event);
             const QPoint global = e.globalPosition().toPoint();
+            LastMousePos() = global;
             DragState& d = Drag();
             if (d.Source == this) {
                 if (Event.type() == QEvent::MouseMove) {
@@ -187,6 +194,7 @@ bool TControl::WidgetEvent(QWidget& Target, QEvent& Event) {
                 }
                 return true;
             }
+            if (!FEnabled) return false;
             const TPoint p = ClientPoint(*this, global);
             const TShiftState shift = ShiftStateOf(e.modifiers(), e.buttons());
             if (Event.type() == QEvent::MouseMove) {

@@ -48,4 +48,8 @@ void MapWidget(const QWidget* Widget, TControl* Control) {
     }
 }
 
+void UnmapControl(const TControl* Control) {
+    std::erase_if(WidgetMap(), [Control](const auto& entry) { return entry.second == Control; });
+}
+
 }  // namespace qv

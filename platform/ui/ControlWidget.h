@@ -34,5 +34,6 @@ class ControlEventFilter final : public QObject {
 // The control a widget belongs to (its own widget or one it watches), or null.
 TControl* ControlOfWidget(const QWidget* Widget);
 void MapWidget(const QWidget* Widget, TControl* Control);  // null Control: forget the widget
+void UnmapControl(const TControl* Control);                // forgets every widget of Control
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -21,7 +22,7 @@ namespace qv {
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
     RegisterUiClasses();
     SetParentFont(false);
-    TControl::SetVisible(false);
+    StoreVisible(false);
     Widget()->setAttribute(Qt::WA_DeleteOnClose, false);
     Widget()->resize(320, 240);
     ApplyWindowFlags();
@@ -48,7 +49,7 @@ TForm::~TForm() {
 void TForm::AfterConstruction() {
     if (OnCreate) OnCreate(this);
     if (Visible()) {
-        TControl::SetVisible(false);
+        StoreVisible(false);
         Show();
     }
 }
@@ -62,23 +63,27 @@ void TForm::ReadDefinition(const QString& ClassName) {
 
 // ---- bounds ----
 
+// The window system's frame around the client area (none inside a parent, or before the window
+// exists).
 QMargins TForm::FrameMargins() const {
     if (Parent() != nullptr) return {};
-    const QRect frame = Widget()->frameGeometry();
-    const QRect client = Widget()->geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QWindow* window = Widget()->windowHandle();
+    return window != nullptr ? window->frameMargins() : QMargins();
 }
 
 int32_t TForm::Left() const {
-    return Parent() ? TWinControl::Left() : Widget()->frameGeometry().x();
+    return Parent() ? TWinControl::Left() : Widget()->geometry().x() - FrameMargins().left();
 }
-int32_t TForm::Top() const { return Parent() ? TWinControl::Top() : Widget()->frameGeometry().y(); }
+int32_t TForm::Top() const {
+    return Parent() ? TWinControl::Top() : Widget()->geometry().y() - FrameMargins().top();
+}
 int32_t TForm::Width() const {
-    return Parent() ? TWinControl::Width() : Widget()->frameGeometry().width();
+    const QMargins m = FrameMargins();
+    return Widget()->width() + m.left() + m.right();
 }
 int32_t TForm::Height() const {
-    return Parent() ? TWinControl::Height() : Widget()->frameGeometry().height();
+    const QMargins m = FrameMargins();
+    return Widget()->height() + m.top() + m.bottom();
 }
 int32_t TForm::ClientWidth() const { return Widget()->width(); }
 int32_t TForm::ClientHeight() const { return Widget()->height() - MenuBarHeight(); }
@@ -176,7 +181,7 @@ uint32_t TForm::WindowStyle() const {
         if (WindowState() == wsMinimized) style |= WS_MINIMIZE;
         if (WindowState() == wsMaximized) style |= WS_MAXIMIZE;
     }
-    if (Widget()->isVisible()) style |= WS_VISIBLE;
+    if (!Widget()->isHidden()) style |= WS_VISIBLE;  // the window's own flag, not its parents'
     return style;
 }
 
@@ -218,6 +223,7 @@ void TForm::ApplyWindowFlags() {
         w->setGeometry(g);
     }
     FixFrameSize();
+    w->winId();  // the window exists from now on, so its frame is known before it shows
     if (wasVisible) w->show();
 }
 
@@ -304,9 +310,10 @@ void TForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TForm::SetVisible(bool Value) {
     if (Value == Visible()) return;
-    TControl::SetVisible(Value);
+    StoreVisible(Value);
     if (ComponentState().Contains(csLoading)) return;  // shown after construction
     HandleShowingChanged();
+    if (Parent() != nullptr && Align() != alNone) Parent()->AlignControls();
 }
 
 void TForm::HandleShowingChanged() {
@@ -546,6 +553,10 @@ bool TForm::WidgetEvent(QWidget& Target, QEvent& Event) {
         }
     }
     return TWinControl::WidgetEvent(Target, Event);
+}
+
+void TForm::Paint(QPainter& Painter) {
+    Painter.fillRect(Widget()->rect(), QColorOf(EffectiveColor()));
 }
 
 // ---- streaming ----

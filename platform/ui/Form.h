@@ -177,6 +177,7 @@ class TForm : public TWinControl {
     static TPropList DeclareProperties();
     std::vector<TComponent*> StreamedChildren() const override;
     bool WidgetEvent(QWidget& Target, QEvent& Event) override;
+    void Paint(QPainter& Painter) override;  // the form's colour
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     virtual bool CloseQuery();

@@ -1,0 +1,71 @@
+// The GUI application object: real message boxes, answerers, pumping, the screen cursor.
+
+#include "platform/ui/GuiApplication.h"
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+TEST(GuiApplication, MessageBoxIsARealDialogAnsweredByItsButton) {
+    TScopedApplication services(std::make_unique<TGuiApplication>());
+    QString text, caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool defaultIsNo = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+        box->button(QMessageBox::No)->click();
+    });
+    const int32_t answer =
+        Application().MessageBox("印刷しますか", "印刷プレビュー制御コンポーネント",
+                                 MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(text, "印刷しますか");
+    EXPECT_EQ(caption, "印刷プレビュー制御コンポーネント");
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(defaultIsNo);
+}
+
+TEST(GuiApplication, AnswererStandsInForTheUserAndPumpingRunsQueuedWork) {
+    TScopedApplication services(std::make_unique<TGuiApplication>());
+    std::vector<uint32_t> flags;
+    GuiApplication()->SetMessageBoxAnswerer([&](const QString&, const QString&, uint32_t f) {
+        flags.push_back(f);
+        return IDRETRY;
+    });
+    EXPECT_EQ(Application().MessageBox("t", "c", MB_RETRYCANCEL), IDRETRY);
+    EXPECT_EQ(flags, std::vector<uint32_t>{MB_RETRYCANCEL});
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    Application().ProcessMessages();
+    EXPECT_TRUE(ran);
+}
+
+TEST(GuiApplication, ScreenCursorOverridesAndComesBack) {
+    TScopedApplication services(std::make_unique<TGuiApplication>());
+    Application().SetScreenCursor(crHourGlass);
+    EXPECT_EQ(Application().ScreenCursor(), crHourGlass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Application().SetScreenCursor(crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Application().WorkArea().size().isEmpty(), false);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,66 @@
+// The picture control: a metafile stretched to the bounds, played back once per size.
+
+#include "platform/graphics/Metafile.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Form.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+// Red left half, blue right half, in a 200 x 100 pixel frame.
+void RecordHalves(TMetafile& mf) {
+    mf.SetMMWidth(5292);
+    mf.SetMMHeight(2646);
+    {
+        TMetafileCanvas canvas(mf, nullptr);
+        canvas.Brush().SetColor(clRed);
+        canvas.FillRect(Rect(0, 0, 100, 100));
+        canvas.Brush().SetColor(clBlue);
+        canvas.FillRect(Rect(100, 0, 200, 100));
+    }
+}
+
+TEST(Image, MetafileIsStretchedAndPlayedOncePerSize) {
+    TForm form(nullptr);
+    form.SetClientSize(500, 200);
+    auto& image = *new TImage(&form);
+    image.SetParent(&form);
+    image.SetBounds(0, 0, 400, 100);
+    image.SetStretch(true);
+    TMetafile mf;
+    RecordHalves(mf);
+    image.SetGraphic(&mf);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+
+    image.Repaint();
+    const int first = image.PlaybackCount();
+    EXPECT_GE(first, 1);
+    image.Repaint();
+    image.Repaint();
+    EXPECT_EQ(image.PlaybackCount(), first);  // a repaint without a change is a blit
+
+    const QImage shot = image.Widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(50, 50), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(350, 50), QColor(0, 0, 255));
+    EXPECT_EQ(shot.pixelColor(198, 50), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(202, 50), QColor(0, 0, 255));
+
+    image.SetBounds(0, 0, 300, 150);
+    image.Repaint();
+    EXPECT_EQ(image.PlaybackCount(), first + 1);
+    const QImage wider = image.Widget()->grab().toImage();
+    EXPECT_EQ(wider.pixelColor(148, 140), QColor(255, 0, 0));
+    EXPECT_EQ(wider.pixelColor(152, 140), QColor(0, 0, 255));
+
+    image.SetGraphic(nullptr);
+    image.Repaint();
+    EXPECT_EQ(image.PlaybackCount(), first + 1);
+}
+
+}  // namespace
+}  // namespace qv
