@@ -308,6 +308,11 @@ void TForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 // ---- showing and closing ----
 
+void TForm::SetCaption(const QString& Value) {
+    TWinControl::SetCaption(Value);
+    Widget()->setWindowTitle(Value);
+}
+
 void TForm::SetVisible(bool Value) {
     if (Value == Visible()) return;
     StoreVisible(Value);

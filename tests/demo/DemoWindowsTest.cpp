@@ -99,6 +99,14 @@ TEST_F(DemoTest, PictureSampleHasThreePagesEveryTimeItShows) {
 
 TEST_F(DemoTest, WheelOverTheHostedPageScrollsItAndOverTheButtonsNothing) {
     ShowMainWindow();
+    const auto centre = [](qv::TControl& c) {
+        return c.ClientToScreen(qv::TPoint{c.Width() / 2, c.Height() / 2});
+    };
+    bool handled = false;
+    // Nothing hosted: the handler leaves the wheel alone.
+    Form1->FormMouseWheel(Form1, {}, 120, centre(*Form1->Panel1), handled);
+    EXPECT_FALSE(handled);
+
     Click(*Form1->SpeedButton01);
     qvPrevForm1->ZoomUpBtn->Click();  // larger than the window, so that it scrolls
     qvPrevForm1->ZoomUpBtn->Click();
@@ -107,6 +115,29 @@ TEST_F(DemoTest, WheelOverTheHostedPageScrollsItAndOverTheButtonsNothing) {
     bar.SetPosition(100);
     ASSERT_EQ(bar.Position(), 100);
 
+    // The main window's handler: over the hosted page's scroll box one notch is 24 pixels.
+    const struct {
+        qv::TControl* over;
+        int32_t delta;
+        bool handled;
+        int32_t position;
+    } cases[] = {
+        {qvPrevForm1->Image1, 120, true, 76},
+        {qvPrevForm1->Image1, -120, true, 100},
+        {qvPrevForm1->Image1, 119, true, 77},
+        {Form1->Panel0, 120, false, 77},
+        {Form1->SpeedButton01, -120, false, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over->Name().toStdString());
+        handled = false;
+        Form1->FormMouseWheel(Form1, {}, c.delta, centre(*c.over), handled);
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(bar.Position(), c.position);
+    }
+
+    // Real notches, delivered where the pointer is.
+    bar.SetPosition(100);
     Wheel(*qvPrevForm1->Image1, 120);
     EXPECT_EQ(bar.Position(), 76);
     Wheel(*qvPrevForm1->Image1, -120);
@@ -123,6 +154,15 @@ TEST_F(DemoTest, EndButtonEndsTheProgramWhateverIsHosted) {
     app().Run();  // returns when the main window has closed
     EXPECT_TRUE(app().Terminated());
     EXPECT_FALSE(Form1->Visible());
+}
+
+TEST_F(DemoTest, SystemMenuCloseEndsTheProgramToo) {
+    QTimer::singleShot(0, [] {
+        Click(*Form1->SpeedButton03);
+        Form1->SystemCommand(qv::SC_CLOSE);
+    });
+    app().Run();
+    EXPECT_TRUE(app().Terminated());
 }
 
 }  // namespace
