@@ -9,6 +9,8 @@
 #   QV_DotMatrix   24-pin dot-matrix printer with a tractor input slot   -> DIR/out/dotmatrix.prn
 #   QV_ColorLaser  duplex colour laser with two trays (server default)   -> DIR/out/colorlaser.prn
 set -euo pipefail
+# shellcheck source=scripts/harness-lib.sh
+source "$(dirname "$0")/harness-lib.sh"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 action=${1:-}
@@ -19,18 +21,7 @@ if [[ -z $action || -z $dir ]]; then
 fi
 sock=$dir/cups.sock
 
-stop() {
-  if [[ -f $dir/harness.pid ]]; then
-    local pid
-    pid=$(cat "$dir/harness.pid")
-    if kill -0 "$pid" 2>/dev/null; then
-      kill "$pid"
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-      kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
-    fi
-  fi
-  rm -rf "$dir"
-}
+stop() { stop_harness "$dir" "$dir/harness.pid"; }
 
 start() {
   stop

@@ -5,6 +5,8 @@
 #                                       pid and log in DIR (created afresh)
 #   xvfb-harness.sh stop DIR            stops that Xvfb and removes DIR
 set -euo pipefail
+# shellcheck source=scripts/harness-lib.sh
+source "$(dirname "$0")/harness-lib.sh"
 
 action=${1:-}
 dir=${2:-}
@@ -14,18 +16,7 @@ if [[ -z $action || -z $dir ]]; then
   exit 2
 fi
 
-stop() {
-  if [[ -f $dir/xvfb.pid ]]; then
-    local pid
-    pid=$(cat "$dir/xvfb.pid")
-    if kill -0 "$pid" 2>/dev/null; then
-      kill "$pid"
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-      kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
-    fi
-  fi
-  rm -rf "$dir"
-}
+stop() { stop_harness "$dir" "$dir/xvfb.pid"; }
 
 start() {
   [[ -n $display ]] || { echo "start needs a display" >&2; exit 2; }
