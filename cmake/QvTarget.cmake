@@ -46,6 +46,12 @@ function(qv_test name)
     list(APPEND ARG_FIXTURES xvfb)
     list(APPEND ARG_ENVIRONMENT "QT_QPA_PLATFORM=xcb" "DISPLAY=${QV_XVFB_DISPLAY}"
          "QV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}")
+    if(QV_SANITIZE)
+      # libxkbcommon-x11 strndup()s key names that are not zero-terminated, which is legal but
+      # fails ASan's strict string checks when the xcb platform starts.
+      list(APPEND ARG_ENVIRONMENT
+           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0")
+    endif()
   endif()
   if(ARG_CUPSD)
     list(APPEND ARG_ENVIRONMENT "CUPS_SERVER=${QV_CUPS_SERVER}")
