@@ -36,9 +36,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     };
     for (const auto& [name, method] : clicks)
         Handler<qv::TNotifyEvent>(name, [this, method](TComponent* s) { (this->*method)(s); });
-    Handler<qv::TMouseWheelEvent>(
-        "FormMouseWheel", [this](TComponent* s, qv::TShiftState sh, int32_t d, qv::TPoint p,
-                                 bool& h) { FormMouseWheel(s, sh, d, p, h); });
+    Handler<qv::TMouseWheelEvent>("FormMouseWheel",
+                                  [this](TComponent* s, qv::TShiftState sh, int32_t d, qv::TPoint p,
+                                         bool& h) { FormMouseWheel(s, sh, d, p, h); });
     ReadDefinition(StaticClassName());
     SpeedButton10 = &Child<qv::TSpeedButton>(QStringLiteral("SpeedButton10"));
     Panel0 = &Child<qv::TPanel>(QStringLiteral("Panel0"));

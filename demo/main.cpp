@@ -8,10 +8,10 @@
 #include "demo/SamplePages.h"
 #include "platform/core/Exception.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QApplication>
 
 #include <cstdio>
 

@@ -127,16 +127,16 @@ void TFormPanel::SetFormCaption(const QString& Value) {
 TForm& TFormPanel::OwnerForm() const {
     auto* owner = dynamic_cast<TForm*>(Owner());
     if (owner == nullptr)
-        throw EInvalidCast(QStringLiteral("Invalid class typecast: the owner of %1 is not a form")
-                               .arg(Name()));
+        throw EInvalidCast(
+            QStringLiteral("Invalid class typecast: the owner of %1 is not a form").arg(Name()));
     return *owner;
 }
 
 void TFormPanel::ReleaseForm(TForm& Hosted) {
     Hosted.Hide();
     RestoreFormStyle(Hosted, FOldFormStyle);
-    TMainMenu* menu = FOldFormStyle.Menu;
-    if (menu == nullptr || !menu->AutoMerge()) return;
+    TMainMenu* menu = MergingMenu();
+    if (menu == nullptr) return;
     TForm& owner = OwnerForm();
     if (owner.Menu() == menu)
         owner.SetMenu(nullptr);
@@ -174,9 +174,14 @@ void TFormPanel::HostForm(TForm* Value) {
     form->Show();
 }
 
-void TFormPanel::SetupMenu() {
+TMainMenu* TFormPanel::MergingMenu() const {
     TMainMenu* menu = FOldFormStyle.Menu;
-    if (menu == nullptr || !menu->AutoMerge()) return;
+    return menu != nullptr && menu->AutoMerge() ? menu : nullptr;
+}
+
+void TFormPanel::SetupMenu() {
+    TMainMenu* menu = MergingMenu();
+    if (menu == nullptr) return;
     TForm& owner = OwnerForm();
     if (owner.Menu() == nullptr)
         owner.SetMenu(menu);

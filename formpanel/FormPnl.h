@@ -54,6 +54,8 @@ class TFormPanel : public TPanel {
   private:
     void HostForm(TForm* Value);
     void ReleaseForm(TForm& Hosted);
+    // The hosted form's own menu when it takes part in merging, else none.
+    TMainMenu* MergingMenu() const;
     // The owner, which menu merging needs to be a form (EInvalidCast otherwise).
     TForm& OwnerForm() const;
 

@@ -29,8 +29,8 @@ class DemoTest : public ::testing::Test {
         saved_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(QFileInfo(QStringLiteral(QV_CHESTCT)).absolutePath()));
         UsePrinters();
-        services_ = std::make_unique<qv::TScopedApplication>(
-            std::make_unique<qv::TGuiApplication>());
+        services_ =
+            std::make_unique<qv::TScopedApplication>(std::make_unique<qv::TGuiApplication>());
         app().SetMessageBoxAnswerer([this](const QString& text, const QString&, uint32_t) {
             messages_ << text;
             return qv::IDOK;
@@ -67,8 +67,7 @@ class DemoTest : public ::testing::Test {
         QWidget* target = top->childAt(top->mapFromGlobal(global));
         if (target == nullptr) target = top;
         QWheelEvent event(target->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(),
-                          QPoint(0, Delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+                          QPoint(0, Delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     }
 

@@ -52,7 +52,8 @@ TEST_F(DemoPrint, PrintCommandOfTheHostedSampleSendsItsPagesToTheQueue) {
     EXPECT_EQ(job.at("media"), "iso_a4_210x297mm");
     EXPECT_EQ(qv::Printer().LastJobPageCount(), 3);
     // The window is back on the page it showed, with its printer settings as before.
-    EXPECT_TRUE(qvPrevForm3->StatusBar->Panels()[0].Text().startsWith(QStringLiteral(" Page  1/3")));
+    EXPECT_TRUE(
+        qvPrevForm3->StatusBar->Panels()[0].Text().startsWith(QStringLiteral(" Page  1/3")));
 }
 
 }  // namespace

@@ -88,12 +88,13 @@ TEST_F(DemoTest, PictureSampleHasThreePagesEveryTimeItShows) {
         Click(*Form1->SpeedButton03);
         ASSERT_EQ(Form1->Carrier1->Form(), qvPrevForm3);
         EXPECT_EQ(qvPrevForm3->qvPrev1->PageCount(), 3);
-        EXPECT_TRUE(qvPrevForm3->StatusBar->Panels()[0].Text().startsWith(
-            QStringLiteral(" Page  1/3")))
+        EXPECT_TRUE(
+            qvPrevForm3->StatusBar->Panels()[0].Text().startsWith(QStringLiteral(" Page  1/3")))
             << qvPrevForm3->StatusBar->Panels()[0].Text().toStdString();
     }
     Click(*qvPrevForm3->NextPageBtn);
-    EXPECT_TRUE(qvPrevForm3->StatusBar->Panels()[0].Text().startsWith(QStringLiteral(" Page  2/3")));
+    EXPECT_TRUE(
+        qvPrevForm3->StatusBar->Panels()[0].Text().startsWith(QStringLiteral(" Page  2/3")));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
 }
 
@@ -122,10 +123,8 @@ TEST_F(DemoTest, WheelOverTheHostedPageScrollsItAndOverTheButtonsNothing) {
         bool handled;
         int32_t position;
     } cases[] = {
-        {qvPrevForm1->Image1, 120, true, 76},
-        {qvPrevForm1->Image1, -120, true, 100},
-        {qvPrevForm1->Image1, 119, true, 77},
-        {Form1->Panel0, 120, false, 77},
+        {qvPrevForm1->Image1, 120, true, 76},    {qvPrevForm1->Image1, -120, true, 100},
+        {qvPrevForm1->Image1, 119, true, 77},    {Form1->Panel0, 120, false, 77},
         {Form1->SpeedButton01, -120, false, 77},
     };
     for (const auto& c : cases) {

@@ -38,17 +38,21 @@ Outcome StartWithoutDisplay(const QString& folder, const QString& output) {
 
 TEST(Headless, WritesTheSamplesPagesAsPngAndPdf) {
     QTemporaryDir dir;
-    const Outcome run = StartWithoutDisplay(QFileInfo(QStringLiteral(QV_DEMO_PROGRAM)).absolutePath(),
-                                        dir.path());
+    const Outcome run =
+        StartWithoutDisplay(QFileInfo(QStringLiteral(QV_DEMO_PROGRAM)).absolutePath(), dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QDir out(dir.path());
     const QStringList expected = {
         QStringLiteral("qvdemo: no display; writing the samples' pages into %1 instead")
             .arg(QDir::toNativeSeparators(dir.path())),
-        out.filePath("sample1-page1.png"), out.filePath("sample1.pdf"),
-        out.filePath("sample2-page1.png"), out.filePath("sample2.pdf"),
-        out.filePath("sample3-page1.png"), out.filePath("sample3-page2.png"),
-        out.filePath("sample3-page3.png"), out.filePath("sample3.pdf")};
+        out.filePath("sample1-page1.png"),
+        out.filePath("sample1.pdf"),
+        out.filePath("sample2-page1.png"),
+        out.filePath("sample2.pdf"),
+        out.filePath("sample3-page1.png"),
+        out.filePath("sample3-page2.png"),
+        out.filePath("sample3-page3.png"),
+        out.filePath("sample3.pdf")};
     EXPECT_EQ(run.out, expected);
 
     const struct {

@@ -248,10 +248,10 @@ TEST_F(SampleTest, PicturePagesAreDrawnOnDemand) {
         ASSERT_EQ(frames.size(), 1u);
         const RECT f = pages[n - 1].frame;
         EXPECT_EQ(frames[0].points, (std::vector<POINT>{{f.left, f.top},
-                                                         {f.right, f.top},
-                                                         {f.right, f.bottom},
-                                                         {f.left, f.bottom},
-                                                         {f.left, f.top}}));
+                                                        {f.right, f.top},
+                                                        {f.right, f.bottom},
+                                                        {f.left, f.bottom},
+                                                        {f.left, f.top}}));
     }
 }
 

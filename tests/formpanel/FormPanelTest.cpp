@@ -36,8 +36,9 @@ struct FormState {
 };
 
 FormState StateOf(TForm& F) {
-    return {F.Parent(), static_cast<uint32_t>(GetWindowLongW(F, GWL_STYLE)),
-            F.BorderIcons(), F.BorderStyle(), F.Menu(), F.Visible()};
+    return {F.Parent(),      static_cast<uint32_t>(GetWindowLongW(F, GWL_STYLE)),
+            F.BorderIcons(), F.BorderStyle(),
+            F.Menu(),        F.Visible()};
 }
 
 class FormPanelTest : public ::testing::Test {
@@ -109,8 +110,8 @@ TEST_F(FormPanelTest, HostedFormIsAFramelessChildAndComesBackTopLevel) {
     // Hosting none gives the form back hidden, with its frame, menu and style, at its last size.
     panel_->SetForm(nullptr);
     EXPECT_EQ(panel_->Form(), nullptr);
-    EXPECT_EQ(StateOf(*f), (FormState{nullptr, before.style, before.icons, before.border,
-                                      before.menu, false}));
+    EXPECT_EQ(StateOf(*f),
+              (FormState{nullptr, before.style, before.icons, before.border, before.menu, false}));
     EXPECT_EQ(f->ClientWidth(), 298);
     EXPECT_EQ(f->ClientHeight(), 198);
     EXPECT_EQ(panel_->FormCaption(), QString());
@@ -204,8 +205,7 @@ TEST_F(FormPanelTest, FormIsPlacedInsideFrameAndBevels) {
         panel_->SetBevelWidth(c.bevelWidth);
         EXPECT_EQ(BorderInset(*panel_), c.inset);
         panel_->SetForm(f);
-        EXPECT_EQ(f->BoundsRect(),
-                  (TRect{c.inset, c.inset, 400 - c.inset, 300 - c.inset}));
+        EXPECT_EQ(f->BoundsRect(), (TRect{c.inset, c.inset, 400 - c.inset, 300 - c.inset}));
     }
 }
 
@@ -226,8 +226,8 @@ TEST_F(FormPanelTest, MenusMergeOnlyWithAutoMerge) {
         if (!c.autoMerge) {
             EXPECT_EQ(owner_->Menu(), ownMenu.get());
             if (ownMenu) {
-            EXPECT_TRUE(ownMenu->MergedMenus().empty());
-        }
+                EXPECT_TRUE(ownMenu->MergedMenus().empty());
+            }
         } else if (!c.ownerMenu) {
             EXPECT_EQ(owner_->Menu(), menu);
         } else {
@@ -293,8 +293,8 @@ TEST_F(FormPanelTest, DestroyingThePanelGivesTheFormBack) {
     panel_->SetForm(f);
     delete panel_;
     panel_ = nullptr;
-    EXPECT_EQ(StateOf(*f), (FormState{nullptr, before.style, before.icons, before.border,
-                                      before.menu, false}));
+    EXPECT_EQ(StateOf(*f),
+              (FormState{nullptr, before.style, before.icons, before.border, before.menu, false}));
     EXPECT_TRUE(FormIsOpen(f));
 }
 
