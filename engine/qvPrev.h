@@ -90,7 +90,8 @@ class IqvPrevFormDriver {
     virtual void BindPreviewForm(TComponent* Form, TCustomqvPrev* Prev) = 0;
     virtual bool Visible(const TComponent* Form) const = 0;
     virtual void Show(TComponent* Form) = 0;
-    virtual void Hide(TComponent* Form) = 0;
+    // A window whose show failed; drivers that cannot hide windows leave it.
+    virtual void Hide(TComponent* /*Form*/) {}
     virtual void ShowModal(TComponent* Form) = 0;
     virtual void DrawMetaImage(TComponent* Form) = 0;
     virtual void CloseBtnClick(TComponent* Form) = 0;

@@ -113,6 +113,8 @@ class TqvPrevForm : public TForm {
     void SetBtnEnabled(TSpeedButton* Button, bool Enable);
     void StartView();
     void AdjustShapes();
+    // After a fit: frame, pending events, and both zoom steps possible again.
+    void FitDone();
     void SetImageBounds(const QRect& Bounds);
     void ShowScrollBars(bool Show);
     // The tool-bar buttons in tool-bar order, with their options.

@@ -112,12 +112,7 @@ void TqvPrevForm::PageWholeBtnClick(TComponent* /*Sender*/) {
     ShowScrollBars(false);
     SetImageBounds(
         prevform::FitWholePage(ScrollBox1->Width(), ScrollBox1->Height(), FPrev->ViewPaperRatio()));
-    AdjustShapes();
-    Application().ProcessMessages();
-    if (FPrev->ImageVisible()) {
-        SetBtnEnabled(ZoomUpBtn, true);
-        SetBtnEnabled(ZoomDownBtn, true);
-    }
+    FitDone();
 }
 
 void TqvPrevForm::PageWidthBtnClick(TComponent* /*Sender*/) {
@@ -131,6 +126,10 @@ void TqvPrevForm::PageWidthBtnClick(TComponent* /*Sender*/) {
     // lays out once its pending events have run.
     Application().ProcessMessages();
     SetImageBounds(prevform::FitPageWidth(ScrollBox1->ClientWidth(), ratio));
+    FitDone();
+}
+
+void TqvPrevForm::FitDone() {
     AdjustShapes();
     Application().ProcessMessages();
     if (FPrev->ImageVisible()) {

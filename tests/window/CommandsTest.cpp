@@ -6,6 +6,10 @@
 #include "platform/printing/Printer.h"
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/Clipboard.h"
+#include "platform/ui/dialogs/DialogDriver.h"
+#include "tests/dialogs/ModalAnswer.h"
+
+#include <QRadioButton>
 
 #include <QClipboard>
 #include <QMimeData>
@@ -22,6 +26,7 @@ class Answers final : public IStandardDialogDriver {
         seen.push_back({Dialog.FromPage(), Dialog.ToPage(), Dialog.MinPage(), Dialog.MaxPage()});
         options = Dialog.Options();
         if (!ok) return false;
+        if (choose) choose();
         Dialog.SetPrintRange(range);
         if (range == prPageNums) {
             Dialog.SetFromPage(from);
@@ -50,6 +55,7 @@ class Answers final : public IStandardDialogDriver {
     int32_t from = 0;
     int32_t to = 0;
     std::function<void()> setup;
+    std::function<void()> choose;  // the user's pick of a printer in the print dialog
 };
 
 class Commands : public WindowTest {
@@ -217,18 +223,58 @@ TEST_F(Commands, PageCopyPutsThePageAsEmfAndPng) {
 }
 
 TEST_F(Commands, HardCopyPrintsTheScreenAndRestores) {
+    PrinterDescription acrobat = SamplePrinters::LaserA4();
+    acrobat.Name = QStringLiteral("Acrobat Distiller");
+    PrintingSystem::UseDescribedPrinters({SamplePrinters::LaserA4(), acrobat});
+    PrintingSystem::SetDefaultPrinter(SamplePrinters::LaserA4().Name);
     WindowPrev prev(nullptr);
     RecordSample(prev, 1);
     TqvPrevForm& form = ShowWindow(prev);
     QApplication::setActiveWindow(form.Widget());
     const QString settings = prev.SavePrinterSettings();
-    const int32_t jobsBefore = Printer().LastJobPageCount();
+    int views = 0;
+    prev.SetOnAfterView([&](TComponent*, int32_t) { ++views; });
+
+    // On a PDF printer nothing is printed, and the settings and page come back all the same.
+    answers_.choose = [] { Printer().SetPrinterIndex(Printer().Printers().indexOf(u"Acrobat Distiller")); };
     form.N3->Click();
     Pump();
     EXPECT_EQ(answers_.seen.size(), 1u);
+    EXPECT_EQ(Printer().LastJobPageCount(), 0);
+    EXPECT_EQ(prev.SavePrinterSettings(), settings);
+    EXPECT_EQ(views, 1);
+
+    answers_.choose = nullptr;
+    form.N3->Click();
+    Pump();
     EXPECT_EQ(Printer().LastJobPageCount(), 1);
     EXPECT_EQ(prev.SavePrinterSettings(), settings);
-    (void)jobsBefore;
+    EXPECT_EQ(views, 2);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Commands, TheRealPrintDialogOpensOnTheShownPage) {
+    InstallStandardDialogs();
+    WindowPrev prev(nullptr);
+    RecordSample(prev, 3);
+    prev.SetPageNumber(2);
+    TqvPrevForm& form = ShowWindow(prev);
+    std::vector<int32_t> printed;
+    prev.SetOnPrint([&](TComponent*, int32_t page) { printed.push_back(page); });
+    WhenModal([](QDialog& dialog) {
+        auto* from = Child<QSpinBox>(dialog, "fromPageSpin");
+        auto* to = Child<QSpinBox>(dialog, "toPageSpin");
+        EXPECT_EQ(from->value(), 2);
+        EXPECT_EQ(to->value(), 2);
+        EXPECT_EQ(from->minimum(), 1);
+        EXPECT_EQ(to->maximum(), 3);
+        Click(Child<QRadioButton>(dialog, "allPagesRadio"));
+        ClickOk(dialog);
+    });
+    Click(form.PrintBtn);
+    RemoveStandardDialogs();
+    EXPECT_EQ(printed, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(prev.PageNumber(), 2);
 }
 
 }  // namespace

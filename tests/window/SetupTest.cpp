@@ -175,5 +175,30 @@ TEST_F(WindowSetup, OnlyADirectEngineSubclassIsTaken) {
     }
 }
 
+TEST_F(WindowSetup, AFormParentEmbedsTheWindowBeforeItShows) {
+    std::unique_ptr<TForm> host(new TForm(nullptr));
+    auto* panel = new TPanel(host.get());
+    panel->SetParent(host.get());
+    panel->SetBounds(0, 0, 600, 500);
+    host->Show();
+    WindowPrev prev(nullptr);
+    RecordSample(prev, 1);
+    prev.SetFormParent(panel);
+    std::vector<bool> embeddedAtShow;
+    prev.SetOnFormShow([&](TComponent* sender) {
+        embeddedAtShow.push_back(static_cast<TqvPrevForm*>(sender)->Parent() == panel);
+    });
+    prev.Show();
+    Pump();
+    auto& form = *dynamic_cast<TqvPrevForm*>(prev.Form());
+    EXPECT_EQ(embeddedAtShow, std::vector<bool>{true});
+    EXPECT_EQ(form.Align(), alClient);
+    const TRect area = panel->AlignRect();
+    EXPECT_EQ(form.Width(), area.right - area.left) << "it fills the panel";
+    EXPECT_TRUE(form.Image1->Visible());
+    prev.Close();
+    Pump();
+}
+
 }  // namespace
 }  // namespace qv::test

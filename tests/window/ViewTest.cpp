@@ -85,6 +85,13 @@ TEST_F(View, ZoomStepsStopAtTheirLimits) {
     WindowPrev prev(nullptr);
     RecordSample(prev, 1);
     TqvPrevForm& form = ShowWindow(prev);
+    // Zooming plays the page's vectors again at the new size; the engine is not asked again.
+    int renders = 0;
+    prev.SetOnBeforeView([&](TComponent*, int32_t) { ++renders; });
+    const int playbacks = form.Image1->PlaybackCount();
+    Click(form.ZoomDownBtn);
+    form.Image1->Widget()->repaint();
+    EXPECT_EQ(form.Image1->PlaybackCount(), playbacks + 1);
     int32_t last = form.Image1->Width();
     while (form.ZoomDownBtn->Enabled()) {
         Click(form.ZoomDownBtn);
@@ -108,6 +115,7 @@ TEST_F(View, ZoomStepsStopAtTheirLimits) {
     EXPECT_TRUE(form.ZoomDownBtn->Enabled());
     EXPECT_EQ(form.Image1->Height(),
               static_cast<int32_t>(prev.ViewPaperRatio() * form.Image1->Width()));
+    EXPECT_EQ(renders, 0);
 }
 
 TEST_F(View, PageWidthFitScrollsAndTheWheelMovesByAFifth) {
