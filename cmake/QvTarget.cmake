@@ -46,9 +46,9 @@ function(qv_test name)
     list(APPEND ARG_FIXTURES xvfb)
     list(APPEND ARG_ENVIRONMENT "QT_QPA_PLATFORM=xcb" "DISPLAY=${QV_XVFB_DISPLAY}"
          "QV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}")
+    # libxkbcommon-x11 copies keymap names with strndup from buffers without a terminating zero,
+    # which strict string checks report; everything else stays checked.
     if(QV_SANITIZE)
-      # libxkbcommon-x11 strndup()s key names that are not zero-terminated, which is legal but
-      # fails ASan's strict string checks when the xcb platform starts.
       list(APPEND ARG_ENVIRONMENT
            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0")
     endif()

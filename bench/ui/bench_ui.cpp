@@ -13,6 +13,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPainter>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -31,11 +32,14 @@ const char16_t* Word(int i) {
     return words[i % 5];
 }
 
-// The page in units of a 1240 x 1754 reference: texts, rules and boxes.
+// The page as the engine renders it: paper colour, then texts, rules and boxes (in units of a
+// 794 x 1123 reference).
 void RecordPage(TMetafile& page) {
     page.SetMMWidth(21000);
     page.SetMMHeight(29700);
     TMetafileCanvas canvas(page, nullptr);
+    canvas.Brush().SetColor(clWhite);
+    canvas.FillRect(Rect(0, 0, 794, 1123));
     canvas.Font().SetName(QStringLiteral("ＭＳ Ｐゴシック"));
     canvas.Font().SetHeight(-14);
     canvas.Brush().SetStyle(bsClear);
@@ -64,6 +68,14 @@ QPixmap PaintPage(QSize size) {
     return pixmap;
 }
 
+// Shows a window and waits until the platform exposes it, so that repaints really paint.
+void Expose(QWidget* window) {
+    window->show();
+    while (window->windowHandle() == nullptr || !window->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
 QSize SizeAt(int64_t i) {
     return i % 2 == 0 ? QSize(kWidth, kHeight) : QSize(kWidth - 1, kHeight - 1);
 }
@@ -80,13 +92,16 @@ struct ImageForm {
         image->SetStretch(true);
         image->SetGraphic(&page);
         form.Show();
+        Expose(form.Widget());
         image->Repaint();
     }
 };
 
 void BM_TImage_Repaint(benchmark::State& state) {
     ImageForm f;
+    const int playbacks = f.image->PlaybackCount();
     for (auto _ : state) f.image->Repaint();
+    if (f.image->PlaybackCount() != playbacks) state.SkipWithError("played again without a change");
 }
 BENCHMARK(BM_TImage_Repaint)->Unit(benchmark::kMicrosecond);
 
@@ -98,6 +113,8 @@ void BM_TImage_RepaintAfterResize(benchmark::State& state) {
         f.image->SetBounds(0, 0, s.width(), s.height());
         f.image->Repaint();
     }
+    if (f.image->PlaybackCount() < state.iterations())
+        state.SkipWithError("size change not played");
 }
 BENCHMARK(BM_TImage_RepaintAfterResize)->Unit(benchmark::kMillisecond);
 
@@ -105,14 +122,14 @@ void BM_QLabel_Repaint(benchmark::State& state) {
     QLabel label;
     label.resize(kWidth, kHeight);
     label.setPixmap(PaintPage(label.size()));
-    label.show();
+    Expose(&label);
     for (auto _ : state) label.repaint();
 }
 BENCHMARK(BM_QLabel_Repaint)->Unit(benchmark::kMicrosecond);
 
 void BM_QLabel_RepaintAfterResize(benchmark::State& state) {
     QLabel label;
-    label.show();
+    Expose(&label);
     int64_t i = 0;
     for (auto _ : state) {
         const QSize s = SizeAt(++i);
@@ -131,7 +148,7 @@ struct GraphicsView {
         view.setFrameShape(QFrame::NoFrame);
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.show();
+        Expose(&view);
     }
     void Show(QSize s) {
         view.resize(s);

@@ -184,6 +184,12 @@ struct ComponentReading {
 
     [[noreturn]] void Fail(int64_t at, const QString& what) { d.in.FailAt(at, what); }
 
+    QString item;  // the collection item being read, as "Owner.Property[index]"
+    // How messages name a component: collection items by their place.
+    QString Who(const TComponent& c) const {
+        return c.Name().isEmpty() && !item.isEmpty() ? item : c.Name();
+    }
+
     void SetNameChecked(TComponent& c, const QString& name, int64_t at) {
         try {
             c.SetName(name);
@@ -261,8 +267,7 @@ struct ComponentReading {
             } catch (const EReadError&) {
                 throw;
             } catch (const Exception& e) {
-                Fail(at,
-                     QStringLiteral("Error reading %1.%2: %3").arg(c.Name(), name, e.Message()));
+                Fail(at, QStringLiteral("Error reading %1.%2: %3").arg(Who(c), name, e.Message()));
             }
             return;
         }
@@ -273,12 +278,12 @@ struct ComponentReading {
         } catch (const EReadError&) {
             throw;
         } catch (const Exception& e) {
-            Fail(at, QStringLiteral("Error reading %1.%2: %3").arg(c.Name(), name, e.Message()));
+            Fail(at, QStringLiteral("Error reading %1.%2: %3").arg(Who(c), name, e.Message()));
         }
         const bool handled = d.pendingHandled;
         d.pendingProp.clear();
         d.pendingHandled = false;
-        if (!handled) Fail(at, QStringLiteral("Property %1.%2 does not exist").arg(c.Name(), name));
+        if (!handled) Fail(at, QStringLiteral("Property %1.%2 does not exist").arg(Who(c), name));
     }
 
     void Value(TComponent& c, const TPropInfo& p, int64_t at) {
@@ -286,7 +291,7 @@ struct ComponentReading {
         const TValueType tag = d.in.Tag();
         const auto invalid = [&]() {
             Fail(valueAt,
-                 QStringLiteral("Invalid value for property %1 of %2").arg(p.Name, c.Name()));
+                 QStringLiteral("Invalid value for property %1 of %2").arg(p.Name, Who(c)));
         };
         switch (p.Kind) {
             case TPropKind::Integer: {
@@ -375,9 +380,12 @@ struct ComponentReading {
             const TValueType tag = d.in.Tag();
             if (tag == TValueType::vaNull) break;
             if (tag != TValueType::vaList) Fail(at, QStringLiteral("Collection item expected"));
-            TComponent& item = items.AddItem();
-            while (d.in.PeekByte() != 0) Property(item);
+            const QString outer = item;
+            item = QStringLiteral("%1.%2[%3]").arg(Who(c), p.Name).arg(items.Count());
+            TComponent& added = items.AddItem();
+            while (d.in.PeekByte() != 0) Property(added);
             d.in.Byte();
+            item = outer;
         }
         --d.depth;
     }
@@ -443,7 +451,7 @@ struct ComponentReading {
 
 void TReader::ReadRootComponent(TComponent& Root) {
     FRoot = &Root;
-    ComponentReading{*this, *d}.Root(Root);
+    ComponentReading{*this, *d, {}}.Root(Root);
 }
 
 TComponent* TReader::ReadNewRootComponent(TComponent* Owner) {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace qv {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
@@ -23,15 +25,15 @@ TControl::~TControl() {
     UnmapControl(this);
     FFilter.reset();  // no more events for a control that is going away
     if (FWidget) {
-        if (auto* plain = dynamic_cast<ControlWidget*>(FWidget.data())) plain->Detach();
-        delete FWidget.data();
+        if (auto* plain = dynamic_cast<ControlWidget*>(FWidget)) plain->Detach();
+        delete FWidget;
     }
 }
 
 void TControl::SetWidget(QWidget* AWidget) {
     if (FWidget) {
         MapWidget(FWidget, nullptr);
-        delete FWidget.data();
+        delete FWidget;
     }
     FWidget = AWidget;
     FWidget->hide();
@@ -258,8 +260,8 @@ void TControl::BringToFront() {
         return;
     }
     auto& list = FParent->FControls;
-    list.erase(std::find(list.begin(), list.end(), this));
-    list.push_back(this);
+    const auto it = std::find(list.begin(), list.end(), this);
+    std::rotate(it, it + 1, list.end());
     FParent->RestackWidgets();
 }
 
@@ -269,8 +271,8 @@ void TControl::SendToBack() {
         return;
     }
     auto& list = FParent->FControls;
-    list.erase(std::find(list.begin(), list.end(), this));
-    list.insert(list.begin(), this);
+    const auto it = std::find(list.begin(), list.end(), this);
+    std::rotate(list.begin(), it, it + 1);
     FParent->RestackWidgets();
 }
 

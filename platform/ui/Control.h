@@ -191,7 +191,7 @@ class TControl : public TComponent {
     friend class TWinControl;
     void FontChanged();
 
-    QPointer<QWidget> FWidget;
+    QWidget* FWidget = nullptr;  // owned; deleted with the control
     TWinControl* FParent = nullptr;
     TAlign FAlign = alNone;
     TAnchors FAnchors{akLeft, akTop};

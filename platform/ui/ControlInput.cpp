@@ -164,15 +164,14 @@ bool TControl::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MouseP
 }
 
 bool TControl::WidgetEvent(QWidget& Target, QEvent& Event) {
-    if (&Target == FWidget.data() && Event.type() == QEvent::Resize) {
+    if (&Target == FWidget && Event.type() == QEvent::Resize) {
         if (auto* self = dynamic_cast<TWinControl*>(this)) self->AlignControls();
         Resize();
         return false;
     }
     // Input counts where the client origin is (the viewport of a scroll box).
     if (&Target != ClientOriginWidget()) return false;
-    const bool ownWidget =
-        dynamic_cast<ControlWidget*>(&Target) != nullptr || &Target != FWidget.data();
+    const bool ownWidget = dynamic_cast<ControlWidget*>(&Target) != nullptr || &Target != FWidget;
     switch (Event.type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

@@ -138,12 +138,13 @@ void TForm::FixFrameSize() {
 
 void TForm::SetParent(TWinControl* AParent) {
     if (AParent == Parent()) return;
-    const bool wasVisible = Visible();
+    // The window stays as shown or hidden as it is (it may be on its way to being shown).
+    const bool shown = !Widget()->isHidden();
     const QRect client = Widget()->geometry();
     TWinControl::SetParent(AParent);
     ApplyWindowFlags();
     if (AParent == nullptr) Widget()->resize(client.size());
-    Widget()->setVisible(wasVisible);
+    Widget()->setVisible(shown);
 }
 
 uint32_t TForm::WindowStyle() const {

@@ -19,6 +19,7 @@ void TImage::SetGraphic(const TGraphic* Graphic) {
 
 void TImage::PictureChanged() {
     FCache = QPixmap();
+    Widget()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     Invalidate();
 }
 
@@ -36,6 +37,20 @@ void TImage::SetTransparent(bool Value) {
     FTransparent = Value;
     Invalidate();
 }
+
+namespace {
+
+bool IsOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) != 255) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 QRect TImage::DestRect() const {
     if (FStretch) return QRect(0, 0, Width(), Height());
@@ -61,8 +76,13 @@ void TImage::Paint(QPainter& Painter) {
                 TCanvas canvas(CreateImageDC(image));
                 metafile->Draw(canvas, RECT{0, 0, pixels.width(), pixels.height()});
             }
-            FCache = QPixmap::fromImage(std::move(image));
+            // A page that covers every pixel (paper colour included) is kept without alpha and
+            // painted alone: a repaint is then one plain blit.
+            const bool opaque = IsOpaque(image);
+            FCache = QPixmap::fromImage(opaque ? image.convertToFormat(QImage::Format_RGB32)
+                                               : std::move(image));
             FCache.setDevicePixelRatio(ratio);
+            Widget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque && dest == Widget()->rect());
             FCacheSize = dest.size();
             FCacheRatio = ratio;
             ++FPlaybacks;

@@ -63,6 +63,20 @@ TEST_F(Controls, AlignFillsEdgesInOrderAndAnchorsFollowTheParent) {
     EXPECT_EQ(Bounds(left), (std::vector<int>{0, 0, 40, 330}));
 }
 
+TEST_F(Controls, PanelChildrenAlignInsideBorderAndBevels) {
+    auto& panel = Add<TPanel>(form, 0, 0, 200, 100);
+    panel.SetBorderWidth(4);
+    panel.SetBorderStyle(bsSingle);
+    panel.SetBevelInner(bvRaised);
+    panel.SetBevelOuter(bvRaised);
+    panel.SetBevelWidth(2);
+    auto& inner = Add<TPanel>(panel, 0, 0, 10, 10);
+    inner.SetAlign(alClient);
+    EXPECT_EQ(Bounds(inner), (std::vector<int>{9, 9, 182, 82}));
+    panel.SetBevelInner(bvNone);
+    EXPECT_EQ(Bounds(inner), (std::vector<int>{7, 7, 186, 86}));
+}
+
 TEST_F(Controls, ZOrderDecidesWhatIsUnderThePoint) {
     auto& a = Add<TPanel>(form, 0, 0, 100, 100);
     auto& b = Add<TPanel>(form, 50, 50, 100, 100);

@@ -143,6 +143,14 @@ TEST(Definition, BadDefinitionsAreRefusedWithNothingLeft) {
          "Invalid value for property Caption of P"},
         {"enumeration out of its type", "  object P: TPanel\n    Align = alMiddle\n  end\n",
          "Invalid value for property Align of P"},
+        {"collection item of the wrong kind",
+         "  object S: TStatusBar\n    Panels = <\n      item\n        Width = 'wide'\n      end>\n "
+         " end\n",
+         "Invalid value for property Width of S.Panels[0]"},
+        {"unknown property of a collection item",
+         "  object S: TStatusBar\n    Panels = <\n      item\n      end\n      item\n        "
+         "Colour = 1\n      end>\n  end\n",
+         "Property S.Panels[1].Colour does not exist"},
         {"picture that is not one", "  object B: TSpeedButton\n    Glyph.Data = {0011}\n  end\n",
          "Error reading B.Glyph.Data"},
         {"control in a picture control",

@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -152,6 +153,39 @@ TEST(Form, RefusedMoveKeepsThePlace) {
     EXPECT_EQ(form.Left(), 50);
 }
 
+// As the preview window embeds itself when it is about to show.
+class TEmbeddingForm : public TForm {
+  public:
+    using TForm::TForm;
+    TWinControl* Host = nullptr;
+    bool ShownBeforeOnShow = true;
+    void HandleShowingChanged() override {
+        if (Visible() && Host != nullptr) {
+            SetParent(Host);
+            SetAlign(alClient);
+        }
+        TForm::HandleShowingChanged();
+    }
+};
+
+TEST(Form, EmbeddingWhileShowingShowsOnlyAfterTheShowEvent) {
+    TForm host(nullptr);
+    host.SetClientSize(400, 300);
+    auto& panel = *new TPanel(&host);
+    panel.SetParent(&host);
+    panel.SetAlign(alClient);
+    panel.SetBevelOuter(bvNone);
+    host.Show();
+    TEmbeddingForm form(nullptr);
+    form.Host = &panel;
+    form.OnShow = [&](TComponent*) { form.ShownBeforeOnShow = !form.Widget()->isHidden(); };
+    form.Show();
+    EXPECT_FALSE(form.ShownBeforeOnShow);
+    EXPECT_TRUE(form.Widget()->isVisible());
+    EXPECT_EQ(form.Parent(), &panel);
+    EXPECT_EQ(form.Widget()->geometry(), QRect(0, 0, 400, 300));
+}
+
 TEST(Form, ShowingChangedWrapsTheShowEvent) {
     TFixedForm form(nullptr);
     form.OnShow = [&](TComponent*) { form.Steps << "OnShow"; };
@@ -178,6 +212,21 @@ TEST(Form, CanResizeLimitsCodeAndUser) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form.Width(), 350);
     EXPECT_EQ(form.Height(), 400 + frame);
+}
+
+TEST(Form, ScreenCentrePlacesTheOuterBoundsOnFirstShow) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    form.SetPosition(poScreenCenter);
+    form.Show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(form.Left(), (screen.width() - 300) / 2);
+    EXPECT_EQ(form.Top(), (screen.height() - 200) / 2);
+    EXPECT_EQ(form.Width(), 300);
+    form.Hide();
+    form.SetBounds(10, 20, 300, 200);
+    form.Show();  // only the first show places it
+    EXPECT_EQ(form.Left(), 10);
 }
 
 TEST(Form, ScreenListsFormsInCreationOrderAndMainFormEndsTheRun) {
