@@ -1,13 +1,57 @@
 # Installed headers, libraries, an exported CMake package and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
-foreach(dir IN ITEMS platform/core platform/graphics platform/printing platform/ui
-                     printer engine window formpanel)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
-    install(DIRECTORY ${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qvpreview/${dir}
-            FILES_MATCHING PATTERN "*.h")
+# The public API: these headers and nothing else are installed. Every header they include is
+# in the list too (the installed-package test checks both).
+set(QV_PUBLIC_HEADERS
+  platform/core/Application.h
+  platform/core/Classes.h
+  platform/core/Colors.h
+  platform/core/Component.h
+  platform/core/Exception.h
+  platform/core/Filer.h
+  platform/core/FormTypes.h
+  platform/core/Keyboard.h
+  platform/core/SmallSet.h
+  platform/core/Streams.h
+  platform/core/Strings.h
+  platform/graphics/ApplicationStart.h
+  platform/graphics/Bitmap.h
+  platform/graphics/Canvas.h
+  platform/graphics/Color.h
+  platform/graphics/DC.h
+  platform/graphics/Font.h
+  platform/graphics/GdiObjects.h
+  platform/graphics/GdiTypes.h
+  platform/graphics/Graphic.h
+  platform/graphics/Icon.h
+  platform/graphics/Jpeg.h
+  platform/graphics/Metafile.h
+  platform/graphics/Picture.h
+  platform/graphics/Surfaces.h
+  platform/printing/DevMode.h
+  platform/printing/DriverOptions.h
+  platform/printing/GlobalMemory.h
+  platform/printing/Printer.h
+  platform/printing/PrinterBackend.h
+  platform/printing/PrinterDescription.h
+  platform/printing/PrintingSystem.h
+  platform/printing/StandardDialogs.h
+  platform/ui/dialogs/Clipboard.h
+  platform/ui/dialogs/DialogDriver.h
+  printer/LockedDevMode.h
+  printer/qvSetPrinter.h
+  engine/TextUtils.h
+  engine/qvPrev.h
+  engine/qvPrevQt.h)
+foreach(header IN LISTS QV_PUBLIC_HEADERS)
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+    message(FATAL_ERROR "public header ${header} does not exist")
   endif()
+  get_filename_component(dir ${header} DIRECTORY)
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qvpreview/${dir})
 endforeach()
+file(WRITE ${PROJECT_BINARY_DIR}/qv-public-headers.txt "${QV_PUBLIC_HEADERS}")
 
 if(QV_EXPORTED_TARGETS)
   install(TARGETS ${QV_EXPORTED_TARGETS} EXPORT QvPreviewTargets

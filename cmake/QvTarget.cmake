@@ -74,8 +74,14 @@ function(qv_test name)
   # which runs both the test listing and every test.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
     env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
+  # Suites on the one Xvfb take turns: their screenshots must not show each other's windows.
+  set(lock "")
+  if(ARG_XVFB)
+    set(lock xvfb_display)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}"
-               FIXTURES_REQUIRED "${ARG_FIXTURES}")
+               FIXTURES_REQUIRED "${ARG_FIXTURES}"
+               RESOURCE_LOCK "${lock}")
 endfunction()

@@ -5,7 +5,8 @@ namespace qv {
 TMeasuredFont::TMeasuredFont(std::unique_ptr<TMeasureSource> Source)
     : source_(std::move(Source)), overhang_(source_->Overhang()) {}
 
-int32_t TMeasuredFont::Advance(char32_t C) {
+// Loads the block of a BMP character, or measures a supplementary one.
+int32_t TMeasuredFont::LoadAdvance(char32_t C) {
     if (C < 0x10000) {
         std::unique_ptr<Block>& block = blocks_[C / BlockSize];
         if (!block) {

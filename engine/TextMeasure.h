@@ -34,7 +34,11 @@ class TMeasuredFont {
     TMeasuredFont& operator=(const TMeasuredFont&) = delete;
 
     int32_t Overhang() const { return overhang_; }
-    int32_t Advance(char32_t C);
+    int32_t Advance(char32_t C) {
+        if (C < 0x10000)
+            if (const Block* block = blocks_[C / BlockSize].get()) return (*block)[C % BlockSize];
+        return LoadAdvance(C);
+    }
     // The kerning amount between two characters; 0 unless both lie in 33..127.
     int32_t Kerning(char16_t First, char16_t Second);
 
@@ -48,6 +52,7 @@ class TMeasuredFont {
     static constexpr int KernSpan = KernLast - KernFirst + 1;
     using Block = std::array<int32_t, BlockSize>;
 
+    int32_t LoadAdvance(char32_t C);
     void LoadKerning();
 
     std::unique_ptr<TMeasureSource> source_;

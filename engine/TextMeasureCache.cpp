@@ -114,7 +114,16 @@ class MeasureCache {
 
 std::shared_ptr<TMeasuredFont> MeasuredFont(HFONT Font) {
     static MeasureCache cache;
-    return cache.Lookup(MeasuringLogFont(Font));
+    // Rows of one paragraph ask for the same font again and again: each thread keeps the
+    // last answer and skips the shared cache's lock for it.
+    thread_local LOGFONTW lastKey{};
+    thread_local std::shared_ptr<TMeasuredFont> last;
+    const LOGFONTW lf = MeasuringLogFont(Font);
+    if (!last || !SameLogFont(lastKey, lf)) {
+        last = cache.Lookup(lf);
+        lastKey = lf;
+    }
+    return last;
 }
 
 }  // namespace qv

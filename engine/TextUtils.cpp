@@ -11,9 +11,17 @@
 
 namespace qv {
 
-bool IsBlank(char16_t C) { return C == u' ' || C == u'\u3000'; }
+namespace {
 
-bool IsBreakChar(char16_t C) { return IsBlank(C) || C >= 0x100; }
+// The tests themselves, inlined into the row loop (calls to the exported functions are not).
+constexpr bool Blank(char16_t c) { return c == u' ' || c == u'\u3000'; }
+constexpr bool BreakUnit(char16_t c) { return Blank(c) || c >= 0x100; }
+
+}  // namespace
+
+bool IsBlank(char16_t C) { return Blank(C); }
+
+bool IsBreakChar(char16_t C) { return BreakUnit(C); }
 
 namespace {
 
@@ -22,64 +30,137 @@ int64_t RoundHalfEven(double v) {
     if (std::isnan(v)) return 0;
     constexpr double lowest = std::numeric_limits<int32_t>::min();
     constexpr double highest = std::numeric_limits<int32_t>::max();
-    return static_cast<int64_t>(std::nearbyint(std::clamp(v, lowest, highest)));
+    // Adding and taking away 1.5 * 2^52 rounds to an integer in the default rounding mode (ties
+    // to even), exactly as nearbyint does, without a library call per character.
+    constexpr double shifter = 6755399441055744.0;
+    return static_cast<int64_t>((std::clamp(v, lowest, highest) + shifter) - shifter);
 }
 
 using drawlayout::ClampToInt32;
-using drawlayout::IsPairTail;
 
-qsizetype CharLength(const QString& text, qsizetype i) {
-    return i + 1 < text.size() && IsPairTail(text, i + 1) ? 2 : 1;
+// The largest whole width that still fits into available: a whole width w fits exactly when
+// w <= this. Nothing is too wide for an unbounded or undefined width.
+int64_t WholeLimit(double available) {
+    constexpr double bound = 4611686018427387904.0;  // 2^62
+    if (std::isnan(available) || available >= bound) return std::numeric_limits<int64_t>::max();
+    if (available <= -bound) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(std::floor(available));
 }
 
-char32_t CodePoint(const QString& text, qsizetype i, qsizetype length) {
-    return length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-}
-
-// Working arrays of one row, kept between calls so that fitting allocates nothing.
+// Working arrays of one row, kept between calls so that fitting allocates nothing; they grow
+// with the longest row seen, never with the paragraph.
 struct RowArrays {
-    std::vector<double> adv;  // advance per unit, reference units; 0 on a pair's second unit
-    std::vector<char> gap;    // break opportunity before the character starting at this unit
+    std::vector<int64_t> adv;  // advance per unit, reference units; 0 on a pair's second unit
+    std::vector<char> gap;     // break opportunity before the character starting at this unit
+
+    void Fit(size_t units) {
+        if (adv.size() >= units) return;
+        const size_t size = std::max(units, adv.size() * 2);
+        adv.resize(size);
+        gap.resize(size);
+    }
 };
 
-double DrawnWidth(const std::vector<double>& adv, qsizetype count) {
-    double total = 0;
-    for (qsizetype j = 0; j < count; ++j) total += adv[static_cast<size_t>(j)];
-    return total;
+bool PairTail(const char16_t* text, qsizetype i) {
+    return i > 0 && QChar::isLowSurrogate(text[i]) && QChar::isHighSurrogate(text[i - 1]);
 }
 
-// Shares the free space of the row equally among its flagged gaps (every gap when even); the
-// space before a character widens through its predecessor's advance.
-void Spread(const QString& text, qsizetype count, bool even, double available, RowArrays& row) {
+// The flagged gaps of a row's characters after its first (under even, every one of them, now
+// flagged); a pair's second unit is never one.
+qsizetype CountGaps(const char16_t* text, qsizetype count, bool even, char* gap) {
     qsizetype gaps = 0;
     for (qsizetype j = 1; j < count; ++j) {
-        if (IsPairTail(text, j)) continue;
-        if (even) row.gap[static_cast<size_t>(j)] = 1;
-        if (row.gap[static_cast<size_t>(j)]) ++gaps;
+        if (even && !PairTail(text, j)) gap[j] = 1;
+        gaps += gap[j] != 0;
     }
-    if (gaps == 0) return;
-    const double extra = (available - DrawnWidth(row.adv, count)) / static_cast<double>(gaps);
-    qsizetype before = 0;
-    for (qsizetype j = 1; j < count; ++j) {
-        if (IsPairTail(text, j)) continue;
-        if (row.gap[static_cast<size_t>(j)]) row.adv[static_cast<size_t>(before)] += extra;
-        before = j;
-    }
+    return gaps;
 }
 
-}  // namespace
+// Sum of adv[0..count) before spreading: the fit loop's total of the accepted units, less
+// those after count.
+double NaturalWidth(const int64_t* adv, qsizetype count, qsizetype accepted, int64_t total) {
+    int64_t after = 0;
+    for (qsizetype j = count; j < accepted; ++j) after += adv[j];
+    return static_cast<double>(total - after);
+}
 
-void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
-                double Width, TFormatOptions Options, int32_t& Offset, int32_t& Count, TDXArray& DX,
-                QString& Rest) {
+// What the fit loop found: the width of the accepted units, the end of the last break
+// opportunity (0: none) and the first unit that did not fit (-1: all did).
+struct Fitted {
+    int64_t sum = 0;
+    qsizetype lastBreak = 0;
+    qsizetype fullAt = -1;
+};
+
+// Accepts the characters of text while their widths stay within limit, recording each unit's
+// advance (a kerning amount on the character before) and break opportunity. Kept apart from
+// the rest of the row so that its state stays in registers.
+Fitted FitUnits(const char16_t* text, qsizetype n, TMeasuredFont& Measure, bool kerning,
+                int64_t limit, RowArrays& arrays) {
+    int64_t* adv = arrays.adv.data();
+    char* gap = arrays.gap.data();
+    auto capacity = static_cast<qsizetype>(arrays.adv.size());
+    const int32_t overhang = Measure.Overhang();
+    Fitted fitted;
+    int64_t sum = 0;
+    qsizetype lastBreak = 0;
+    qsizetype previous = -1;  // first unit of the character before
+    bool seenInk = false;
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = text[i];
+        qsizetype length = 1;
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
+            length = 2;
+            code = QChar::surrogateToUcs4(c, text[i + 1]);
+        }
+        const int32_t w = Measure.Advance(code) - overhang;
+        int32_t k = 0;
+        if (kerning && previous >= 0 && text[previous] < 128 && c < 128)
+            k = Measure.Kerning(text[previous], c);
+        const bool blank = Blank(c);
+        const int64_t width = sum + w + k;
+        // Blanks always fit: they may hang past the right edge.
+        if (width > limit && !blank) {
+            fitted.fullAt = i;
+            break;
+        }
+        if (i + 2 > capacity) {
+            arrays.Fit(static_cast<size_t>(i + 2));
+            adv = arrays.adv.data();
+            gap = arrays.gap.data();
+            capacity = static_cast<qsizetype>(arrays.adv.size());
+        }
+        sum = width;
+        if (k != 0) adv[previous] += k;
+        // Ink before means a character before: the first character is never an opportunity.
+        const bool opportunity = seenInk && BreakUnit(c);
+        adv[i] = w;
+        gap[i] = opportunity;
+        if (length == 2) {
+            adv[i + 1] = 0;
+            gap[i + 1] = 0;
+        }
+        if (opportunity) lastBreak = i + length;
+        seenInk = seenInk || !blank;
+        previous = i;
+        i += length;
+    }
+    fitted.sum = sum;
+    fitted.lastBreak = lastBreak;
+    return fitted;
+}
+
+// The row that begins Text: its offset, units drawn and their advances; returns the units it
+// consumed (at least one for a non-empty Text).
+qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
+                 double Width, TFormatOptions Options, int32_t& Offset, int32_t& Count,
+                 TDXArray& DX) {
     Offset = 0;
     Count = 0;
     DX.clear();
     const qsizetype n = Text.size();
-    if (n == 0) {
-        Rest.clear();
-        return;
-    }
+    if (n == 0) return 0;
 
     const double s = std::abs(FontHeight);
     const double available = Width * TMeasuredFont::ReferenceHeight / s;
@@ -87,46 +168,20 @@ void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution,
         return RoundHalfEven(v * s / TMeasuredFont::ReferenceHeight * Resolution / 1440);
     };
     const bool kerning = Options.Contains(foKerning);
+    const char16_t* text = Text.utf16();
 
-    thread_local RowArrays arrays;
-    std::vector<double>& adv = arrays.adv;
-    std::vector<char>& gap = arrays.gap;
-    adv.clear();
-    gap.clear();
+    thread_local RowArrays rowArrays;
+    RowArrays& arrays = rowArrays;
+    // A row rarely holds more than a few hundred units; the arrays grow when one does.
+    arrays.Fit(static_cast<size_t>(std::min<qsizetype>(n, 256)) + 1);
 
     std::lock_guard lock(Measure.Mutex());
-    const int32_t overhang = Measure.Overhang();
-    int64_t sum = 0;
-    qsizetype lastBreak = 0;  // units up to and including the last break opportunity
-    qsizetype fullAt = -1;    // first unit of the character that did not fit
-    qsizetype previous = -1;  // first unit of the character before
-    bool seenInk = false;
-    for (qsizetype i = 0; i < n;) {
-        const char16_t c = Text[i].unicode();
-        const qsizetype length = CharLength(Text, i);
-        const int32_t w = Measure.Advance(CodePoint(Text, i, length)) - overhang;
-        int32_t k = 0;
-        if (kerning && previous >= 0 && Text[previous].unicode() < 128 && c < 128)
-            k = Measure.Kerning(Text[previous].unicode(), c);
-        // Blanks always fit: they may hang past the right edge.
-        if (static_cast<double>(sum + w + k) > available && !IsBlank(c)) {
-            fullAt = i;
-            break;
-        }
-        sum += w + k;
-        if (previous >= 0) adv[static_cast<size_t>(previous)] += k;
-        const bool opportunity = IsBreakChar(c) && previous >= 0 && seenInk;
-        adv.push_back(w);
-        gap.push_back(opportunity);
-        if (length == 2) {
-            adv.push_back(0);
-            gap.push_back(false);
-        }
-        if (opportunity) lastBreak = i + length;
-        if (!IsBlank(c)) seenInk = true;
-        previous = i;
-        i += length;
-    }
+    const Fitted fitted = FitUnits(text, n, Measure, kerning, WholeLimit(available), arrays);
+    int64_t* adv = arrays.adv.data();
+    char* gap = arrays.gap.data();
+    const int64_t sum = fitted.sum;
+    const qsizetype lastBreak = fitted.lastBreak;
+    const qsizetype fullAt = fitted.fullAt;
 
     qsizetype consumed = n;
     qsizetype count = n;
@@ -138,35 +193,76 @@ void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution,
         // End after the last break opportunity; blanks there are consumed but not drawn.
         consumed = lastBreak;
         count = lastBreak;
-        while (count > 0 && gap[static_cast<size_t>(count - 1)] &&
-               IsBlank(Text[count - 1].unicode()))
-            --count;
+        while (count > 0 && gap[count - 1] && Blank(text[count - 1])) --count;
     }
     // A first character wider than the row is drawn anyway, with advance 0.
-    if (count == 0) count = CharLength(Text, 0);
+    if (count == 0) {
+        count = QChar::isHighSurrogate(text[0]) && n > 1 && QChar::isLowSurrogate(text[1]) ? 2 : 1;
+        std::fill(adv, adv + count, int64_t{0});
+        std::fill(gap, gap + count, char{0});
+    }
     if (consumed == 0) consumed = count;
-    adv.resize(static_cast<size_t>(std::max<qsizetype>(count, std::ssize(adv))), 0);
-    gap.resize(adv.size(), 0);
 
+    // Spreading: the extra space of each flagged gap goes to the advance of the character
+    // before it, added while the advances are rounded below.
     const bool even = Options.Contains(foEven);
-    if ((Options.Contains(foJustify) && count < n) || even)
-        Spread(Text, count, even, available, arrays);
-    if (Options.Contains(foRight) || Options.Contains(foCenter)) {
-        const int64_t free = pageLength(available - DrawnWidth(adv, count));
-        Offset = ClampToInt32(Options.Contains(foCenter) ? free / 2 : free);
+    double extra = 0;
+    bool spread = false;
+    if ((Options.Contains(foJustify) && count < n) || even) {
+        const qsizetype gaps = CountGaps(text, count, even, gap);
+        if (gaps > 0) {
+            const qsizetype accepted = fullAt >= 0 ? fullAt : n;
+            extra =
+                (available - NaturalWidth(adv, count, accepted, sum)) / static_cast<double>(gaps);
+            spread = true;
+        }
     }
     // Each character ends at the rounded image of its exact position: errors do not add up.
     DX.resize(static_cast<size_t>(count));
+    int32_t* dx = DX.data();
     int64_t placed = 0;
     double cumulative = 0;
     for (qsizetype j = 0; j < count; ++j) {
-        cumulative += adv[static_cast<size_t>(j)];
+        // Whole until spread, so exactly the sum of the character's width and kerning.
+        auto advance = static_cast<double>(adv[j]);
+        if (spread && !PairTail(text, j)) {
+            const qsizetype next = j + 1 < count && PairTail(text, j + 1) ? j + 2 : j + 1;
+            if (next < count && gap[next]) advance += extra;
+        }
+        cumulative += advance;
         const int64_t end = pageLength(cumulative);
-        DX[static_cast<size_t>(j)] = ClampToInt32(end - placed);
+        dx[j] = ClampToInt32(end - placed);
         placed = end;
     }
+    // The drawn width after spreading is where the last character ends.
+    if (Options.Contains(foRight) || Options.Contains(foCenter)) {
+        const int64_t free = pageLength(available - cumulative);
+        Offset = ClampToInt32(Options.Contains(foCenter) ? free / 2 : free);
+    }
     Count = static_cast<int32_t>(count);
-    Rest = Text.mid(consumed);
+    return consumed;
+}
+
+// Rest := Text without its first consumed units, written into Rest's own buffer when it has
+// one large enough, so that a caller swapping Text and Rest row after row allocates nothing.
+void AssignRest(const QString& Text, qsizetype consumed, QString& Rest) {
+    if (&Rest == &Text) {
+        Rest.remove(0, consumed);
+        return;
+    }
+    const QStringView tail = QStringView(Text).sliced(std::min(consumed, Text.size()));
+    Rest.resize(tail.size());
+    std::copy(tail.begin(), tail.end(), Rest.data());
+}
+
+}  // namespace
+
+void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
+                double Width, TFormatOptions Options, int32_t& Offset, int32_t& Count, TDXArray& DX,
+                QString& Rest) {
+    const qsizetype consumed =
+        FitRow(Text, Measure, Resolution, FontHeight, Width, Options, Offset, Count, DX);
+    AssignRest(Text, consumed, Rest);
 }
 
 void FormatLine(const QString& Text, HFONT Font, int32_t Resolution, double FontHeight,

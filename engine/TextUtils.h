@@ -4,6 +4,7 @@
 // advances, and what is left for the next row. Widths are measured on the font at an em height
 // of 4096 and handed back in page units.
 
+#include "platform/core/SmallSet.h"
 #include "platform/graphics/GdiTypes.h"
 
 #include <QString>
@@ -14,51 +15,39 @@
 
 namespace qv {
 
+/// Measuring data of a font (internal; see the FormatLine overload that takes one).
 class TMeasuredFont;
 
-enum TFormatOption : uint8_t { foJustify, foEven, foRight, foCenter, foKerning };
-
-// Set of TFormatOption in one byte: bit n = member n.
-class TFormatOptions {
-  public:
-    constexpr TFormatOptions() = default;
-    constexpr TFormatOptions(std::initializer_list<TFormatOption> items) {
-        for (TFormatOption item : items) Include(item);
-    }
-    constexpr bool Contains(TFormatOption item) const { return (bits_ & Bit(item)) != 0; }
-    constexpr void Include(TFormatOption item) { bits_ = static_cast<uint8_t>(bits_ | Bit(item)); }
-    constexpr void Exclude(TFormatOption item) { bits_ = static_cast<uint8_t>(bits_ & ~Bit(item)); }
-    constexpr uint8_t Bits() const { return bits_; }
-    static constexpr TFormatOptions FromBits(uint8_t bits) {
-        TFormatOptions set;
-        set.bits_ = static_cast<uint8_t>(bits & 0x1F);
-        return set;
-    }
-    friend constexpr bool operator==(TFormatOptions, TFormatOptions) = default;
-
-  private:
-    static constexpr uint8_t Bit(TFormatOption item) { return static_cast<uint8_t>(1u << item); }
-    uint8_t bits_ = 0;
+/// How StringListOut lays out its rows.
+enum TFormatOption : uint8_t {
+    foJustify,  ///< spread every row but a paragraph's last to the full width
+    foEven,     ///< space every character evenly
+    foRight,    ///< align right
+    foCenter,   ///< centre
+    foKerning   ///< apply the font's kerning pairs
 };
 
-// Advance of every drawn UTF-16 unit to the next one, in page units.
+/// Set of TFormatOption (bit n = member n).
+using TFormatOptions = TSmallSet<TFormatOption>;
+
+/// Advance of every drawn UTF-16 unit to the next one, in page units.
 using TDXArray = std::vector<int32_t>;
 
-// U+0020 and U+3000.
+/// True for the blanks U+0020 and U+3000.
 bool IsBlank(char16_t C);
-// A blank, or any unit from U+0100 up: a row may end after it.
+/// True for a blank or any unit from U+0100 up: a row may end after it.
 bool IsBreakChar(char16_t C);
 
-// Fits the beginning of Text into Width. FontHeight and Width are in twips (1/1440 inch, the
-// sign of FontHeight is ignored); Resolution converts the results back to page units. Gives the
-// row's alignment offset, the number of units to draw with their advances, and the text left
-// after the units this row consumed (trailing blanks at a break are consumed, not drawn).
-// A surrogate pair is one character: never split, its advance on its first unit.
+/// Fits the beginning of Text into Width. FontHeight and Width are in twips (1/1440 inch, the
+/// sign of FontHeight is ignored); Resolution converts the results back to page units. Gives the
+/// row's alignment offset, the number of units to draw with their advances, and the text left
+/// after the units this row consumed (trailing blanks at a break are consumed, not drawn).
+/// A surrogate pair is one character: never split, its advance on its first unit.
 void FormatLine(const QString& Text, HFONT Font, int32_t Resolution, double FontHeight,
                 double Width, TFormatOptions Options, int32_t& Offset, int32_t& Count, TDXArray& DX,
                 QString& Rest);
 
-// The same on measuring data already at hand (the cached data of a font, or any other source).
+/// The same on measuring data already at hand (the cached data of a font, or any other source).
 void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
                 double Width, TFormatOptions Options, int32_t& Offset, int32_t& Count, TDXArray& DX,
                 QString& Rest);

@@ -1,5 +1,6 @@
 #include "engine/qvPrev.h"
 
+#include "platform/graphics/ApplicationStart.h"
 #include "platform/printing/Printer.h"
 
 #include <mutex>
@@ -98,6 +99,7 @@ TPropList TqvPrev::DeclareProperties() {
 }
 
 TCustomqvPrev::TCustomqvPrev(TComponent* AOwner) : TComponent(AOwner) {
+    EnsureGuiApplication();
     // Settings with a fixed default have it where they are declared.
     FTempSetPrinter = new TqvSetPrinter(this);  // owned through the component model
     FTempSetPrinter->SetName(QStringLiteral("Default"));
@@ -160,11 +162,11 @@ void TCustomqvPrev::SetPageCount(int32_t Value) {
 }
 
 void TCustomqvPrev::SetViewWidth(int32_t Value) {
-    if (Value >= 0) FViewWidth = Value;
+    if (Value >= 0 && Value <= kqvMaxLength) FViewWidth = Value;
 }
 
 void TCustomqvPrev::SetViewHeight(int32_t Value) {
-    if (Value >= 0) FViewHeight = Value;
+    if (Value >= 0 && Value <= kqvMaxLength) FViewHeight = Value;
 }
 
 void TCustomqvPrev::SetCursor(TCursor Value) { FCursor = Value; }

@@ -32,61 +32,88 @@ namespace qv {
 class TqvPrevForm;
 class TCustomqvPrev;
 
-enum TqvPrevZoomType : uint8_t { ztWholePage, ztPageWidth, ztOther };
-enum TqvPrevDrawType : uint8_t { dtCont, dtStat, dtNone };
-enum TqvPrevBtnOption : uint8_t {
-    boPrintBtn,
-    boPrinterSetBtn,
-    boFirstPageBtn,
-    boPriorPageBtn,
-    boNextPageBtn,
-    boLastPageBtn,
-    boZoomDownBtn,
-    boZoomUpBtn,
-    boPageWholeBtn,
-    boPageWidthBtn,
-    boHelpBtn,
-    boInfoBtn,
-    boCloseBtn
+/// How the preview window fits the page.
+enum TqvPrevZoomType : uint8_t {
+    ztWholePage,  ///< the whole page in the window
+    ztPageWidth,  ///< the page's width across the window
+    ztOther       ///< a free zoom factor
 };
+/// Where the pages come from.
+enum TqvPrevDrawType : uint8_t {
+    dtCont,  ///< recorded between BeginDoc and EndDoc
+    dtStat,  ///< drawn on demand by ProcName
+    dtNone   ///< not set up yet
+};
+/// One tool button of the preview window each.
+enum TqvPrevBtnOption : uint8_t {
+    boPrintBtn,       ///< print through the print dialog
+    boPrinterSetBtn,  ///< printer set-up dialog
+    boFirstPageBtn,   ///< first page
+    boPriorPageBtn,   ///< previous page
+    boNextPageBtn,    ///< next page
+    boLastPageBtn,    ///< last page
+    boZoomDownBtn,    ///< zoom out one step
+    boZoomUpBtn,      ///< zoom in one step
+    boPageWholeBtn,   ///< fit the whole page
+    boPageWidthBtn,   ///< fit the page width
+    boHelpBtn,        ///< help
+    boInfoBtn,        ///< about
+    boCloseBtn        ///< close the window
+};
+/// How the preview window is placed when it is set up.
 enum TqvPrevFormWindowState : uint8_t {
-    fwNormal,
-    fwMaximized,
-    fwMinimized,
-    fwWorkArea,
-    fwFullScreen
+    fwNormal,     ///< at FormLeft, FormTop with FormWidth x FormHeight
+    fwMaximized,  ///< maximised
+    fwMinimized,  ///< minimised
+    fwWorkArea,   ///< covering the desktop's work area
+    fwFullScreen  ///< covering the whole screen
 };
 
-// Set of TqvPrevBtnOption, streamed in 16 bits, bit n = member n.
+/// Set of TqvPrevBtnOption: which tool buttons the window shows (streamed in 16 bits, bit n =
+/// member n).
 using TqvPrevBtnOptions = TSmallSet<TqvPrevBtnOption>;
 
+/// A font's character set (SHIFTJIS_CHARSET 128, DEFAULT_CHARSET 1, ...).
 using TFontCharset = uint8_t;
 
+/// The page-drawing callback of on-demand documents; it reads PageNumber() to know which page.
 using TPrevProc = std::function<void()>;
+/// A per-page notification: Sender fires it for page Page.
 using TqvPrevPageEvent = TEvent<void(TComponent* Sender, int32_t Page)>;
+/// Lets the application veto the window's print command: set CanPrint false to cancel.
 using TqvPrintButtonEvent = TEvent<void(TComponent* Sender, bool& CanPrint)>;
+/// Callback slot type of report starts (YPos in and out, page units); kept for stored forms.
 using TStartDrawEvent = TEvent<void(TComponent* Sender, int32_t& YPos)>;
+/// Callback slot type of headers, footers and report ends; kept for stored forms.
 using THeaderDrawEvent = TEvent<void(TComponent* Sender, int32_t Page, int32_t YPos)>;
 
-// The plain callback type behind an event field, so that setters accept lambdas.
+/// The plain callback type behind an event field, so that setters accept lambdas.
 template <class E>
 using HandlerOf = std::remove_cvref_t<decltype(std::declval<const E&>().Handler())>;
 
-// Mapping mode the engine uses for every surface.
+/// Mapping mode the engine uses for every surface.
 inline constexpr int32_t kqvScaleMode = 8;  // MM_ANISOTROPIC
+// Bounds of what report code may ask for: pages a document can hold, and the largest view,
+// font height and print offset in page units (100 m).
+inline constexpr int32_t kqvMaxPages = 1'000'000;
+inline constexpr int32_t kqvMaxLength = 1'000'000;
 
-// The preview window driver: the window layer registers one, so that the engine can find,
-// create and drive preview windows without linking any widget code. Headless programs have
-// none; the window operations of the engine then show nothing.
+/// The preview window driver: the window layer registers one, so that the engine can find,
+/// create and drive preview windows without linking any widget code. Headless programs have
+/// none; the window operations of the engine then show nothing. Every Form argument is a
+/// preview window the driver made or recognised.
 class IqvPrevFormDriver {
   public:
+    /// @name Window operations
+    /// Called by the engine only; each drives the window Form as its name says.
+    ///@{
     virtual ~IqvPrevFormDriver() = default;
 
     virtual bool IsWindow(const TComponent* Component) const = 0;
     virtual bool IsPreviewForm(const TComponent* Component) const = 0;
-    // A new preview window owned by the engine (it frees itself when closed).
+    /// A new preview window owned by the engine (it frees itself when closed).
     virtual TComponent* CreatePreviewForm(TCustomqvPrev& Owner) = 0;
-    // Assigns the engine to the preview window's qvPrev property.
+    /// Assigns the engine to the preview window's qvPrev property.
     virtual void BindPreviewForm(TComponent* Form, TCustomqvPrev* Prev) = 0;
     virtual bool Visible(const TComponent* Form) const = 0;
     virtual void Show(TComponent* Form) = 0;
@@ -98,50 +125,93 @@ class IqvPrevFormDriver {
     virtual void CloseWindow(TComponent* Form) = 0;
     virtual void PrintBtnClick(TComponent* Form, TComponent* Sender) = 0;
     virtual void SetImageVisible(TComponent* Form, bool Image, bool Shade) = 0;
+    ///@}
 };
 
-// Registers the engine classes with the component class registry (idempotent).
+/// Registers the engine classes with the component class registry (idempotent).
 void RegisterqvPrevClasses();
 
-// Installs the window layer's driver (nullptr removes it); returns the previous one.
+/// Installs the window layer's driver (nullptr removes it); returns the previous one.
 IqvPrevFormDriver* SetPrevFormDriver(IqvPrevFormDriver* Driver);
+/// The installed window driver, or nullptr in a headless program.
 IqvPrevFormDriver* PrevFormDriver();
 
+/// The print-preview engine. Report code draws pages through it in page units of 0.1 mm (254 to
+/// the inch) from the sheet's top-left corner; rectangles are given as (X1, X2, Y1, Y2): both X
+/// values, then both Y values. The engine records pages (BeginDoc ... NewPage ... EndDoc) or
+/// asks for them on demand (PageCount and ProcName), shows them in a preview window and prints
+/// them on the printer of its printer-settings component.
+///
+/// Drawing state carries over: each page starts with the font, pen and brush the previous one
+/// ended with. ZipOut leaves the pen red, TextRectFit and TextSpecial leave the brush clear,
+/// TextRectJust leaves the background transparent. Drawing calls made while no page is open do
+/// nothing. Errors of the platform (a missing picture file, a printer failure) reach the caller
+/// as qv::Exception after the engine has closed what it opened; refusals of the engine's own
+/// are shown in a message box.
 class TCustomqvPrev : public TComponent {
     QV_COMPONENT(TCustomqvPrev, TComponent)
   public:
-    // Published already here: ImageDrag, ImageShade, FormColor.
+    /// The stored settings declared at this level: ImageDrag, ImageShade, FormColor.
     static TPropList DeclareProperties();
 
+    /// Makes the engine with its internal printer-settings component "Default"; AOwner (may be
+    /// null) frees it. Makes a QGuiApplication when the program has none.
     explicit TCustomqvPrev(TComponent* AOwner);
+    /// Frees the pages, the internal printer-settings component and a window it created.
     ~TCustomqvPrev() override;
 
     TCustomqvPrev(const TCustomqvPrev&) = delete;
     TCustomqvPrev& operator=(const TCustomqvPrev&) = delete;
 
-    // Component model.
+    /// @name Component model
+    /// Streaming of DesignPaperValue and PrinterData, loading, and free notifications of a
+    /// linked printer-settings component or window.
+    ///@{
     void DefineProperties(TFiler& Filer) override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    ///@}
 
-    // Virtual operations, in slot order.
+    /// Starts recording: the paper is taken from the printer settings, old pages are dropped
+    /// and page 1 opens.
     virtual void BeginDoc();
+    /// Stores the open page and opens the next one, with the same font, pen and brush.
     virtual void NewPage();
+    /// Stores the last page and sets PageCount. Without an open page it does nothing.
     virtual void EndDoc();
+    /// Shows the pages in a modal preview window and returns when it closes.
     virtual void ShowModal();
+    /// Shows the pages in a preview window (found by FormName, bound through Form, or made for
+    /// the occasion) and returns at once. On a printer whose name holds "ACROBAT" it prints.
     virtual void Show();
+    /// Prints pages PrintFromPage to PrintToPage (all when 0) as one job and puts the printer
+    /// settings back afterwards.
+    /// @throws EPrinter when the job fails; the settings are put back first.
     virtual void Print();
+    /// Prepares the printer settings and the paper for a document; false when it cannot.
     virtual bool PrepareDocument();
+    /// Prints, as the window's print command does.
     virtual void ExecutePrint();
+    /// Shows page Page in the open preview window; false when there is none, Page is out of
+    /// range or the window is busy.
     virtual bool Display(int32_t Page);
+    /// The picture of page Page as the preview shows it. The engine owns it and reuses it for
+    /// the next call (copy it with TMetafile::Assign to keep it); null while a page is being
+    /// recorded or when there is no such page.
     virtual TMetafile* GetMetaImage(int32_t Page);
+    /// Closes the preview window.
     virtual void Close();
 
-    // Paper geometry.
+    /// Sets the designed paper size in page units (used when UseOriginPaperSize is set).
     void DesignedPaperSize(int32_t W, int32_t H);
 
-    // Drawing state and primitives.
+    /// Rounds half away from zero, saturating at the 32-bit range (NaN gives 0).
     static int32_t Roundoff(double X);
+    /// @name Drawing state
+    /// Font, pen and brush of the current page; they carry over to the next page. FontSize is
+    /// in points, FontHeight and PenWidth in page units; LineColor, LineStyle and LineWidth are
+    /// other names of the pen's.
+    ///@{
     void FontSize(double S);
     void FontHeight(int32_t V);
     void FontName(const QString& V);
@@ -157,6 +227,12 @@ class TCustomqvPrev : public TComponent {
     void LineWidth(int32_t V);
     void BrushColor(TColor V);
     void BrushStyle(TBrushStyle V);
+    ///@}
+    /// @name Lines and shapes
+    /// Coordinates in page units; rectangles as (X1, X2, Y1, Y2). Rectangle outlines with the
+    /// pen and fills with the brush, FillRect fills only, RectLine and FrameRect outline only;
+    /// Circle takes the centre and diameter D, Ellipse the centre and both diameters.
+    ///@{
     void MoveTo(int32_t X, int32_t Y);
     void LineTo(int32_t X, int32_t Y);
     void Line(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2);
@@ -166,8 +242,14 @@ class TCustomqvPrev : public TComponent {
     void FrameRect(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2);
     void Circle(int32_t X, int32_t Y, int32_t D);
     void Ellipse(int32_t X, int32_t Y, int32_t DX, int32_t DY);
+    ///@}
 
-    // Anchored text and text in rectangles.
+    /// @name Anchored text and text in rectangles
+    /// TextOut draws with the text cell's top left at (X1, Y1). TextOutXY anchors the text at
+    /// the point and TextRectXY aligns it in the box (X1, X2, Y1, Y2): the first letter is the
+    /// horizontal anchor (L left, C centre, R right), the second the vertical one (T top,
+    /// C centre, B bottom). Text in boxes is not clipped.
+    ///@{
     void TextOut(int32_t X1, int32_t Y1, const QString& Text);
     void TextOutLT(int32_t X1, int32_t Y1, const QString& Text);
     void TextOutCT(int32_t X1, int32_t Y1, const QString& Text);
@@ -187,42 +269,84 @@ class TCustomqvPrev : public TComponent {
     void TextRectLB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
     void TextRectCB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
     void TextRectRB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    ///@}
 
-    // Justified, vertical, fitted and special text.
+    /// Spreads or squeezes Text to fill the box's width exactly, narrowing the characters when
+    /// the box is much too small; leaves the background transparent.
     void TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    /// Vertical writing: Text runs down one column filling the box's height exactly.
     void TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    /// Divides the box into Cnt equal cells side by side and puts one character into each,
+    /// right-aligned; Cnt <= 0 draws nothing, a text longer than Cnt runs out to the right.
+    /// Leaves the brush clear.
     void TextRectFit(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, int32_t Cnt,
                      const QString& Text);
+    /// Text rotated R degrees counter-clockwise about (X, Y), the top left of its cell, with the
+    /// characters at V percent of the font's average width (100 normal, 50 half width). Leaves
+    /// the brush clear.
     void TextSpecial(int32_t X, int32_t Y, int32_t R, int32_t V, const QString& Text);
+    /// TextRectLC when the text fits the box, TextRectJust when it does not.
     void TextRectLCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
+    /// TextRectCC when the text fits the box, TextRectJust when it does not.
     void TextRectCCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
 
-    // Flowing text with line-breaking rules.
+    /// Flows the lines of SL into the column from Xl to Xr, rows RowH apart from Yt, until the
+    /// height |Yb - Yt| is used, with Japanese line-breaking rules moving at most KinsokuCnt
+    /// characters at a row end (0 turns them off) and Options (justify, even spacing, right or
+    /// centre, kerning). SL keeps exactly what was not drawn, its first line possibly
+    /// shortened, so the next page can go on with it.
+    /// @return the y just below the last row used: Yt + RowH x rows; Yt for an empty list.
     int32_t StringListOut(TStringList& SL, TFormatOptions Options, int32_t Xl, int32_t Xr,
                           int32_t Yt, int32_t Yb, int32_t RowH, int32_t KinsokuCnt);
+    /// Reads the text file FileName (a byte-order mark selects UTF-8 or UTF-16, otherwise the
+    /// system code page) and flows it justified from Yt down to the bottom margin with rows RowH
+    /// apart between Xl and Xr; what does not fit is dropped. Note that Yt comes first.
+    /// @return as StringListOut.
+    /// @throws EFOpenError when the file cannot be read.
     int32_t TextOutFile(int32_t Yt, int32_t Xl, int32_t Xr, int32_t RowH, const QString& FileName);
+    /// The characters at the end of S's first Count characters that must not end a row (opening
+    /// brackets), at most Limit of them; Count is reduced by their number.
     QString KinsokuLineEnd(const QString& S, int32_t& Count, int32_t Limit);
+    /// The characters at the start of S that must not begin a row (closing brackets, small kana,
+    /// punctuation), at most Limit of them; Count is increased by their number.
     QString KinsokuLineTop(const QString& S, int32_t& Count, int32_t Limit);
 
-    // Postal-code boxes.
+    /// The seven postal-code boxes of a Japanese envelope with the digits of Zip (only digits
+    /// count, full-width too). OffsetX and OffsetY shift them on the printer only; PrtOut false
+    /// leaves the boxes off the paper (the preview shows them light red); DispOffsetY shifts
+    /// everything always (down in portrait, right in landscape). Leaves the pen red, width 5.
     void ZipOut(const QString& Zip, int32_t OffsetX, int32_t OffsetY, bool PrtOut,
                 int32_t DispOffsetY);
+    /// ZipOut in the layout of the larger envelope boxes.
     void ZipOutEx(const QString& Zip, int32_t OffsetX, int32_t OffsetY, bool PrtOut,
                   int32_t DispOffsetY);
 
-    // Pictures.
+    /// Draws the picture file FileName (BMP, EMF, WMF, ICO, JPEG, PNG, GIF by extension) at its
+    /// natural size with its top left at (X1, Y1).
+    /// @throws EFOpenError or EInvalidGraphic for a missing or unreadable file.
     void DrawPict(int32_t X1, int32_t Y1, const QString& FileName);
+    /// Draws the picture file FileName into the box; IsFit keeps its proportions, centred.
+    /// @throws EFOpenError or EInvalidGraphic for a missing or unreadable file.
     void StretchDrawPict(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, bool IsFit,
                          const QString& FileName);
+    /// Draws Pict (not taken over) stretched into ARect; null draws nothing.
     void StretchDrawBitmap(const TRect& ARect, const TBitmap* Pict);
+    /// Draws Pict (not taken over) stretched into ARect; null draws nothing.
     void StretchDrawMetaFile(const TRect& ARect, const TMetafile* Pict);
 
-    // Full-width and half-width conversion.
+    /// Half-width characters to full-width (voiced kana join).
     static QString ToZenkaku(const QString& S);
+    /// Full-width characters to half-width (voiced kana split).
     static QString ToHankaku(const QString& S);
+    /// Full-width letters, digits and symbols to half-width; kana stay.
     static QString AlpToHank(const QString& S);
 
-    // Published settings.
+    /// @name Stored settings
+    /// Published properties, stored in window definitions. Margins and sizes are page units;
+    /// Form... settings describe the preview window; PaperColor paints the preview's paper;
+    /// PrintOffsetX/Y shift the printed page; InversePrint turns it by 180 degrees; ViewClip
+    /// clips drawing to the paper.
+    ///@{
     bool ImageDrag() const { return FImageDrag; }
     void SetImageDrag(bool Value) { FImageDrag = Value; }
     bool ImageShade() const { return FImageShade; }
@@ -294,7 +418,15 @@ class TCustomqvPrev : public TComponent {
     void SetZoomType(TqvPrevZoomType Value) { FZoomtype = Value; }
     bool InversePrint() const { return FInversePrint; }
     void SetInversePrint(bool Value);
+    ///@}
 
+    /// @name Events
+    /// OnBeforeView (engine, after a stored page is drawn for view, so the handler can draw over
+    /// it), OnNoPrintDraw (engine, after the paper is painted for view), OnPrint (engine, after
+    /// each printed page); OnFormShow, OnFormClose, OnFormCloseQuery, OnFormDestroy, OnAfterView,
+    /// OnResize, OnPrintButtonClick and OnPrinterSetupDialog come from the preview window with
+    /// the window as Sender.
+    ///@{
     const TNotifyEvent& OnFormShow() const { return FOnFormShow; }
     void SetOnFormShow(HandlerOf<TNotifyEvent> Value) {
         FOnFormShow = TNotifyEvent(std::move(Value));
@@ -339,8 +471,14 @@ class TCustomqvPrev : public TComponent {
     void SetOnPrintButtonClick(HandlerOf<TqvPrintButtonEvent> Value) {
         FOnPrintButtonClick = TqvPrintButtonEvent(std::move(Value));
     }
+    ///@}
 
-    // Public settings, not stored.
+    /// @name Run-time state
+    /// Not stored. Canvas is the current page's drawing surface (null when no page is open).
+    /// AcrobatOut is true when the printer's name holds "ACROBAT". ProcName draws page
+    /// PageNumber of an on-demand document. Form and FormParent are the preview window and the
+    /// control it is embedded in (not owned). Paper and view sizes and offsets are page units.
+    ///@{
     bool ImageVisible() const { return FImageVisible; }
     void SetImageVisible(bool Value);
     TCanvas* Canvas() const;
@@ -377,12 +515,18 @@ class TCustomqvPrev : public TComponent {
     bool Printing() const { return FPrinting; }
     const TNotifyEvent& OnClose() const { return FOnClose; }
     void SetOnClose(HandlerOf<TNotifyEvent> Value) { FOnClose = TNotifyEvent(std::move(Value)); }
+    ///@}
 
-    // Operations the preview window calls as a close companion.
+    /// @name Window companion operations
+    /// UpdatePaperInfo re-reads the paper geometry from the printer; SavePrinterSettings and
+    /// LoadPrinterSettings take and put back a text snapshot of the printer settings.
+    ///@{
     void UpdatePaperInfo();
     QString SavePrinterSettings();
     void LoadPrinterSettings(const QString& Text);
+    ///@}
 
+    /// @cond INTERNAL
   protected:
     friend class TqvPrevForm;
 
@@ -397,6 +541,8 @@ class TCustomqvPrev : public TComponent {
     void OpenPageCanvas(bool CreateNew);
     // Stores a copy of the working metafile as page PageNumber.
     void StorePage();
+    // Whether page Page of a recorded document was stored (report code may skip numbers).
+    bool PageRecorded(int32_t Page) const;
     void ClearPages();
     std::unique_ptr<TMetafile> CopyMetafile(const TMetafile& Source) const;
     void FixFontWidth(TCanvas& ACanvas);
@@ -522,17 +668,22 @@ class TCustomqvPrev : public TComponent {
     int32_t FFooterMargin = 0;
     int32_t FDesignedPaperWidth = 0;
     int32_t FDesignedPaperHeight = 0;
+    /// @endcond
 };
 
-// The published form of the engine: a version text and the published list of its settings.
+/// The published form of the engine: a version text and the published list of its settings.
 class TqvPrev : public TCustomqvPrev {
     QV_COMPONENT(TqvPrev, TCustomqvPrev)
   public:
-    // The remaining published settings, in stream order.
+    /// The remaining published settings, in stream order.
     static TPropList DeclareProperties();
 
+    /// As TCustomqvPrev, with the version text set.
     explicit TqvPrev(TComponent* AOwner);
     ~TqvPrev() override;
+    /// @name Engine operations
+    /// As in TCustomqvPrev.
+    ///@{
 
     void BeginDoc() override;
     void NewPage() override;
@@ -540,6 +691,7 @@ class TqvPrev : public TCustomqvPrev {
     void ShowModal() override;
     void Show() override;
     void Print() override;
+    ///@}
 };
 
 }  // namespace qv

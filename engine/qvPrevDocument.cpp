@@ -65,23 +65,34 @@ void TCustomqvPrev::PreparePrinter() {
 
 void TCustomqvPrev::BeginDoc() {
     Application().SetScreenCursor(FCursor);
-    PreparePrinter();
-    FBtnOptions.Exclude(boPrinterSetBtn);
-    ClearPages();
-    FDrawType = dtCont;
-    FPageNumber = 1;
-    FPageCount = 1;
-    FPrintFromPage = 1;
-    OpenPageCanvas(true);
-    SetCanvasMapping(*FCanvas, false);
+    // The busy cursor stays for the recording (EndDoc puts it back) unless this fails.
+    try {
+        PreparePrinter();
+        FBtnOptions.Exclude(boPrinterSetBtn);
+        ClearPages();
+        FDrawType = dtCont;
+        FPageNumber = 1;
+        FPageCount = 1;
+        FPrintFromPage = 1;
+        OpenPageCanvas(true);
+        SetCanvasMapping(*FCanvas, false);
+    } catch (...) {
+        Application().SetScreenCursor(SaveCursor);
+        throw;
+    }
 }
 
 void TCustomqvPrev::StorePage() {
-    // Report code may have set PageNumber to anything; page slots start at 1.
-    const auto index = static_cast<size_t>(std::max(FPageNumber, 1) - 1);
+    // Report code may have set PageNumber to anything; page slots run from 1 to the limit.
+    const auto index = static_cast<size_t>(std::clamp(FPageNumber, 1, kqvMaxPages) - 1);
     std::unique_ptr<TMetafile> copy = CopyMetafile(*FMetaImage);
     if (MetaImageList.size() <= index) MetaImageList.resize(index + 1);
     MetaImageList[index] = std::move(copy);
+}
+
+bool TCustomqvPrev::PageRecorded(int32_t Page) const {
+    const auto index = static_cast<size_t>(std::max(Page, 1) - 1);
+    return index < MetaImageList.size() && MetaImageList[index] != nullptr;
 }
 
 void TCustomqvPrev::NewPage() {
@@ -91,7 +102,7 @@ void TCustomqvPrev::NewPage() {
     CopyDrawingState(*FCanvas, saved);
     FCanvas.reset();
     StorePage();
-    ++FPageNumber;
+    if (FPageNumber < kqvMaxPages) ++FPageNumber;
     OpenPageCanvas(false);
     CopyDrawingState(saved, *FCanvas);
     SetCanvasMapping(*FCanvas, false);
@@ -102,7 +113,7 @@ void TCustomqvPrev::EndDoc() {
     CursorRestore cursor(SaveCursor);
     FCanvas.reset();
     StorePage();
-    FPageCount = std::max(FPageNumber, 1);
+    FPageCount = std::clamp(FPageNumber, 1, kqvMaxPages);
     FPageNumber = 1;
     FPrintToPage = FPageCount;
 }

@@ -5,10 +5,12 @@
 #include "engine/TextUtils.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout.h"
+#include "platform/core/TextFileReader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace qv {
 
@@ -107,71 +109,160 @@ QString TCustomqvPrev::KinsokuLineTop(const QString& S, int32_t& Count, int32_t 
     return S.left(j);
 }
 
-int32_t TCustomqvPrev::StringListOut(TStringList& SL, TFormatOptions Options, int32_t Xl,
-                                     int32_t Xr, int32_t Yt, int32_t Yb, int32_t RowH,
-                                     int32_t KinsokuCnt) {
-    if (SL.Count() == 0 || !FCanvas || FXResolution == 0) return Yt;
+namespace {
 
-    TCanvas& canvas = *FCanvas;
-    // The font stays the same for the whole column: its measuring data is looked up once.
-    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(canvas.Font().Handle());
-    const double fontHeight = static_cast<double>(canvas.Font().Height()) * 1440 / FXResolution;
-    const double width = static_cast<double>(std::abs(int64_t{Xr} - Xl)) * 1440 / FXResolution;
-    const int64_t availH = std::abs(int64_t{Yb} - Yt);
-    int64_t n = 0;
-    const auto rowTop = [&] { return ClampToInt32(Yt + int64_t{RowH} * n); };
-    const auto columnFull = [&] { return int64_t{RowH} * n > availH; };
+// The lines a column is flowed from: a string list, or a text file read as far as needed.
+class FlowLines {
+  public:
+    virtual ~FlowLines() = default;
+    // The next line, or its first part; false when there is none.
+    virtual bool NextLine(QString& Line) = 0;
+    // Appends more of the current line; false when Line already holds all of it.
+    virtual bool MoreOfLine(QString& Line) = 0;
+};
+
+// The lines of a list, counted at the start; the list is changed only by the caller.
+class ListLines : public FlowLines {
+  public:
+    explicit ListLines(const TStringList& list) : list_(list), count_(list.Count()) {}
+    bool NextLine(QString& Line) override {
+        if (next_ >= count_) return false;
+        Line = list_[next_++];
+        return true;
+    }
+    bool MoreOfLine(QString&) override { return false; }
+    // Lines started so far.
+    int Started() const { return next_; }
+
+  private:
+    const TStringList& list_;
+    int count_;
+    int next_ = 0;
+};
+
+class FileLines : public FlowLines {
+  public:
+    explicit FileLines(TTextFileReader& reader) : reader_(reader) {}
+    bool NextLine(QString& Line) override { return reader_.NextLine(Line); }
+    bool MoreOfLine(QString& Line) override { return reader_.MoreOfLine(Line); }
+
+  private:
+    TTextFileReader& reader_;
+};
+
+// What a column took: rows used, and the undrawn rest of the line it filled up in (none when
+// every line started was drawn completely).
+struct FlowEnd {
+    int64_t rows = 0;
+    std::optional<QString> unfinished;
+};
+
+struct Column {
+    TCanvas& canvas;
+    TMeasuredFont& measure;
+    int32_t resolution;
+    TFormatOptions options;
+    int32_t xl, xr, yt, yb, rowH, kinsokuCnt;
+};
+
+FlowEnd FlowColumn(TCustomqvPrev& prev, const Column& c, FlowLines& lines) {
+    const double fontHeight = static_cast<double>(c.canvas.Font().Height()) * 1440 / c.resolution;
+    const double width = static_cast<double>(std::abs(int64_t{c.xr} - c.xl)) * 1440 / c.resolution;
+    const int64_t availH = std::abs(int64_t{c.yb} - c.yt);
+    // A row needs what it draws plus what the kinsoku rules may pull up after it.
+    const qsizetype lookAhead = std::max(c.kinsokuCnt, 0) + 1;
+    FlowEnd end;
+    int64_t& n = end.rows;
+    const auto columnFull = [&] { return int64_t{c.rowH} * n > availH; };
 
     int32_t offset = 0;
     int32_t count = 0;
     TDXArray dx;
+    QString S;
     QString rest;
-    const int lines = SL.Count();
-    for (int line = 0; line < lines; ++line) {
-        QString S = SL.Strings(0);
+    while (lines.NextLine(S)) {
         if (S.isEmpty()) {
-            if (columnFull()) break;
+            if (columnFull()) {
+                end.unfinished = S;
+                return end;
+            }
             ++n;
-            SL.Delete(0);
             continue;
         }
         while (!S.isEmpty()) {
             if (columnFull()) {
-                SL.Put(0, S);
-                return rowTop();
+                end.unfinished = S;
+                return end;
             }
-            FormatLine(S, *measure, FXResolution, fontHeight, width, Options, offset, count, dx,
-                       rest);
+            do {
+                FormatLine(S, c.measure, c.resolution, fontHeight, width, c.options, offset, count,
+                           dx, rest);
+            } while (rest.size() < lookAhead && lines.MoreOfLine(S));
 
-            const KinsokuMove move = ApplyKinsoku(*this, canvas, S, KinsokuCnt, count, dx, rest);
+            const KinsokuMove move = ApplyKinsoku(prev, c.canvas, S, c.kinsokuCnt, count, dx, rest);
             // A row that gives back everything it took cannot make progress: the column
-            // would fill with empty rows (or never, without a positive row height).
+            // would fill with empty rows.
             if (rest.size() >= S.size()) {
-                SL.Put(0, S);
-                return rowTop();
+                end.unfinished = S;
+                return end;
             }
             if (count > 1 && move.delta != 0)
                 CorrectGaps(dx, move.row, count - move.pull, move.delta);
 
-            HDC dc = canvas.Handle();
+            HDC dc = c.canvas.Handle();
             SetBkMode(dc, TRANSPARENT);
-            ExtTextOutW(dc, ClampToInt32(int64_t{Xl} + offset), rowTop(), 0, nullptr,
+            ExtTextOutW(dc, ClampToInt32(int64_t{c.xl} + offset),
+                        ClampToInt32(c.yt + int64_t{c.rowH} * n), 0, nullptr,
                         reinterpret_cast<const char16_t*>(move.row.utf16()),
                         static_cast<uint32_t>(count), dx.data());
             ++n;
             S.swap(rest);
+            if (S.isEmpty()) lines.MoreOfLine(S);
         }
-        SL.Delete(0);
     }
-    return rowTop();
+    return end;
+}
+
+}  // namespace
+
+int32_t TCustomqvPrev::StringListOut(TStringList& SL, TFormatOptions Options, int32_t Xl,
+                                     int32_t Xr, int32_t Yt, int32_t Yb, int32_t RowH,
+                                     int32_t KinsokuCnt) {
+    // Without a positive row height the column never fills: nothing is flowed.
+    if (SL.Count() == 0 || !FCanvas || FXResolution == 0 || RowH <= 0) return Yt;
+    // The font stays the same for the whole column: its measuring data is looked up once.
+    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(FCanvas->Font().Handle());
+    ListLines lines(SL);
+    const FlowEnd end = FlowColumn(
+        *this, {*FCanvas, *measure, FXResolution, Options, Xl, Xr, Yt, Yb, RowH, KinsokuCnt},
+        lines);
+    // The drawn lines go at once; the line the column filled up in keeps its undrawn rest.
+    const int drawn = lines.Started() - (end.unfinished ? 1 : 0);
+    SL.DeleteFirst(drawn);
+    if (end.unfinished) SL.Put(0, *end.unfinished);
+    return ClampToInt32(Yt + int64_t{RowH} * end.rows);
 }
 
 int32_t TCustomqvPrev::TextOutFile(int32_t Yt, int32_t Xl, int32_t Xr, int32_t RowH,
                                    const QString& FileName) {
-    TStringList list;
-    list.LoadFromFile(FileName);
-    if (list.Count() == 0) return Yt;
-    return StringListOut(list, {foJustify}, Xl, Xr, Yt, FPaperHeight - FBottomMargin, RowH, 2);
+    // The file is read only as far as the page holds it; what does not fit is dropped.
+    TTextFileReader reader(FileName);
+    if (!FCanvas || FXResolution == 0 || RowH <= 0) return Yt;
+    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(FCanvas->Font().Handle());
+    FileLines lines(reader);
+    const FlowEnd end = FlowColumn(*this,
+                                   {*FCanvas,
+                                    *measure,
+                                    FXResolution,
+                                    {foJustify},
+                                    Xl,
+                                    Xr,
+                                    Yt,
+                                    FPaperHeight - FBottomMargin,
+                                    RowH,
+                                    2},
+                                   lines);
+    return ClampToInt32(Yt + int64_t{RowH} * end.rows);
 }
 
 }  // namespace qv

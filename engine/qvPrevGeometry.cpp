@@ -191,11 +191,14 @@ void TCustomqvPrev::SetCanvasMapping(TCanvas& ACanvas, bool PaintPaper) {
         SetMapMode(dc, ScaleMode);
         SetWindowExtEx(dc, FPaperWidth, FPaperHeight, nullptr);
         SetViewportExtEx(dc, FqvPaperWidth, FqvPaperHeight, nullptr);
+        // Offsets beyond any sheet are held at 100 m, so the mapping stays computable.
+        const int32_t offsetX = std::clamp(FPrintOffsetX, -kqvMaxLength, kqvMaxLength);
+        const int32_t offsetY = std::clamp(FPrintOffsetY, -kqvMaxLength, kqvMaxLength);
         if (!FInversePrint) {
-            SetWindowOrgEx(dc, -FPrintOffsetX, -FPrintOffsetY, nullptr);
+            SetWindowOrgEx(dc, -offsetX, -offsetY, nullptr);
             SetViewportOrgEx(dc, -PaperLO, -PaperTO, nullptr);
         } else {
-            SetWindowOrgEx(dc, FPrintOffsetX, FPrintOffsetY, nullptr);
+            SetWindowOrgEx(dc, offsetX, offsetY, nullptr);
             SetViewportOrgEx(dc, FqvPageWidth + PaperLO - FqvPaperWidth,
                              FqvPageHeight + PaperTO - FqvPaperHeight, nullptr);
         }

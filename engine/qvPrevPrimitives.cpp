@@ -4,6 +4,7 @@
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -40,9 +41,10 @@ int32_t TCustomqvPrev::Roundoff(double X) {
 }
 
 void TCustomqvPrev::FontSize(double S) {
-    if (!FCanvas) return;
+    if (!FCanvas || std::isnan(S)) return;
     // S names the character height, so the logical height is negative.
-    FCanvas->Font().SetHeight(-Roundoff(S * 254.0 / 72.0));
+    const double height = std::clamp(S * 254.0 / 72.0, double{-kqvMaxLength}, double{kqvMaxLength});
+    FCanvas->Font().SetHeight(-Roundoff(height));
 }
 
 void TCustomqvPrev::FontHeight(int32_t V) {

@@ -1,6 +1,7 @@
 #include "engine/qvPrev.h"
 
 #include "engine/qvPrevMessages.h"
+#include "platform/core/Keyboard.h"
 #include "platform/graphics/DC.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
@@ -15,7 +16,6 @@ namespace qv {
 
 namespace {
 
-constexpr size_t kVkControl = 17;
 constexpr uint8_t kKeyDownToggled = 0x81;
 
 // First and last page to print: either order, ends beyond the document cut to its last
@@ -35,12 +35,12 @@ class CtrlHeldDown {
   public:
     CtrlHeldDown(std::array<uint8_t, 256>& state, uint8_t& saved) : FState(state), FSaved(saved) {
         GetKeyboardState(FState.data());
-        FSaved = FState[kVkControl];
-        FState[kVkControl] = kKeyDownToggled;
+        FSaved = FState[VK_CONTROL];
+        FState[VK_CONTROL] = kKeyDownToggled;
         SetKeyboardState(FState.data());
     }
     ~CtrlHeldDown() {
-        FState[kVkControl] = FSaved;
+        FState[VK_CONTROL] = FSaved;
         SetKeyboardState(FState.data());
     }
     CtrlHeldDown(const CtrlHeldDown&) = delete;
@@ -54,6 +54,18 @@ class CtrlHeldDown {
 }  // namespace
 
 void TCustomqvPrev::Print() {
+    // The pages of a document still being recorded are not stored yet: they would print blank.
+    if (FDrawType == dtCont && FCanvas) {
+        Application().MessageBox(QString::fromUtf16(prevmessages::kStillRecording),
+                                 QString::fromUtf16(prevmessages::kCaption),
+                                 MB_ICONWARNING | MB_OK);
+        return;
+    }
+    // A printer chosen earlier that has gone away (its queue removed, the server unreachable)
+    // is an error: the job must not go elsewhere, nor the settings be replaced by another's.
+    if (const std::optional<QString> missing = FqvSetPrinter->MissingPrinter()) {
+        throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(*missing));
+    }
     IqvPrevFormDriver* driver = PrevFormDriver();
     if (FForm == nullptr || driver == nullptr || !driver->Visible(FForm)) PrepareDocument();
     if (FDrawType == dtNone) {
@@ -80,12 +92,16 @@ void TCustomqvPrev::Print() {
     FPrinting = true;
     Application().SetScreenCursor(FCursor);
 
-    // Ends the job and puts the engine back even when ending fails; the first failure is
-    // the one that reaches the caller.
+    // Ends the job (a failed one is aborted: nothing of it is printed) and puts the engine back
+    // even when ending fails; the first failure is the one that reaches the caller.
     const auto endJob = [this, &printer](std::exception_ptr failure) {
         try {
             SetMapMode(printer.Canvas().Handle(), MM_TEXT);
-            printer.EndDoc();
+            if (failure) {
+                printer.Abort();
+            } else {
+                printer.EndDoc();
+            }
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }
@@ -101,19 +117,24 @@ void TCustomqvPrev::Print() {
 
     std::exception_ptr failure;
     try {
-        for (int32_t p = first; p <= last; ++p) {
+        bool firstSheet = true;
+        for (int64_t p = first; p <= last; ++p) {
+            const auto page = static_cast<int32_t>(p);
+            // Page numbers report code skipped while recording hold nothing: no blank sheets.
+            if (FDrawType == dtCont && !PageRecorded(page)) continue;
+            if (!firstSheet) printer.NewPage();
+            firstSheet = false;
             // Mapped before rendering: pictures of the page go straight onto the printer.
             TCanvas& canvas = printer.Canvas();
             SetCanvasMapping(canvas, true);
-            if (const TMetafile* image = GetMetaImage(p)) {
+            if (const TMetafile* image = GetMetaImage(page)) {
                 // The reversed rectangle turns the page by 180 degrees.
                 const TRect target = FInversePrint ? Rect(FViewWidth, FViewHeight, 0, 0)
                                                    : Rect(0, 0, FViewWidth, FViewHeight);
                 canvas.StretchDraw(target, *image);
             }
             Application().ProcessMessages();
-            if (FOnPrint) FOnPrint(this, p);
-            if (p < last) printer.NewPage();
+            if (FOnPrint) FOnPrint(this, page);
         }
     } catch (...) {
         failure = std::current_exception();

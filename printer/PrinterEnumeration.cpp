@@ -25,6 +25,18 @@ QString BufferString(const char16_t* Text, const uint8_t* Begin, const uint8_t* 
     return QString::fromUtf16(Text, static_cast<qsizetype>(length));
 }
 
+// Equal names, ignoring the case of ASCII letters only.
+bool SameName(const QString& A, const QString& B) {
+    if (A.size() != B.size()) return false;
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        const char16_t a = A.at(i).unicode();
+        const char16_t b = B.at(i).unicode();
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (lower(a) != lower(b)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // One enumeration in two calls: the byte count first, then the records with their strings.
@@ -59,13 +71,21 @@ int32_t TqvSetPrinter::PrintersCount() const {
     return printers ? static_cast<int32_t>(printers->size()) : 0;
 }
 
-// The first non-hidden printer whose name occurs in Text, ignoring case; refreshes the count.
+// The non-hidden printer named Text (ASCII case ignored), else the first whose name occurs in
+// Text, ignoring case; refreshes the count.
 std::optional<TqvSetPrinter::PrinterMatch> TqvSetPrinter::SearchPrinters(
     const QString& Text) const {
     if (Text.isEmpty()) return std::nullopt;
     const auto printers = EnumeratePrinters();
     if (!printers) return std::nullopt;
     FPrintersCount = static_cast<int32_t>(printers->size());
+    // A printer of exactly that name wins, so that "Ricoh_PDF" is not taken for "Ricoh".
+    for (std::size_t i = 0; i < printers->size(); ++i) {
+        const EnumeratedPrinter& printer = (*printers)[i];
+        if (!printer.Hidden && SameName(printer.Name, Text)) {
+            return PrinterMatch{static_cast<int32_t>(i), printer.Name};
+        }
+    }
     const QString text = Text.toUpper();
     for (std::size_t i = 0; i < printers->size(); ++i) {
         const EnumeratedPrinter& printer = (*printers)[i];

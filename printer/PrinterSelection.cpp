@@ -70,6 +70,12 @@ void TqvSetPrinter::GetPrinterInfo(bool GetFlag) {
     RestoreSettings();
 }
 
+std::optional<QString> TqvSetPrinter::MissingPrinter() const {
+    if (FPrintersCount == 0 || FPrinterName.isEmpty() || FindPrinterIndex(FPrinterName) >= 0)
+        return std::nullopt;
+    return FPrinterName;
+}
+
 void TqvSetPrinter::CallSetting() {
     SelectPrinter();
     RestoreSettings();

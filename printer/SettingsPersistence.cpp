@@ -1,11 +1,11 @@
 // Stored properties of the component and its settings files.
 #include "printer/qvSetPrinter.h"
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -91,23 +91,18 @@ void TqvSetPrinter::ReadDesignValue(TReader& Reader) {
     }
 }
 
-// The stream goes to a temporary file beside AFile that replaces it only when complete, so a
-// failure never leaves a half-written settings file where a good one was.
+// The stream goes to a temporary file beside AFile that replaces it only when it is complete
+// on disk, so a failure never leaves a half-written settings file where a good one was.
 bool TqvSetPrinter::SaveToFile(const QString& AFile) {
     if (FPrintersCount == 0) return false;
-    QSaveFile file(AFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw EFCreateError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(AFile, file.errorString()));
-    }
     TMemoryStream stream;
     try {
         WriteComponent(stream, *this);
     } catch (const Exception&) {
-        return false;  // the temporary file is discarded, the old file stays
+        return false;  // nothing was written, the old file stays
     }
-    file.write(stream.Memory(), stream.Size());
-    return file.commit();
+    ReplaceFile(AFile, stream.Bytes());
+    return true;
 }
 
 bool TqvSetPrinter::LoadFromFile(const QString& AFile) {

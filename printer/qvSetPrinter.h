@@ -60,6 +60,9 @@ class TqvSetPrinter : public TComponent {
     TStringList* PrinterList();
     void GetPrinterInfo(bool GetFlag);
     void CallSetting();
+    // The name of this component's printer when that printer is no longer installed (its
+    // queue removed, its print server unreachable); none when it is there or none is chosen.
+    std::optional<QString> MissingPrinter() const;
     TqvPrinterProperties* Properties() const { return FProperties; }
 
     // The printer driver's document-properties dialog on this component's settings, and the

@@ -8,6 +8,14 @@
 # Queues (PPDs from tests/data/printing, file: devices under DIR/out):
 #   QV_DotMatrix   24-pin dot-matrix printer with a tractor input slot   -> DIR/out/dotmatrix.prn
 #   QV_ColorLaser  duplex colour laser with two trays (server default)   -> DIR/out/colorlaser.prn
+# and, when the PPDs that Debian's cups and cups-filters packages ship are installed, one queue
+# each (-> DIR/out/NAME.prn, the device data after the queue's filters):
+#   QV_Ricoh       PDF office printer with PJL trays (cups-filters)
+#   QV_Ricoh_PDF   generic PDF printer (cups-filters), a name sharing QV_Ricoh's prefix
+#   QV_FujiXerox   PDF/PJL colour printer with a vendor colour option (cups-filters)
+#   QV_GenericPS   generic PostScript printer (cups, sample.drv)
+#   QV_PwgRaster   PWG raster printer (cups-filters, cupsfilters.drv)
+#   QV_Raw         raw queue, no driver
 set -euo pipefail
 # shellcheck source=scripts/harness-lib.sh
 source "$(dirname "$0")/harness-lib.sh"
@@ -101,6 +109,21 @@ CONF
     -P "$data/qv-dotmatrix24.ppd" -D "QV DotMatrix 24" 2>/dev/null
   lpadmin -h "$sock" -p QV_ColorLaser -E -v "file://$dir/out/colorlaser.prn" \
     -P "$data/qv-colorlaser.ppd" -D "QV Color Laser" 2>/dev/null
+  local ppds=/usr/share/ppd/cupsfilters
+  add_ppd() { # NAME PPD-FILE
+    [[ -f $2 ]] || return 0
+    lpadmin -h "$sock" -p "$1" -E -v "file://$dir/out/$1.prn" -P "$2" 2>/dev/null
+  }
+  add_model() { # NAME DRV-FILE MODEL
+    [[ -f $2 ]] || return 0
+    lpadmin -h "$sock" -p "$1" -E -v "file://$dir/out/$1.prn" -m "$3" 2>/dev/null
+  }
+  add_ppd QV_Ricoh "$ppds/Ricoh-PDF_Printer-PDF.ppd"
+  add_ppd QV_Ricoh_PDF "$ppds/Generic-PDF_Printer-PDF.ppd"
+  add_ppd QV_FujiXerox "$ppds/Fuji_Xerox-DocuPrint_CM305_df-PDF.ppd"
+  add_model QV_GenericPS /usr/share/cups/drv/sample.drv drv:///sample.drv/generic.ppd
+  add_model QV_PwgRaster /usr/share/cups/drv/cupsfilters.drv drv:///cupsfilters.drv/pwgrast.ppd
+  lpadmin -h "$sock" -p QV_Raw -E -v "file://$dir/out/QV_Raw.prn" 2>/dev/null
   lpadmin -h "$sock" -d QV_ColorLaser
   echo "CUPS_SERVER=$sock"
 }

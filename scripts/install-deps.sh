@@ -13,7 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   poppler-utils unicode-data xvfb xauth
-  libicu-dev clang libclang-rt-14-dev
+  libicu-dev clang libclang-rt-14-dev doxygen
+  libreoffice-draw
 )
 
 missing=()

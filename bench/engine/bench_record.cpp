@@ -1,27 +1,41 @@
-// Recording a 1,000-page document through the engine (BeginDoc, 60 text rows and 20 lines per
-// page, NewPage, EndDoc) and rendering every stored page with GetMetaImage, against the same
-// drawing recorded into QPicture and replayed into another QPicture.
+// A 1,000-page document (60 text rows and 20 lines per page) through the engine (BeginDoc,
+// drawing, NewPage, EndDoc) against the same drawing recorded into QPicture: recording alone,
+// and recording plus a replay of every page into a view image (ours through GetMetaImage, as
+// the preview window shows a page). Memory: each side records once in a process of its own.
 
+#include "bench/common/Paired.h"
 #include "engine/qvPrev.h"
+#include "platform/graphics/DC.h"
+#include "platform/graphics/Surfaces.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QProcess>
 
-#include <algorithm>
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
+using namespace qv::bench;
+
 constexpr int kPages = 1000;
 constexpr int kRows = 60;
 constexpr int kLines = 20;
+constexpr int kViewWidth = 420, kViewHeight = 594;  // an A4 page at about 50 dpi
+const char* const MemoryFlag = "--memory-of=";
 
 const QString& RowText(int row) {
     static const std::vector<QString> rows = [] {
@@ -34,93 +48,155 @@ const QString& RowText(int row) {
     return rows[static_cast<size_t>(row)];
 }
 
-// Exposes the page store to count its bytes.
-class CountingPrev : public qv::TqvPrev {
-  public:
-    using qv::TqvPrev::TqvPrev;
-    double StoredBytes() const {
-        double bytes = 0.0;
-        for (const auto& page : MetaImageList) bytes += static_cast<double>(page->ByteSize());
-        return bytes;
+std::unique_ptr<qv::TqvPrev> RecordOurs(int pages = kPages) {
+    auto prev = std::make_unique<qv::TqvPrev>(nullptr);
+    prev->BeginDoc();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) prev->NewPage();
+        for (int row = 0; row < kRows; ++row) prev->TextOut(150, 200 + row * 40, RowText(row));
+        for (int line = 0; line < kLines; ++line)
+            prev->Line(150, 1900, 200 + line * 120, 200 + line * 120);
     }
+    prev->EndDoc();
+    return prev;
+}
+
+std::vector<QPicture> RecordPeer(int count = kPages) {
+    std::vector<QPicture> pages(static_cast<size_t>(count));
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(37);
+    for (QPicture& picture : pages) {
+        QPainter painter(&picture);
+        painter.setFont(font);
+        for (int row = 0; row < kRows; ++row) painter.drawText(150, 200 + row * 40, RowText(row));
+        for (int line = 0; line < kLines; ++line)
+            painter.drawLine(150, 200 + line * 120, 1900, 200 + line * 120);
+    }
+    return pages;
+}
+
+void ReplayOurs(qv::TqvPrev& prev, QImage& view) {
+    const qv::RECT all{0, 0, kViewWidth, kViewHeight};
+    for (int page = 1; page <= kPages; ++page) {
+        qv::TMetafile* picture = prev.GetMetaImage(page);
+        view.fill(Qt::white);
+        auto dc = qv::CreateImageDC(view);
+        qv::PlayEnhMetaFile(dc.get(), picture->Handle(), &all);
+    }
+}
+
+void ReplayPeer(const std::vector<QPicture>& pages, QImage& view) {
+    for (const QPicture& picture : pages) {
+        view.fill(Qt::white);
+        QPainter painter(&view);
+        painter.setWindow(0, 0, 2100, 2970);
+        painter.drawPicture(0, 0, picture);
+    }
+}
+
+void BM_Record_vs_QPicture(benchmark::State& state) {
+    RunPaired(
+        state, [] { benchmark::DoNotOptimize(RecordOurs()); },
+        [] { benchmark::DoNotOptimize(RecordPeer()); });
+    state.counters["pages"] = kPages;
+}
+BENCHMARK(BM_Record_vs_QPicture)->Apply(Paired)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Whether anything but white was drawn.
+bool HasInk(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(row[x]) < 128) return true;
+    }
+    return false;
+}
+
+void BM_RecordAndReplay_vs_QPicture(benchmark::State& state) {
+    QImage oursView(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    QImage peerView(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    RunPaired(
+        state, [&] { ReplayOurs(*RecordOurs(), oursView); },
+        [&] { ReplayPeer(RecordPeer(), peerView); });
+    if (!HasInk(oursView) || !HasInk(peerView)) state.SkipWithError("a page was not drawn");
+    state.counters["pages"] = kPages;
+}
+BENCHMARK(BM_RecordAndReplay_vs_QPicture)
+    ->Apply(Paired)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Heap in use and resident set, in bytes.
+struct Usage {
+    double heap = 0;
+    double resident = 0;
 };
 
-// Resident set size in bytes.
-double ResidentBytes() {
+Usage Measure() {
+    Usage usage;
+    usage.heap = static_cast<double>(mallinfo2().uordblks);
     QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0.0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 : 0.0;
+    if (statm.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = statm.readAll().split(' ');
+        if (fields.size() > 1) usage.resident = fields[1].toDouble() * 4096.0;
+    }
+    return usage;
 }
 
-void BM_EngineRecordAndRender(benchmark::State& state) {
-    double residentPerPage = 0.0;
-    double storedPerPage = 0.0;
-    for (auto _ : state) {
-        const double before = ResidentBytes();
-        auto prev = std::make_unique<CountingPrev>(nullptr);
-        prev->BeginDoc();
-        for (int page = 0; page < kPages; ++page) {
-            if (page > 0) prev->NewPage();
-            for (int row = 0; row < kRows; ++row) prev->TextOut(150, 200 + row * 40, RowText(row));
-            for (int line = 0; line < kLines; ++line)
-                prev->Line(150, 1900, 200 + line * 120, 200 + line * 120);
-        }
-        prev->EndDoc();
-        // Later rounds reuse memory the allocator kept; the first one shows the growth.
-        residentPerPage = std::max(residentPerPage, (ResidentBytes() - before) / kPages);
-        storedPerPage = prev->StoredBytes() / kPages;
-        for (int page = 1; page <= kPages; ++page)
-            benchmark::DoNotOptimize(prev->GetMetaImage(page));
-        state.PauseTiming();
-        prev.reset();
-        state.ResumeTiming();
+// The child: what one recording of the document keeps, per page, printed as "heap resident".
+int MeasureMemory(const char* side) {
+    const bool ours = std::strcmp(side, "ours") == 0;
+    // Fonts and caches are warmed by a first page of the side measured.
+    if (ours) {
+        RecordOurs(1);
+    } else {
+        RecordPeer(1);
     }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["resident/page"] = residentPerPage;
-    state.counters["stored/page"] = storedPerPage;
+    const Usage before = Measure();
+    std::unique_ptr<qv::TqvPrev> prev;
+    std::vector<QPicture> pages;
+    if (ours) {
+        prev = RecordOurs();
+    } else {
+        pages = RecordPeer();
+    }
+    const Usage after = Measure();
+    std::printf("%.1f %.1f\n", (after.heap - before.heap) / kPages,
+                (after.resident - before.resident) / kPages);
+    return 0;
 }
-BENCHMARK(BM_EngineRecordAndRender)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_QPictureRecordAndReplay(benchmark::State& state) {
-    double residentPerPage = 0.0;
-    double storedPerPage = 0.0;
-    for (auto _ : state) {
-        const double before = ResidentBytes();
-        std::vector<QPicture> pages(kPages);
-        QFont font(QStringLiteral("IPAGothic"));
-        font.setPixelSize(37);
-        for (QPicture& picture : pages) {
-            QPainter painter(&picture);
-            painter.setFont(font);
-            for (int row = 0; row < kRows; ++row)
-                painter.drawText(150, 200 + row * 40, RowText(row));
-            for (int line = 0; line < kLines; ++line)
-                painter.drawLine(150, 200 + line * 120, 1900, 200 + line * 120);
-        }
-        residentPerPage = std::max(residentPerPage, (ResidentBytes() - before) / kPages);
-        storedPerPage = 0.0;
-        for (const QPicture& picture : pages) storedPerPage += picture.size();
-        storedPerPage /= kPages;
-        for (const QPicture& picture : pages) {
-            QPicture view;
-            QPainter painter(&view);
-            painter.fillRect(0, 0, 2099, 2969, Qt::white);
-            painter.drawPicture(0, 0, picture);
-            painter.end();
-            benchmark::DoNotOptimize(view.size());
-        }
-        state.PauseTiming();
-        pages.clear();
-        state.ResumeTiming();
-    }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["resident/page"] = residentPerPage;
-    state.counters["stored/page"] = storedPerPage;
+Usage MemoryOf(const char* side) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(MemoryFlag) + QString::fromLatin1(side)});
+    Usage usage;
+    if (!child.waitForFinished(600'000) || child.exitCode() != 0) return usage;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() == 2) usage = {fields[0].toDouble(), fields[1].toDouble()};
+    return usage;
 }
-BENCHMARK(BM_QPictureRecordAndReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MemoryPerPage_vs_QPicture(benchmark::State& state) {
+    Usage ours;
+    Usage peer;
+    for (auto _ : state) {
+        ours = MemoryOf("ours");
+        peer = MemoryOf("peer");
+    }
+    if (ours.heap <= 0 || peer.heap <= 0) state.SkipWithError("a measuring process failed");
+    state.counters["ours_heap/page"] = ours.heap;
+    state.counters["peer_heap/page"] = peer.heap;
+    state.counters["ours_resident/page"] = ours.resident;
+    state.counters["peer_resident/page"] = peer.resident;
+    state.counters["peer/ours_heap"] = ours.heap > 0 ? peer.heap / ours.heap : 0;
+    state.counters["peer/ours_resident"] = ours.resident > 0 ? peer.resident / ours.resident : 0;
+}
+BENCHMARK(BM_MemoryPerPage_vs_QPicture)
+    ->Apply(WithSpread)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -128,6 +204,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     qv::PrintingSystem::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
+    if (argc == 2 && std::strncmp(argv[1], MemoryFlag, std::strlen(MemoryFlag)) == 0)
+        return MeasureMemory(argv[1] + std::strlen(MemoryFlag));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

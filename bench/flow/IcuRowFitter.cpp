@@ -8,10 +8,25 @@
 
 namespace qv::bench {
 
-IcuRowFitter::IcuRowFitter(const QFont& font, double width) : metrics_(font), width_(width) {
+IcuRowFitter::IcuRowFitter(const QFont& font, double width)
+    : metrics_(font), width_(width), bmp_(0x10000, -1) {
     UErrorCode status = U_ZERO_ERROR;
     breaks_.reset(icu::BreakIterator::createLineInstance(icu::Locale::getJapanese(), status));
     if (U_FAILURE(status)) throw std::runtime_error("no ICU line-break iterator");
+}
+
+double IcuRowFitter::Width(const QString& text, size_t i, bool pair) {
+    const auto at = static_cast<qsizetype>(i);
+    if (!pair) {
+        double& known = bmp_[text[at].unicode()];
+        if (known < 0) known = metrics_.horizontalAdvance(text[at]);
+        return known;
+    }
+    const char32_t c = QChar::surrogateToUcs4(text[at], text[at + 1]);
+    auto found = astral_.find(c);
+    if (found == astral_.end())
+        found = astral_.emplace(c, metrics_.horizontalAdvance(text.mid(at, 2))).first;
+    return found->second;
 }
 
 int IcuRowFitter::FitParagraph(const QString& text, std::vector<int32_t>& dx) {
@@ -26,8 +41,7 @@ int IcuRowFitter::FitParagraph(const QString& text, std::vector<int32_t>& dx) {
     for (size_t i = 0; i < n; ++i) {
         if (text[static_cast<qsizetype>(i)].isLowSurrogate() && i > 0) continue;
         const bool pair = i + 1 < n && text[static_cast<qsizetype>(i)].isHighSurrogate();
-        advance_[i] = pair ? metrics_.horizontalAdvance(text.mid(static_cast<qsizetype>(i), 2))
-                           : metrics_.horizontalAdvance(text[static_cast<qsizetype>(i)]);
+        advance_[i] = Width(text, i, pair);
     }
 
     int rows = 0;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The peer: rows fitted with ICU's line-break iterator and QFontMetricsF advances, justified to
-// the column with cumulative rounding, as a typical layout engine does it.
+// the column with cumulative rounding, as a typical layout engine does it: each character is
+// measured once and its width kept.
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace qv::bench {
@@ -23,9 +25,13 @@ class IcuRowFitter {
     int FitParagraph(const QString& text, std::vector<int32_t>& dx);
 
   private:
+    double Width(const QString& text, size_t i, bool pair);
+
     std::unique_ptr<icu::BreakIterator> breaks_;
     QFontMetricsF metrics_;
     double width_;
+    std::vector<double> bmp_;  // width per BMP unit, negative until measured
+    std::unordered_map<char32_t, double> astral_;
     std::vector<char> boundary_;
     std::vector<double> advance_;
 };

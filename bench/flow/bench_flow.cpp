@@ -1,6 +1,9 @@
 // Flowing 1 MB of Japanese prose into A4 columns, page after page, against ICU's line-break
-// iterator with QFontMetricsF advances fitting the same rows.
+// iterator with cached QFontMetricsF advances fitting the same text into the same width. Rows
+// differ where the rules do: ICU keeps marks off a row's start by breaking earlier, the flow
+// pulls them up (kinsoku) and FormatLine alone breaks between any two wide characters.
 
+#include "bench/common/Paired.h"
 #include "bench/flow/IcuRowFitter.h"
 #include "bench/flow/JapaneseProse.h"
 #include "engine/TextUtils.h"
@@ -46,84 +49,106 @@ void UseA4Printer() {
     PrintingSystem::UseDescribedPrinters({a4});
 }
 
-// Characters per second, and the rows of one run so that both sides show the same fitting.
-void Report(benchmark::State& state, int64_t rows) {
-    state.counters["chars_per_second"] = benchmark::Counter(
-        static_cast<double>(Characters()), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["rows"] = static_cast<double>(rows);
-}
-
-// The whole flow: row fitting, kinsoku, justification and recording every page.
-void BM_StringListOut(benchmark::State& state) {
-    UseA4Printer();
-    int64_t rows = 0;
-    for (auto _ : state) {
-        TqvPrev prev(nullptr);
-        prev.BeginDoc();
-        prev.FontName(Face);
-        prev.FontHeight(FontHeight);  // carried over to every new page
-        TStringList list;
-        for (const QString& paragraph : Prose()) list.Add(paragraph);
-        const int32_t bottom = prev.PaperHeight() - 200;
-        rows = 0;
-        while (true) {
-            const int32_t end = prev.StringListOut(list, {foJustify}, ColumnLeft, ColumnRight,
-                                                   ColumnTop, bottom, RowHeight, 2);
-            rows += (end - ColumnTop) / RowHeight;
-            if (list.Count() == 0) break;
-            prev.NewPage();
-        }
-        prev.EndDoc();
-    }
-    Report(state, rows);
-}
-
-// Row fitting alone, as the flow asks for it (twips in, page units out).
-void BM_FormatLine(benchmark::State& state) {
-    TFont font;
-    font.SetName(Face);
-    font.SetHeight(FontHeight);
+// Rows of the whole prose fitted by FormatLine alone, as the flow asks for it (twips in, page
+// units out).
+int64_t FitWithFormatLine(const TFont& font) {
     const double fontHeight = static_cast<double>(FontHeight) * 1440 / Resolution;
     const double width = static_cast<double>(ColumnRight - ColumnLeft) * 1440 / Resolution;
     int64_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        int32_t offset = 0;
-        int32_t count = 0;
-        TDXArray dx;
-        QString rest;
-        for (const QString& paragraph : Prose()) {
-            QString s = paragraph;
-            while (!s.isEmpty()) {
-                FormatLine(s, font.Handle(), Resolution, fontHeight, width, {foJustify}, offset,
-                           count, dx, rest);
-                s.swap(rest);
-                ++rows;
-            }
+    int32_t offset = 0;
+    int32_t count = 0;
+    TDXArray dx;
+    QString rest;
+    for (const QString& paragraph : Prose()) {
+        QString s = paragraph;
+        while (!s.isEmpty()) {
+            FormatLine(s, font.Handle(), Resolution, fontHeight, width, {foJustify}, offset, count,
+                       dx, rest);
+            s.swap(rest);
+            ++rows;
         }
-        benchmark::DoNotOptimize(rows);
     }
-    Report(state, rows);
+    return rows;
 }
 
-// The peer: the same column at the same size in device pixels of the 720 dpi page.
-void BM_IcuQFontMetrics(benchmark::State& state) {
-    QFont font(Face);
-    font.setPixelSize(-FontHeight * Resolution / 254);
-    IcuRowFitter fitter(font, static_cast<double>(ColumnRight - ColumnLeft) * Resolution / 254);
+// The whole flow: row fitting, kinsoku, justification and recording every page. Returns rows.
+int64_t FlowWithStringListOut() {
+    TqvPrev prev(nullptr);
+    prev.BeginDoc();
+    prev.FontName(Face);
+    prev.FontHeight(FontHeight);  // carried over to every new page
+    TStringList list;
+    for (const QString& paragraph : Prose()) list.Add(paragraph);
+    const int32_t bottom = prev.PaperHeight() - 200;
     int64_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        std::vector<int32_t> dx;
-        for (const QString& paragraph : Prose()) rows += fitter.FitParagraph(paragraph, dx);
-        benchmark::DoNotOptimize(rows);
+    while (true) {
+        const int32_t end = prev.StringListOut(list, {foJustify}, ColumnLeft, ColumnRight,
+                                               ColumnTop, bottom, RowHeight, 2);
+        rows += (end - ColumnTop) / RowHeight;
+        if (list.Count() == 0) break;
+        prev.NewPage();
     }
-    Report(state, rows);
+    prev.EndDoc();
+    return rows;
 }
 
-BENCHMARK(BM_StringListOut)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormatLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IcuQFontMetrics)->Unit(benchmark::kMillisecond);
+// The peer fits the same column in device pixels at a whole pixel size, its width the same
+// number of ems as ours.
+class IcuPeer {
+  public:
+    IcuPeer()
+        : fitter_(PeerFont(),
+                  static_cast<double>(ColumnRight - ColumnLeft) * PeerPixels / -FontHeight) {}
+
+    int64_t FitAll() {
+        int64_t rows = 0;
+        for (const QString& paragraph : Prose()) rows += fitter_.FitParagraph(paragraph, dx_);
+        return rows;
+    }
+
+  private:
+    static constexpr int PeerPixels = (-FontHeight * Resolution + 127) / 254;
+    static QFont PeerFont() {
+        QFont font(Face);
+        font.setPixelSize(PeerPixels);
+        return font;
+    }
+    IcuRowFitter fitter_;
+    std::vector<int32_t> dx_;
+};
+
+// Characters per second of our side, and the rows each side produced.
+void Report(benchmark::State& state, int64_t ours, int64_t peer) {
+    state.counters["chars_per_second"] = benchmark::Counter(
+        static_cast<double>(Characters()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows_ours"] = static_cast<double>(ours);
+    state.counters["rows_peer"] = static_cast<double>(peer);
+}
+
+void BM_FormatLine_vs_Icu(benchmark::State& state) {
+    TFont font;
+    font.SetName(Face);
+    font.SetHeight(FontHeight);
+    IcuPeer peer;
+    int64_t oursRows = 0;
+    int64_t peerRows = 0;
+    RunPaired(
+        state, [&] { oursRows = FitWithFormatLine(font); }, [&] { peerRows = peer.FitAll(); });
+    Report(state, oursRows, peerRows);
+}
+
+void BM_StringListOut_vs_Icu(benchmark::State& state) {
+    UseA4Printer();
+    IcuPeer peer;
+    int64_t oursRows = 0;
+    int64_t peerRows = 0;
+    RunPaired(
+        state, [&] { oursRows = FlowWithStringListOut(); }, [&] { peerRows = peer.FitAll(); });
+    Report(state, oursRows, peerRows);
+}
+
+BENCHMARK(BM_FormatLine_vs_Icu)->Apply(Paired)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringListOut_vs_Icu)->Apply(Paired)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv::bench

@@ -1,7 +1,8 @@
 // Our metafile against Qt's own (QPicture) on a dense page: 2,000 short text runs in a
 // Japanese face, 500 lines and 100 rectangles, in page units (0.1 mm) on an A4 page; record
-// it, copy it, play it into a 1240 x 1754 image.
+// it, measure the heap it keeps, play it into a 1240 x 1754 image.
 
+#include "bench/common/Paired.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Surfaces.h"
 
@@ -12,11 +13,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 using namespace qv;
+using qv::bench::Paired;
+using qv::bench::RunPaired;
+using qv::bench::WithSpread;
 
 constexpr int kPageWidth = 2100, kPageHeight = 2970;    // page units
 constexpr int kPixelWidth = 1240, kPixelHeight = 1754;  // 150 dpi
@@ -87,80 +94,77 @@ void RecordPicture(QPicture& picture) {
     for (int i = 0; i < kRects; ++i) p.drawRect(100 + i * 18, 2600, 10, 100);
 }
 
-void BM_Record_Ours(benchmark::State& state) {
+// Heap in use, in bytes.
+double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
+
+void BM_Record_vs_QPicture(benchmark::State& state) {
     auto reference = CreateInformationDC(Reference());
-    size_t bytes = 0;
-    for (auto _ : state) {
-        TMetafile metafile;
-        RecordOurs(metafile, reference.get());
-        bytes = metafile.ByteSize();
-        benchmark::DoNotOptimize(metafile.Handle());
-    }
-    state.SetItemsProcessed(state.iterations() * kRecordsPerPage);
-    state.counters["bytes_per_page"] = static_cast<double>(bytes);
+    RunPaired(
+        state,
+        [&] {
+            TMetafile metafile;
+            RecordOurs(metafile, reference.get());
+            benchmark::DoNotOptimize(metafile.Handle());
+        },
+        [] {
+            QPicture picture;
+            RecordPicture(picture);
+            benchmark::DoNotOptimize(picture.data());
+        });
+    state.counters["records"] = kRecordsPerPage;
 }
-BENCHMARK(BM_Record_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Record_vs_QPicture)->Apply(Paired)->Unit(benchmark::kMillisecond);
 
-void BM_Record_QPicture(benchmark::State& state) {
-    size_t bytes = 0;
+// What a recorded page keeps on the heap, measured around its recording (after a first page
+// has warmed the font caches of each side).
+void BM_PageHeap_vs_QPicture(benchmark::State& state) {
+    auto reference = CreateInformationDC(Reference());
+    double ours = 0;
+    double peer = 0;
     for (auto _ : state) {
-        QPicture picture;
-        RecordPicture(picture);
-        bytes = picture.size();
-        benchmark::DoNotOptimize(picture.data());
+        {
+            TMetafile warm;
+            RecordOurs(warm, reference.get());
+            QPicture warmPicture;
+            RecordPicture(warmPicture);
+        }
+        double before = HeapInUse();
+        auto metafile = std::make_unique<TMetafile>();
+        RecordOurs(*metafile, reference.get());
+        ours = HeapInUse() - before;
+        before = HeapInUse();
+        auto picture = std::make_unique<QPicture>();
+        RecordPicture(*picture);
+        peer = HeapInUse() - before;
     }
-    state.SetItemsProcessed(state.iterations() * kRecordsPerPage);
-    state.counters["bytes_per_page"] = static_cast<double>(bytes);
+    state.counters["ours_bytes/page"] = ours;
+    state.counters["peer_bytes/page"] = peer;
+    state.counters["peer/ours"] = ours > 0 ? peer / ours : 0;
 }
-BENCHMARK(BM_Record_QPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageHeap_vs_QPicture)->Apply(WithSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_Copy_Ours(benchmark::State& state) {
+void BM_Play_vs_QPicture(benchmark::State& state) {
     auto reference = CreateInformationDC(Reference());
     TMetafile page;
     RecordOurs(page, reference.get());
-    for (auto _ : state) {
-        TMetafile copy;
-        copy.Assign(page);
-        benchmark::DoNotOptimize(copy.Handle());
-    }
-}
-BENCHMARK(BM_Copy_Ours);
-
-void BM_Copy_QPicture(benchmark::State& state) {
-    QPicture page;
-    RecordPicture(page);
-    for (auto _ : state) {
-        QPicture copy(page);
-        benchmark::DoNotOptimize(copy.data());  // shares the data, as our copy does
-    }
-}
-BENCHMARK(BM_Copy_QPicture);
-
-void BM_Play_Ours(benchmark::State& state) {
-    auto reference = CreateInformationDC(Reference());
-    TMetafile page;
-    RecordOurs(page, reference.get());
+    QPicture picture;
+    RecordPicture(picture);
     QImage image(kPixelWidth, kPixelHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        auto dc = CreateImageDC(image);
-        const RECT all{0, 0, kPixelWidth, kPixelHeight};
-        PlayEnhMetaFile(dc.get(), page.Handle(), &all);
-    }
+    RunPaired(
+        state,
+        [&] {
+            image.fill(Qt::white);
+            auto dc = CreateImageDC(image);
+            const RECT all{0, 0, kPixelWidth, kPixelHeight};
+            PlayEnhMetaFile(dc.get(), page.Handle(), &all);
+        },
+        [&] {
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.drawPicture(0, 0, picture);
+        });
 }
-BENCHMARK(BM_Play_Ours)->Unit(benchmark::kMillisecond);
-
-void BM_Play_QPicture(benchmark::State& state) {
-    QPicture page;
-    RecordPicture(page);
-    QImage image(kPixelWidth, kPixelHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.drawPicture(0, 0, page);
-    }
-}
-BENCHMARK(BM_Play_QPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Play_vs_QPicture)->Apply(Paired)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,13 @@
 // Loads arbitrary bytes as a text file into string lists (byte-order mark, UTF-8 or Shift_JIS),
-// saves what loaded and loads it again, and keeps a sorted list of the lines searchable.
+// streams the same file line by line to the same lines, saves what loaded and loads it again,
+// and keeps a sorted list of the lines searchable.
 
 #include "fuzz/core/FuzzRequire.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Strings.h"
+#include "platform/core/TextFileReader.h"
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,11 +32,34 @@ void CheckLine(const QString& line) {
     }
 }
 
-// In a folder of its own that goes away with the process.
-const QString& SavedFile() {
+// Files in a folder of their own that goes away with the process.
+QString FuzzFile(const char* name) {
     static const QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("saved.txt"));
+    return dir.filePath(QLatin1String(name));
+}
+
+const QString& SavedFile() {
+    static const QString path = FuzzFile("saved.txt");
     return path;
+}
+
+// The streamed lines, each put together from its pieces, are the lines of the whole load.
+void CheckStreamed(const QByteArray& bytes, const TStringList& lines) {
+    static const QString path = FuzzFile("input.txt");
+    QFile file(path);
+    REQUIRE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    REQUIRE(file.write(bytes) == bytes.size());
+    file.close();
+    TTextFileReader reader(path);
+    int index = 0;
+    QString line;
+    while (reader.NextLine(line)) {
+        while (reader.MoreOfLine(line)) {
+        }
+        REQUIRE(index < lines.Count() && line == lines[index]);
+        ++index;
+    }
+    REQUIRE(index == lines.Count());
 }
 
 }  // namespace
@@ -45,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines.LoadFromStream(in);
     REQUIRE(in.Position() == in.Size());
     for (int i = 0; i < lines.Count(); ++i) CheckLine(lines[i]);
+    CheckStreamed(bytes, lines);
 
     // What was saved loads back line for line (a leading U+FEFF reads as the UTF-8 mark).
     lines.SaveToFile(SavedFile());

@@ -1,5 +1,6 @@
 #include "platform/core/StreamFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -197,8 +198,12 @@ void ByteCursor::SkipValue(TValueType tag, int depth) {
 }
 
 void ByteSink::Ident(const QString& ident) {
-    Byte(static_cast<uint8_t>(ident.size()));
-    for (QChar c : ident) out_.append(static_cast<char>(c.unicode()));
+    // Length and ASCII units in one append; the caller validated the identifier.
+    char buf[kMaxIdentLength + 1];
+    const qsizetype n = std::min<qsizetype>(ident.size(), kMaxIdentLength);
+    buf[0] = static_cast<char>(n);
+    for (qsizetype i = 0; i < n; ++i) buf[i + 1] = static_cast<char>(ident[i].unicode());
+    out_.append(buf, n + 1);
 }
 
 void ByteSink::Integer(int64_t v) {

@@ -121,15 +121,17 @@ void TMemoryStream::SaveToFile(const QString& FileName) const {
 TFileStream::TFileStream(const QString& FileName, uint16_t Mode)
     : fileName_(FileName), file_(FileName) {
     if ((Mode & fmCreate) == fmCreate) {
-        if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        // Unbuffered, so that a write that fails (a full disk) fails in Write itself and not
+        // unseen in a flush at the close.
+        if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
             throw EFCreateError(
                 QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file_.errorString()));
         }
         return;
     }
     QIODevice::OpenMode mode = QIODevice::ReadOnly;
-    if ((Mode & 3) == fmOpenWrite) mode = QIODevice::WriteOnly;
-    if ((Mode & 3) == fmOpenReadWrite) mode = QIODevice::ReadWrite;
+    if ((Mode & 3) == fmOpenWrite) mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+    if ((Mode & 3) == fmOpenReadWrite) mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
     // Opening for writing must not create a missing file.
     if (!file_.open(mode | QIODevice::ExistingOnly)) {
         throw EFOpenError(

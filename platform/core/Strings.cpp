@@ -85,10 +85,15 @@ QString DecodeText(const QByteArray& Bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(Bytes);
     if (!utf8.hasError()) return text;
-    QStringDecoder sjis("windows-31j");
-    if (!sjis.isValid()) sjis = QStringDecoder("Shift_JIS");
+    QStringDecoder sjis = ShiftJisDecoder();
     if (!sjis.isValid()) return text;  // no converter: keep the replacement characters
     return sjis(Bytes);
+}
+
+QStringDecoder ShiftJisDecoder() {
+    QStringDecoder sjis("windows-31j");
+    if (!sjis.isValid()) sjis = QStringDecoder("Shift_JIS");
+    return sjis;
 }
 
 void TStrings::LoadFromStream(TStream& Stream) { SetText(DecodeText(Stream.ReadAll())); }
@@ -143,6 +148,11 @@ void TStringList::Insert(int Index, const QString& S) {
 void TStringList::Delete(int Index) {
     CheckIndex(Index, Count());
     FItems.erase(FItems.begin() + Index);
+}
+
+void TStringList::DeleteFirst(int Count) {
+    const auto n = static_cast<std::ptrdiff_t>(std::clamp(Count, 0, this->Count()));
+    FItems.erase(FItems.begin(), FItems.begin() + n);
 }
 
 int TStringList::Add(const QString& S) {

@@ -4,8 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
-#include <vector>
+#include <deque>
 
 namespace qv {
 
@@ -50,6 +51,8 @@ class TStringList : public TStrings {
     void Put(int Index, const QString& S) override;     // EListError on a sorted list
     void Insert(int Index, const QString& S) override;  // EListError on a sorted list
     void Delete(int Index) override;
+    // Deletes the first Count strings at once (all of them when Count exceeds the list).
+    void DeleteFirst(int Count);
     void Clear() override { FItems.clear(); }
     int Add(const QString& S) override;  // sorted: at its place, obeying Duplicates
     int IndexOf(const QString& S) const override;
@@ -67,7 +70,8 @@ class TStringList : public TStrings {
 
   private:
     void CheckIndex(int Index, int Limit) const;
-    std::vector<QString> FItems;
+    // A deque: flowing text deletes the first line again and again.
+    std::deque<QString> FItems;
     bool FSorted = false;
     TDuplicates FDuplicates = TDuplicates::dupIgnore;
 };
@@ -76,5 +80,7 @@ class TStringList : public TStrings {
 int CompareText(const QString& A, const QString& B);
 // Decodes a text file's bytes by the rules of TStrings::LoadFromFile.
 QString DecodeText(const QByteArray& Bytes);
+// The decoder of text files that are not UTF-8: Shift_JIS (CP932); invalid without one.
+QStringDecoder ShiftJisDecoder();
 
 }  // namespace qv

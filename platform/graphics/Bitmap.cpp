@@ -34,7 +34,10 @@ uint32_t ReadLE(const QByteArray& data, qsizetype at, int bytes) {
 }
 
 [[noreturn]] void TooLarge(const char* format, int64_t width, int64_t height) {
-    Invalid(format, QStringLiteral("%1x%2 pixels is not a supported size").arg(width).arg(height));
+    Invalid(format, QStringLiteral("%1x%2 pixels is not a supported size (%3)")
+                        .arg(width)
+                        .arg(height)
+                        .arg(QLatin1String(kPictureLimitText)));
 }
 
 // 32-bit pixels, with alpha only when the picture has transparency.
@@ -150,6 +153,11 @@ uint32_t DibStride(int32_t width, uint32_t bitCount) {
 }  // namespace
 
 QImage ReadRasterImage(const QByteArray& data, const char* format) {
+    // Qt's own allocation limit (128 MiB by default) must not refuse what our pixel limit lets
+    // through: the widest image Qt reads into takes 8 bytes a pixel.
+    static const bool qtLimitSet =
+        (QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 8 >> 20)), true);
+    static_cast<void>(qtLimitSet);
     if (data.isEmpty()) Invalid(format, "empty file");
     if (std::strcmp(format, "BMP") == 0) CheckBitmapFile(data);
     if (std::strcmp(format, "GIF") == 0) CheckGifFile(data);
@@ -162,7 +170,8 @@ QImage ReadRasterImage(const QByteArray& data, const char* format) {
         TooLarge(format, claimed.width(), claimed.height());
     const QImage image = reader.read();
     if (image.isNull()) Invalid(format, reader.errorString());
-    if (!PictureSizeAllowed(image.width(), image.height())) Invalid(format, "not a supported size");
+    if (!PictureSizeAllowed(image.width(), image.height()))
+        TooLarge(format, image.width(), image.height());
     return As32Bit(image);
 }
 

@@ -20,6 +20,10 @@ constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
 // Working memory a decoder may take beside the pixels (progressive JPEG coefficients).
 constexpr long kMaxPictureBytes = 512L << 20;
 
+// Names the limit in errors about a picture's size.
+inline constexpr char kPictureLimitText[] =
+    "the limit is 64 Mpixel (8192 x 8192) and 32768 pixels on a side";
+
 constexpr bool PictureSizeAllowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;

@@ -1,9 +1,9 @@
 #include "platform/graphics/Canvas.h"
 
+#include "platform/graphics/DeviceMath.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/Graphic.h"
 
-#include <numeric>
 #include <vector>
 
 namespace qv {
@@ -206,7 +206,7 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& text) {
         // Measured once: the advances add up to the text's extent.
         const std::vector<int32_t> advances = dc->Advances(text);
         dc->ExtTextOut(x, y, static_cast<uint32_t>(textFlags_), nullptr, text, advances.data());
-        dc->MoveTo(x + std::accumulate(advances.begin(), advances.end(), 0), y);
+        dc->MoveTo(Saturate(int64_t{x} + SumOf(advances.begin(), advances.end())), y);
     }
 }
 

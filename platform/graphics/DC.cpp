@@ -11,24 +11,6 @@
 namespace qv {
 namespace {
 
-// Logical units per inch of the fixed mapping modes (0: not a fixed mode).
-double FixedUnitsPerInch(int mode) {
-    switch (mode) {
-        case MM_LOMETRIC:
-            return 254;
-        case MM_HIMETRIC:
-            return 2540;
-        case MM_LOENGLISH:
-            return 100;
-        case MM_HIENGLISH:
-            return 1000;
-        case MM_TWIPS:
-            return 1440;
-        default:
-            return 0;
-    }
-}
-
 // Device units per logical unit along one axis; the isotropic mode takes the smaller scale
 // of the two axes for both, keeping each axis's sign.
 double AxisScale(int mode, SIZE window, SIZE viewport, bool alongY) {

@@ -32,7 +32,9 @@ constexpr double kMaxPenPixels = 100000;  // wider pens are not drawn wider
 
 DevicePen DC::CurrentDevicePen() const {
     const LOGPEN& lp = static_cast<const PenObject&>(*state_.pen).LogPen();
-    DevicePen pen{lp.lopnStyle & PS_STYLE_MASK, ColorOf(lp.lopnColor), 0};
+    DevicePen pen;
+    pen.style = lp.lopnStyle & PS_STYLE_MASK;
+    pen.color = ColorOf(lp.lopnColor);
     // Styled pens wider than one logical unit draw solid, as the classic pens do.
     if (lp.lopnWidth.x > 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT)
         pen.style = PS_SOLID;

@@ -3,6 +3,7 @@
 #include "platform/graphics/DeviceMath.h"
 #include "platform/graphics/FontFace.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/GlyphLayout.h"
 #include "platform/graphics/MetafileRecorder.h"
 #include "platform/graphics/PaintTarget.h"
 
@@ -12,22 +13,6 @@
 
 namespace qv {
 namespace {
-
-// Calls f(index, codepoint, units) for every character; a surrogate pair is one character.
-template <typename F>
-void ForEachChar(QStringView text, F&& f) {
-    for (qsizetype i = 0; i < text.size();) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text[i + 1].unicode())) {
-            f(i, QChar::surrogateToUcs4(u, text[i + 1].unicode()), 2);
-            i += 2;
-        } else {
-            f(i, char32_t{u}, 1);
-            ++i;
-        }
-    }
-}
 
 struct PrefixedText {
     QString text;
@@ -112,10 +97,12 @@ std::vector<int32_t> DC::Advances(QStringView text) const {
     const auto font = Font();
     const double sx = std::abs(ScaleX());
     std::vector<int32_t> advances(static_cast<size_t>(text.size()), 0);
+    const std::vector<FontInstance::Char>& chars = MapText(*font, text);
+    size_t c = 0;
     double device = 0;
     int32_t logical = 0;
-    ForEachChar(text, [&](qsizetype i, char32_t ch, int) {
-        device += font->Advance(ch);
+    ForEachChar(text, [&](qsizetype i, char32_t, int) {
+        device += chars[c++].advance;
         const int32_t next = RoundToInt(device / sx);
         advances[static_cast<size_t>(i)] = next - logical;
         logical = next;
@@ -126,7 +113,7 @@ std::vector<int32_t> DC::Advances(QStringView text) const {
 SIZE DC::TextExtent(QStringView text) const {
     const auto font = Font();
     double device = 0;
-    ForEachChar(text, [&](qsizetype, char32_t ch, int) { device += font->Advance(ch); });
+    for (const FontInstance::Char& ch : MapText(*font, text)) device += ch.advance;
     const TEXTMETRICW tm = GetTextMetrics();
     return SIZE{RoundToInt(device / std::abs(ScaleX())), tm.tmHeight};
 }
@@ -178,16 +165,8 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     run.offsets.push_back(std::round(logical * sx));
     const double width = run.offsets.back();
 
-    double shift = 0;
-    const uint32_t horizontal = state_.textAlign & TA_CENTER;
-    if (horizontal == TA_CENTER) {
-        shift = -width / 2;
-    } else if (horizontal == TA_RIGHT) {
-        shift = -width;
-    }
+    const double shift = LayOutGlyphs(run, state_.textAlign);
     const double ascent = font->Ascent(), descent = font->Descent();
-    const uint32_t vertical = state_.textAlign & TA_BASELINE;
-    run.baseline = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -descent : ascent;
 
     const QPointF origin = LogicalToDevice(QPointF(x, y));
     QTransform toDevice;
@@ -196,20 +175,6 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     toDevice.translate(shift, 0);
     run.transform = toDevice * state_.base;
 
-    run.glyphs.reserve(static_cast<size_t>(text.size()));
-    const bool verticalFont = font->Vertical();
-    const double cellCentre = run.baseline + (descent - ascent) / 2;
-    ForEachChar(text, [&](qsizetype i, char32_t ch, int units) {
-        const FontFace& face = font->FaceFor(ch);
-        const double from = run.offsets[static_cast<size_t>(i)];
-        const double to = run.offsets[static_cast<size_t>(i + units)];
-        if (verticalFont && IsUprightInVertical(ch)) {
-            run.glyphs.push_back(
-                {&face, face.VerticalGlyph(ch), QPointF((from + to) / 2, cellCentre), true});
-        } else {
-            run.glyphs.push_back({&face, face.Glyph(ch), QPointF(from, run.baseline), false});
-        }
-    });
     run.color = ColorOf(state_.textColor);
     run.underline = lf.lfUnderline != 0;
     run.strikeOut = lf.lfStrikeOut != 0;
@@ -263,7 +228,7 @@ int DC::DrawText(QStringView text, RECT* rect, uint32_t format) {
         }
         if (format & DT_WORDBREAK) {
             std::vector<Line> wrapped;
-            const int32_t limit = rect->right - rect->left;
+            const int32_t limit = Saturate(int64_t{rect->right} - rect->left);
             for (const Line& line : lines) {
                 qsizetype from = 0;
                 while (from < line.text.size()) {
@@ -286,12 +251,12 @@ int DC::DrawText(QStringView text, RECT* rect, uint32_t format) {
         for (Line& line : lines) line.text.replace(u'\t', QStringLiteral("        "));
     }
 
-    const int32_t total = lineHeight * static_cast<int32_t>(lines.size());
+    const int32_t total = Saturate(int64_t{lineHeight} * static_cast<int64_t>(lines.size()));
     if (format & DT_CALCRECT) {
         int32_t widest = 0;
         for (const Line& line : lines) widest = std::max(widest, TextExtent(line.text).cx);
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
+        rect->right = Saturate(int64_t{rect->left} + widest);
+        rect->bottom = Saturate(int64_t{rect->top} + total);
         return total;
     }
     const bool clip = !(format & DT_NOCLIP);
@@ -300,9 +265,9 @@ int DC::DrawText(QStringView text, RECT* rect, uint32_t format) {
     int32_t y = rect->top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER) {
-            y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+            y = Saturate(rect->top + (int64_t{rect->bottom} - rect->top - lineHeight) / 2);
         } else if (format & DT_BOTTOM) {
-            y = rect->bottom - lineHeight;
+            y = Saturate(int64_t{rect->bottom} - lineHeight);
         }
     }
     const uint32_t oldAlign = state_.textAlign;
@@ -310,25 +275,27 @@ int DC::DrawText(QStringView text, RECT* rect, uint32_t format) {
     std::shared_ptr<GdiObject> underlineBrush;
     for (const Line& line : lines) {
         const std::vector<int32_t> advances = Advances(line.text);
-        const int32_t width = std::accumulate(advances.begin(), advances.end(), 0);
+        const int32_t width = SumOf(advances.begin(), advances.end());
         int32_t x = rect->left;
         if (format & DT_CENTER) {
-            x = rect->left + (rect->right - rect->left - width) / 2;
+            x = Saturate(rect->left + (int64_t{rect->right} - rect->left - width) / 2);
         } else if (format & DT_RIGHT) {
-            x = rect->right - width;
+            x = Saturate(int64_t{rect->right} - width);
         }
         ExtTextOut(x, y, clip ? ETO_CLIPPED : 0, clip ? rect : nullptr, line.text, advances.data());
         for (qsizetype index : shown.underlined) {
             const qsizetype at = index - line.start;
             if (at < 0 || at >= line.text.size()) continue;
-            const int32_t from = x + std::accumulate(advances.begin(), advances.begin() + at, 0);
+            const int32_t from =
+                Saturate(int64_t{x} + SumOf(advances.begin(), advances.begin() + at));
             const int32_t thickness =
                 std::max(1, RoundToInt(Font()->EmPixels() / 20 / std::abs(ScaleY())));
-            const int32_t top = y + tm.tmAscent + std::max(1, tm.tmDescent / 3);
+            const int32_t top = Saturate(int64_t{y} + tm.tmAscent + std::max(1, tm.tmDescent / 3));
             if (!underlineBrush)
                 underlineBrush =
                     std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, state_.textColor, 0});
-            RECT bar{from, top, from + advances[static_cast<size_t>(at)], top + thickness};
+            RECT bar{from, top, Saturate(int64_t{from} + advances[static_cast<size_t>(at)]),
+                     Saturate(int64_t{top} + thickness)};
             if (clip) {
                 bar.left = std::max(bar.left, rect->left);
                 bar.right = std::min(bar.right, rect->right);
@@ -337,7 +304,7 @@ int DC::DrawText(QStringView text, RECT* rect, uint32_t format) {
             if (bar.right > bar.left && bar.bottom > bar.top)
                 FillOrFrame(false, bar, underlineBrush);
         }
-        y += lineHeight;
+        y = Saturate(int64_t{y} + lineHeight);
     }
     if (oldAlign != (TA_LEFT | TA_TOP)) SetTextAlign(oldAlign);
     return total;

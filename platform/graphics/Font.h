@@ -2,6 +2,7 @@
 
 // TFont: the font of a canvas, with its logical font handle created on demand.
 
+#include "platform/core/SmallSet.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/GdiTypes.h"
 
@@ -15,23 +16,7 @@ namespace qv {
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
-class TFontStyles {
-  public:
-    constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> items) {
-        for (TFontStyle s : items) bits_ |= Bit(s);
-    }
-    constexpr bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
-    constexpr void Include(TFontStyle s) { bits_ |= Bit(s); }
-    constexpr void Exclude(TFontStyle s) { bits_ &= static_cast<uint8_t>(~Bit(s)); }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr uint8_t Bits() const { return bits_; }
-    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
-  private:
-    static constexpr uint8_t Bit(TFontStyle s) { return static_cast<uint8_t>(1u << s); }
-    uint8_t bits_ = 0;
-};
+using TFontStyles = TSmallSet<TFontStyle>;
 
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 enum TFontQuality {

@@ -1,5 +1,7 @@
 #include "platform/graphics/FontFace.h"
 
+#include "platform/graphics/ApplicationStart.h"
+
 #include <QFont>
 #include <QHash>
 
@@ -102,6 +104,7 @@ QString FontFace::SubstituteFamily(const QString& faceName) {
 
 std::shared_ptr<const FontFace> FontFace::Resolve(const QString& faceName, int32_t weight,
                                                   bool italic) {
+    EnsureGuiApplication();
     static std::mutex mutex;
     // Names seen so far (bounded: files may name any number of faces), and one face per font.
     static std::map<std::tuple<QString, int32_t, bool>, std::shared_ptr<const FontFace>> byName;
@@ -155,6 +158,18 @@ FontFace::FontFace(QRawFont design) : design_(std::move(design)) {
 
 const FontFace::CharInfo& FontFace::Info(char32_t ch) const {
     std::lock_guard lock(mutex_);
+    return InfoLocked(ch);
+}
+
+void FontFace::Map(std::span<const char32_t> chars, Mapped* out) const {
+    std::lock_guard lock(mutex_);
+    for (const char32_t ch : chars) {
+        const CharInfo& info = InfoLocked(ch);
+        *out++ = Mapped{info.glyph, static_cast<double>(info.advance)};
+    }
+}
+
+const FontFace::CharInfo& FontFace::InfoLocked(char32_t ch) const {
     CharInfo* info = nullptr;
     if (ch < 0x10000) {
         if (bmp_.empty()) bmp_.resize(0x10000);
@@ -333,6 +348,37 @@ FontInstance::FontInstance(const LOGFONTW& lf, double scaleX, double scaleY) : l
 const FontFace& FontInstance::FaceFor(char32_t ch) const {
     if (face_->Supports(ch) || !face_->Fallback()) return *face_;
     return face_->Fallback()->Supports(ch) ? *face_->Fallback() : *face_;
+}
+
+void FontInstance::Map(std::span<const char32_t> chars, std::vector<Char>& out) const {
+    thread_local std::vector<FontFace::Mapped> mapped;
+    thread_local std::vector<char32_t> missing;
+    thread_local std::vector<FontFace::Mapped> fallbackMapped;
+    mapped.resize(chars.size());
+    face_->Map(chars, mapped.data());
+    const FontFace* fallback = face_->Fallback().get();
+    missing.clear();
+    if (fallback) {
+        for (size_t i = 0; i < chars.size(); ++i)
+            if (mapped[i].glyph == 0) missing.push_back(chars[i]);
+    }
+    fallbackMapped.resize(missing.size());
+    if (!missing.empty()) fallback->Map(missing, fallbackMapped.data());
+    out.resize(chars.size());
+    size_t nextMissing = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const FontFace* face = face_.get();
+        FontFace::Mapped m = mapped[i];
+        if (m.glyph == 0 && fallback) {
+            const FontFace::Mapped& f = fallbackMapped[nextMissing++];
+            if (f.glyph != 0) {
+                face = fallback;
+                m = f;
+            }
+        }
+        out[i] =
+            Char{face, m.glyph, std::round(m.advance * ppem_ / face->UnitsPerEm() * widthScale_)};
+    }
 }
 
 double FontInstance::Advance(char32_t ch) const {

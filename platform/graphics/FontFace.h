@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 struct hb_font_t;
@@ -42,6 +43,14 @@ class FontFace {
     double MaxAdvance() const { return maxAdvance_; }
     bool IsFixedPitch() const { return fixedPitch_; }
 
+    // A character's glyph (0: the face lacks it) and advance in font units.
+    struct Mapped {
+        uint32_t glyph = 0;
+        double advance = 0;
+    };
+    // The glyphs and advances of several characters, the face locked once for all of them.
+    void Map(std::span<const char32_t> chars, Mapped* out) const;
+
     bool Supports(char32_t ch) const { return Glyph(ch) != 0; }
     uint32_t Glyph(char32_t ch) const;
     // Advance in font units.
@@ -61,6 +70,7 @@ class FontFace {
         float advance = -1;  // < 0: not yet known
     };
     const CharInfo& Info(char32_t ch) const;
+    const CharInfo& InfoLocked(char32_t ch) const;  // with mutex_ held
 
     struct ShaperDeleter {
         void operator()(hb_font_t* font) const;
@@ -111,6 +121,14 @@ class FontInstance {
     double MaxCharWidth() const { return maxWidth_; }
     // Device advance of a character, whole pixels.
     double Advance(char32_t ch) const;
+    // What draws a character: its face, glyph and device advance in whole pixels.
+    struct Char {
+        const FontFace* face = nullptr;
+        uint32_t glyph = 0;
+        double advance = 0;
+    };
+    // FaceFor, the glyph and Advance of every character of a run, each face looked up once.
+    void Map(std::span<const char32_t> chars, std::vector<Char>& out) const;
     // A raw font of face at this instance's em size, for drawing; made once per face.
     const QRawFont& RawFont(const FontFace& face) const;
 

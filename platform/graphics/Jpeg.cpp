@@ -19,6 +19,10 @@ namespace {
 // Progressive files with thousands of tiny scans cost unbounded decoding time.
 constexpr int kMaxScans = 500;
 
+// Every 8 x 8 block of a component costs at least one bit of entropy-coded data, so a real file
+// holds at most 512 pixels a byte; a header claiming far more lies about its size.
+constexpr uint64_t kMaxPixelsPerByte = 2048;
+
 // libjpeg reports fatal errors through error_exit, which must not return. It jumps back to the
 // decoding frame; only plain C data lives between the jump and its target, so no destructor
 // is skipped.
@@ -38,11 +42,13 @@ extern "C" void OnError(j_common_ptr info) {
     Fail(info);
 }
 
-// A file that ends before its last scan is reported as a warning and padded with grey; treat
-// it as the broken file it is. Other warnings (extra bytes between markers, ...) are harmless
-// and not worth a line on stderr.
+// A file whose data ends before its last scan (at the end of the file or at a marker) is
+// reported as a warning and padded with grey; treat it as the broken file it is. Other warnings
+// (extra bytes between markers, ...) are harmless and not worth a line on stderr.
 extern "C" void OnMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) OnError(info);
+    if (level >= 0) return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) OnError(info);
 }
 
 extern "C" void OnProgress(j_common_ptr info) {
@@ -83,8 +89,15 @@ bool Decompress(const QByteArray& data, QImage* out, char* message) {
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     if (!PictureSizeAllowed(info.image_width, info.image_height)) {
-        std::snprintf(message, JMSG_LENGTH_MAX, "%ux%u pixels is not a supported size",
-                      info.image_width, info.image_height);
+        std::snprintf(message, JMSG_LENGTH_MAX, "%ux%u pixels is not a supported size (%s)",
+                      info.image_width, info.image_height, kPictureLimitText);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (uint64_t{info.image_width} * info.image_height >
+        kMaxPixelsPerByte * static_cast<uint64_t>(data.size())) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "%ux%u pixels cannot be held in %lld bytes",
+                      info.image_width, info.image_height, static_cast<long long>(data.size()));
         jpeg_destroy_decompress(&info);
         return false;
     }

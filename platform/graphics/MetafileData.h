@@ -6,6 +6,7 @@
 
 #include "platform/graphics/DC.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/PaintTarget.h"
 
 #include <QImage>
 
@@ -38,6 +39,12 @@ enum class RecordOp : uint8_t {
     Text,           // a, b: reference point; ref: text run
     Bitmap,         // a, b, c, d: destination x, y, width, height; ref: bitmap
     Play,           // a, b, c, d: rect; ref: nested picture
+    // Records of pictures read from files, already in the picture's device pixels.
+    Shape,        // ref: shape
+    ClipPath,     // a: 1 with a clip, 0 without; ref: clip path
+    Rop2,         // a: mix mode
+    PlacedText,   // ref: placed text
+    PlacedImage,  // ref: placed image
 };
 
 struct Record {
@@ -62,6 +69,43 @@ struct BitmapRecord {
     QRect source;
 };
 
+// A filled and outlined path, in device pixels. An upright rectangle or ellipse also keeps its
+// box, to be drawn as the context draws its own.
+struct ShapeRecord {
+    QPainterPath path;
+    std::optional<ShapeKind> kind;
+    QPolygonF box;
+    DevicePen pen;
+    DeviceBrush brush;
+    DeviceBackground background;
+};
+
+// Text of a picture file: its logical font and the transform of its logical units to device
+// pixels; the font is realised when the text is played, at the size it is played.
+struct PlacedText {
+    uint32_t textOffset = 0;  // into MetafileData::text, also into advances
+    uint32_t length = 0;
+    bool hasAdvances = false;
+    LOGFONTW font;
+    QTransform toDevice;
+    QPointF reference;  // logical
+    uint32_t align = 0;
+    int32_t charExtra = 0;             // logical units after every character
+    std::optional<QPolygonF> clipBox;  // device pixels
+    std::optional<QPolygonF> opaqueBox;
+    bool fillsCell = false;  // an opaque background behind the characters
+    QColor color;
+    QColor boxColor;
+};
+
+// The source part of an image drawn into a parallelogram (top-left, top-right, bottom-left),
+// in device pixels.
+struct PlacedImage {
+    QImage image;
+    QRect source;
+    QPolygonF corners;
+};
+
 class MetafileData : public std::enable_shared_from_this<MetafileData> {
   public:
     int32_t mmWidth = 0;  // frame, 0.01 mm
@@ -78,6 +122,10 @@ class MetafileData : public std::enable_shared_from_this<MetafileData> {
     std::vector<std::shared_ptr<GdiObject>> objects;
     std::vector<BitmapRecord> bitmaps;
     std::vector<std::shared_ptr<const MetafileData>> nested;
+    std::vector<ShapeRecord> shapes;
+    std::vector<QPainterPath> clips;
+    std::vector<PlacedText> placedTexts;
+    std::vector<PlacedImage> placedImages;
 
     size_t ByteSize() const;
 };

@@ -1,7 +1,14 @@
+// Plays a record list onto a device context: the records of the context's own calls through
+// the context, the device-pixel records of pictures read from files straight onto its surface.
+
 #include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/GlyphLayout.h"
 #include "platform/graphics/MetafileData.h"
+#include "platform/graphics/PaintTarget.h"
 
 #include <QTransform>
+
+#include <cmath>
 
 namespace qv {
 
@@ -18,11 +25,110 @@ class MetafilePlayer {
         const QTransform frame((b.x() - a.x()) / data.pixelWidth, 0, 0,
                                (b.y() - a.y()) / data.pixelHeight, a.x(), a.y());
         dc.BeginPlayback(frame);
-        for (const Record& r : data.records) Dispatch(dc, data, r, base);
+        Surface surface{dc.target_.get(), frame, dc.state_.clip, std::nullopt};
+        for (const Record& r : data.records) {
+            if (r.op >= RecordOp::Shape) {
+                if (surface.target) PlayDevice(surface, data, r);
+            } else {
+                Dispatch(dc, data, r, base);
+            }
+        }
+        if (surface.target && surface.rop2 != R2_COPYPEN) surface.target->SetRop2(R2_COPYPEN);
         dc.RestoreDC(base);
     }
 
   private:
+    // Where the device-pixel records go: frame maps the picture's pixels to target units;
+    // outer is the context's own clip.
+    struct Surface {
+        PaintTarget* target;
+        QTransform frame;
+        std::optional<QRectF> outer;
+        std::optional<QPainterPath> clip;  // target units, with the outer clip
+        int rop2 = R2_COPYPEN;
+
+        void Clip(const std::optional<QPainterPath>& device) {
+            if (!device && !outer) {
+                clip.reset();
+                target->SetClip(std::nullopt);
+                return;
+            }
+            QPainterPath path = device ? frame.map(*device) : QPainterPath();
+            if (outer) {
+                QPainterPath box;
+                box.addRect(*outer);
+                path = device ? path.intersected(box) : box;
+            }
+            clip = path;
+            target->SetClipPath(path);
+        }
+    };
+
+    static void PlayDevice(Surface& s, const MetafileData& data, const Record& r) {
+        const double scale = std::sqrt(std::abs(s.frame.determinant()));
+        switch (r.op) {
+            case RecordOp::Shape:
+                if (r.ref < data.shapes.size()) {
+                    const ShapeRecord& shape = data.shapes[r.ref];
+                    DevicePen pen = shape.pen;
+                    pen.width *= scale;
+                    if (shape.kind) {
+                        s.target->Shape(*shape.kind, s.frame.map(shape.box), pen, shape.brush,
+                                        shape.background);
+                    } else {
+                        s.target->Path(s.frame.map(shape.path), pen, shape.brush, shape.background);
+                    }
+                }
+                break;
+            case RecordOp::ClipPath:
+                if (r.a == 0) {
+                    s.Clip(std::nullopt);
+                } else if (r.ref < data.clips.size()) {
+                    s.Clip(data.clips[r.ref]);
+                }
+                break;
+            case RecordOp::Rop2:
+                s.rop2 = r.a;
+                s.target->SetRop2(r.a);
+                break;
+            case RecordOp::PlacedImage:
+                if (r.ref < data.placedImages.size()) {
+                    const PlacedImage& image = data.placedImages[r.ref];
+                    s.target->Image(image.image, image.source, s.frame.map(image.corners));
+                }
+                break;
+            case RecordOp::PlacedText:
+                if (r.ref < data.placedTexts.size()) PlayText(s, data, data.placedTexts[r.ref]);
+                break;
+            default:
+                break;
+        }
+    }
+
+    static void PlayText(Surface& s, const MetafileData& data, const PlacedText& text) {
+        if (text.textOffset > data.text.size() || text.length > data.text.size() - text.textOffset)
+            return;
+        const QStringView units(data.text.data() + text.textOffset, text.length);
+        const std::span<const int32_t> advances(data.advances.data() + text.textOffset,
+                                                text.length);
+        DeviceText run = PlacedRun(text, units, advances, s.frame);
+        if (!run.font) return;
+        if (text.clipBox) {
+            QPainterPath box;
+            box.addPolygon(s.frame.map(*text.clipBox));
+            box.closeSubpath();
+            s.target->SetClipPath(s.clip ? s.clip->intersected(box) : box);
+        }
+        s.target->Text(run);
+        if (text.clipBox) {
+            if (s.clip) {
+                s.target->SetClipPath(*s.clip);
+            } else {
+                s.target->SetClip(std::nullopt);
+            }
+        }
+    }
+
     static int& Depth() {
         static thread_local int depth = 0;
         return depth;
@@ -122,6 +228,8 @@ class MetafilePlayer {
             case RecordOp::Play:
                 if (r.ref < data.nested.size() && data.nested[r.ref])
                     Play(dc, *data.nested[r.ref], RECT{r.a, r.b, r.c, r.d});
+                break;
+            default:
                 break;
         }
     }

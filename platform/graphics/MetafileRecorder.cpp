@@ -66,6 +66,33 @@ void MetafileRecorder::Play(std::shared_ptr<const MetafileData> picture, const R
     data_->nested.push_back(std::move(picture));
 }
 
+void MetafileRecorder::Shape(ShapeRecord shape) {
+    Add(RecordOp::Shape, 0, 0, 0, 0, static_cast<uint32_t>(data_->shapes.size()));
+    data_->shapes.push_back(std::move(shape));
+}
+
+void MetafileRecorder::Clip(const std::optional<QPainterPath>& clip) {
+    Add(RecordOp::ClipPath, clip ? 1 : 0, 0, 0, 0, static_cast<uint32_t>(data_->clips.size()));
+    if (clip) data_->clips.push_back(*clip);
+}
+
+void MetafileRecorder::PlaceText(PlacedText text, QStringView units,
+                                 std::span<const int32_t> advances) {
+    text.textOffset = static_cast<uint32_t>(data_->text.size());
+    text.length = static_cast<uint32_t>(units.size());
+    text.hasAdvances = !advances.empty();
+    data_->text.insert(data_->text.end(), units.utf16(), units.utf16() + units.size());
+    data_->advances.insert(data_->advances.end(), advances.begin(), advances.end());
+    data_->advances.resize(data_->text.size(), 0);
+    Add(RecordOp::PlacedText, 0, 0, 0, 0, static_cast<uint32_t>(data_->placedTexts.size()));
+    data_->placedTexts.push_back(std::move(text));
+}
+
+void MetafileRecorder::PlaceImage(PlacedImage image) {
+    Add(RecordOp::PlacedImage, 0, 0, 0, 0, static_cast<uint32_t>(data_->placedImages.size()));
+    data_->placedImages.push_back(std::move(image));
+}
+
 std::shared_ptr<const MetafileData> MetafileRecorder::Finish() {
     auto done = std::move(data_);
     data_ = std::make_shared<MetafileData>();
@@ -87,6 +114,13 @@ size_t MetafileData::ByteSize() const {
     for (const BitmapRecord& b : bitmaps)
         bytes += sizeof b + static_cast<size_t>(b.image.sizeInBytes());
     for (const auto& n : nested) bytes += sizeof n + (n ? n->ByteSize() : 0);
+    for (const ShapeRecord& s : shapes)
+        bytes += sizeof s + static_cast<size_t>(s.path.elementCount()) * 24;
+    for (const QPainterPath& c : clips)
+        bytes += sizeof c + static_cast<size_t>(c.elementCount()) * 24;
+    bytes += placedTexts.size() * sizeof(PlacedText);
+    for (const PlacedImage& i : placedImages)
+        bytes += sizeof i + static_cast<size_t>(i.image.sizeInBytes());
     return bytes;
 }
 

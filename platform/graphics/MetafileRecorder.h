@@ -27,6 +27,11 @@ class MetafileRecorder {
     void Bitmap(int32_t x, int32_t y, int32_t width, int32_t height, const QImage& image,
                 const QRect& source);
     void Play(std::shared_ptr<const MetafileData> picture, const RECT& rect);
+    // Records of pictures read from files (device pixels).
+    void Shape(ShapeRecord shape);
+    void Clip(const std::optional<QPainterPath>& clip);
+    void PlaceText(PlacedText text, QStringView units, std::span<const int32_t> advances);
+    void PlaceImage(PlacedImage image);
 
     // The finished picture; the recorder is empty afterwards.
     std::shared_ptr<const MetafileData> Finish();

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -28,6 +29,10 @@ struct DevicePen {
     uint32_t style = PS_SOLID;
     QColor color;
     double width = 0;  // target units; 0 = one pixel whatever the scale
+    uint32_t endCap = PS_ENDCAP_FLAT;
+    uint32_t join = PS_JOIN_MITER;
+    double miterLimit = 10;
+    std::vector<double> dashes;  // in pen widths, dash then gap; replaces the style's pattern
     bool IsNull() const { return style == PS_NULL; }
 };
 
@@ -35,6 +40,7 @@ struct DeviceBrush {
     uint32_t style = BS_SOLID;
     QColor color;
     uint32_t hatch = 0;
+    QImage pattern;  // BS_DIBPATTERN: the tile, in target pixels
     bool IsNull() const { return style == BS_NULL; }
 };
 
@@ -69,6 +75,13 @@ class PaintTarget {
   public:
     virtual ~PaintTarget() = default;
     virtual void SetClip(const std::optional<QPolygonF>& clip) = 0;
+    // A clip of any shape (target units); replaces the clip SetClip gave.
+    virtual void SetClipPath(const QPainterPath& clip) = 0;
+    // How pens, brushes and images mix with what is drawn (R2_COPYPEN by default).
+    virtual void SetRop2(int rop2) = 0;
+    // Fills path (with its fill rule) with brush, then strokes it with pen.
+    virtual void Path(const QPainterPath& path, const DevicePen& pen, const DeviceBrush& brush,
+                      const DeviceBackground& bk) = 0;
     virtual void Polyline(std::span<const QPointF> points, const DevicePen& pen,
                           const DeviceBackground& bk) = 0;
     virtual void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen,

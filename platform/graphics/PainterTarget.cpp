@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -46,15 +47,79 @@ QList<qreal> DashPattern(uint32_t style) {
     }
 }
 
+Qt::PenCapStyle CapOf(uint32_t cap) {
+    switch (cap) {
+        case PS_ENDCAP_ROUND:
+            return Qt::RoundCap;
+        case PS_ENDCAP_SQUARE:
+            return Qt::SquareCap;
+        default:
+            return Qt::FlatCap;
+    }
+}
+
+Qt::PenJoinStyle JoinOf(uint32_t join) {
+    switch (join) {
+        case PS_JOIN_ROUND:
+            return Qt::RoundJoin;
+        case PS_JOIN_BEVEL:
+            return Qt::BevelJoin;
+        default:
+            return Qt::MiterJoin;
+    }
+}
+
 QPen ToQPen(const DevicePen& pen) {
     if (pen.IsNull()) return QPen(Qt::NoPen);
     QPen q(pen.color);
-    q.setWidthF(pen.width <= 1 ? 0 : pen.width);  // up to one pixel: cosmetic, one pixel wide
-    q.setCapStyle(Qt::FlatCap);
-    q.setJoinStyle(Qt::MiterJoin);
-    if (const QList<qreal> dashes = DashPattern(pen.style); !dashes.isEmpty())
+    // Up to one pixel: cosmetic, one pixel wide; beyond the largest pen, no wider.
+    q.setWidthF(pen.width > 1 ? std::min(pen.width, 100000.0) : 0);
+    q.setCapStyle(CapOf(pen.endCap));
+    q.setJoinStyle(JoinOf(pen.join));
+    q.setMiterLimit(pen.miterLimit);
+    if (!pen.dashes.empty()) {
+        q.setDashPattern(QList<qreal>(pen.dashes.begin(), pen.dashes.end()));
+    } else if (const QList<qreal> dashes = DashPattern(pen.style); !dashes.isEmpty()) {
         q.setDashPattern(dashes);
+    }
     return q;
+}
+
+QPainter::CompositionMode ModeOf(int rop2) {
+    switch (rop2) {
+        case R2_NOT:
+            return QPainter::RasterOp_NotDestination;
+        case R2_XORPEN:
+            return QPainter::RasterOp_SourceXorDestination;
+        case R2_NOTXORPEN:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        case R2_MASKPEN:
+            return QPainter::RasterOp_SourceAndDestination;
+        case R2_MERGEPEN:
+            return QPainter::RasterOp_SourceOrDestination;
+        case R2_NOTCOPYPEN:
+            return QPainter::RasterOp_NotSource;
+        case R2_NOTMASKPEN:
+            return QPainter::RasterOp_NotSourceOrNotDestination;
+        case R2_NOTMERGEPEN:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        case R2_MASKPENNOT:
+            return QPainter::RasterOp_SourceAndNotDestination;
+        case R2_MASKNOTPEN:
+            return QPainter::RasterOp_NotSourceAndDestination;
+        case R2_MERGENOTPEN:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        case R2_MERGEPENNOT:
+            return QPainter::RasterOp_SourceOrNotDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+QBrush ToQBrush(const DeviceBrush& brush) {
+    if (brush.style == BS_HATCHED) return QBrush(brush.color, HatchPattern(brush.hatch));
+    if (brush.style == BS_DIBPATTERN && !brush.pattern.isNull()) return QBrush(brush.pattern);
+    return QBrush(brush.color);
 }
 
 class PainterTarget final : public PaintTarget {
@@ -75,15 +140,37 @@ class PainterTarget final : public PaintTarget {
         p_.setClipRect(clip->boundingRect());
     }
 
+    void SetClipPath(const QPainterPath& clip) override { p_.setClipPath(clip); }
+
+    void SetRop2(int rop2) override {
+        rop2_ = rop2;
+        // Raster operations exist on raster surfaces only; elsewhere the pen draws as it is.
+        if (raster_) p_.setCompositionMode(ModeOf(rop2));
+    }
+
+    void Path(const QPainterPath& path, const DevicePen& pen, const DeviceBrush& brush,
+              const DeviceBackground& bk) override {
+        if (rop2_ == R2_NOP) return;
+        if (!brush.IsNull()) {
+            if (brush.style == BS_HATCHED && bk.opaque) p_.fillPath(path, bk.color);
+            p_.fillPath(path, Mixed(ToQBrush(brush)));
+        }
+        if (!pen.IsNull()) {
+            p_.setBrush(Qt::NoBrush);
+            Stroke(pen, bk, [&] { p_.drawPath(path); });
+        }
+    }
+
     void Polyline(std::span<const QPointF> points, const DevicePen& pen,
                   const DeviceBackground& bk) override {
-        if (pen.IsNull()) return;
+        if (pen.IsNull() || rop2_ == R2_NOP) return;
         const QPolygonF line(QList<QPointF>(points.begin(), points.end()));
         Stroke(pen, bk, [&] { p_.drawPolyline(line); });
     }
 
     void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
                const DeviceBackground& bk) override {
+        if (rop2_ == R2_NOP) return;
         const QRectF r = box.boundingRect();
         // Right and bottom edges are exclusive; without a pen the interior shrinks by one.
         const QRectF outline(r.x(), r.y(), r.width() - 1, r.height() - 1);
@@ -98,12 +185,8 @@ class PainterTarget final : public PaintTarget {
                     p_.drawEllipse(outline);
                 }
             };
-            if (brush.style == BS_HATCHED) {
-                if (bk.opaque) fill(QBrush(bk.color));
-                fill(QBrush(brush.color, HatchPattern(brush.hatch)));
-            } else {
-                fill(QBrush(brush.color));
-            }
+            if (brush.style == BS_HATCHED && bk.opaque) fill(QBrush(bk.color));
+            fill(Mixed(ToQBrush(brush)));
         }
         if (!pen.IsNull()) {
             p_.setBrush(Qt::NoBrush);
@@ -118,14 +201,10 @@ class PainterTarget final : public PaintTarget {
     }
 
     void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
-        if (brush.IsNull()) return;
+        if (brush.IsNull() || rop2_ == R2_NOP) return;
         const QRectF r = box.boundingRect();
-        if (brush.style == BS_HATCHED) {
-            if (bk.opaque) p_.fillRect(r, bk.color);
-            p_.fillRect(r, QBrush(brush.color, HatchPattern(brush.hatch)));
-        } else {
-            p_.fillRect(r, brush.color);
-        }
+        if (brush.style == BS_HATCHED && bk.opaque) p_.fillRect(r, bk.color);
+        p_.fillRect(r, Mixed(ToQBrush(brush)));
     }
 
     void Text(const DeviceText& run) override {
@@ -192,7 +271,7 @@ class PainterTarget final : public PaintTarget {
     }
 
     void Image(const QImage& image, const QRect& source, const QPolygonF& target) override {
-        if (target.size() < 3 || source.isEmpty()) return;
+        if (target.size() < 3 || source.isEmpty() || rop2_ == R2_NOP) return;
         const QPointF tl = target[0], tr = target[1], bl = target[2];
         const double w = source.width(), h = source.height();
         const QTransform t((tr.x() - tl.x()) / w, (tr.y() - tl.y()) / w, (bl.x() - tl.x()) / h,
@@ -213,8 +292,17 @@ class PainterTarget final : public PaintTarget {
             p_.setPen(ToQPen(gap));
             draw();
         }
-        p_.setPen(ToQPen(pen));
+        QPen q = ToQPen(pen);
+        if (q.style() != Qt::NoPen) q.setBrush(Mixed(q.brush()));
+        p_.setPen(q);
         draw();
+    }
+
+    // R2_BLACK and R2_WHITE paint in their own colour whatever the object's.
+    QBrush Mixed(QBrush brush) const {
+        if (rop2_ == R2_BLACK) brush.setColor(Qt::black);
+        if (rop2_ == R2_WHITE) brush.setColor(Qt::white);
+        return brush;
     }
 
     void Setup() {
@@ -253,6 +341,7 @@ class PainterTarget final : public PaintTarget {
     QPainter& p_;
     QTransform device_;
     bool raster_ = false;
+    int rop2_ = R2_COPYPEN;
     QColor textColor_;
 };
 

@@ -62,7 +62,12 @@ std::unique_ptr<DC> CreateImageDC(QImage& image) {
 
 std::unique_ptr<DC> CreatePainterDC(QPainter& painter, const DeviceCaps& caps, QPointF origin,
                                     double pixelScale) {
-    const QTransform device(pixelScale, 0, 0, pixelScale, origin.x(), origin.y());
+    return CreatePainterDC(painter, caps,
+                           QTransform(pixelScale, 0, 0, pixelScale, origin.x(), origin.y()));
+}
+
+std::unique_ptr<DC> CreatePainterDC(QPainter& painter, const DeviceCaps& caps,
+                                    const QTransform& device) {
     return std::make_unique<DC>(caps, MakePainterTarget(painter, device), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/graphics/DC.h"
 
 #include <QImage>
+#include <QTransform>
 
 #include <memory>
 
@@ -28,6 +29,11 @@ std::unique_ptr<DC> CreateImageDC(QImage& image);
 // in the painter's coordinates. The painter must outlive the context.
 std::unique_ptr<DC> CreatePainterDC(QPainter& painter, const DeviceCaps& caps, QPointF origin = {},
                                     double pixelScale = 1.0);
+
+// Draws through an active painter; device maps the context's device pixels to the painter's
+// device coordinates (include the painter's own world transform in it to keep that).
+std::unique_ptr<DC> CreatePainterDC(QPainter& painter, const DeviceCaps& caps,
+                                    const QTransform& device);
 
 // A page of a paged device (QPdfWriter, ...) whose painter covers the whole sheet at the
 // device's own resolution: the context reports caps, works at caps' resolution, and has its

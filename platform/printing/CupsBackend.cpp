@@ -1,8 +1,8 @@
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"
+#include "platform/printing/CupsPpd.h"
 #include "platform/printing/DriverModel.h"
-#include "platform/printing/DriverOptions.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,17 +32,14 @@
 namespace qv {
 namespace {
 
-using cups_private::ReadPrivate;
-using cups_private::WritePrivate;
-
 using Clock = std::chrono::steady_clock;
 // Every spooler call asks for printers; the server is asked again after this long.
 constexpr auto kCacheLifetime = std::chrono::seconds(2);
 constexpr uint16_t kPrivateSize = 1024;
+constexpr char kPrivateMagic[4] = {'Q', 'V', 'C', '1'};
+constexpr std::size_t kPrivateHeader = 6;
 
-// Options the public part of the block carries; the private part keeps the others.
-const std::set<QString> kPublicPpdOptions{"PageSize",   "PageRegion", "InputSlot", "Duplex",
-                                          "ColorModel", "Resolution", "ManualFeed"};
+// IPP attributes that the public part of the block carries; the private part keeps the others.
 const std::set<QString> kPublicIppOptions{"media",
                                           "media-col",
                                           "media-source",
@@ -63,12 +61,9 @@ struct DestDeleter {
 struct InfoDeleter {
     void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); }
 };
-struct PpdDeleter {
-    void operator()(ppd_file_t* p) const { ppdClose(p); }
-};
 using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
 using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
-using PpdPtr = std::unique_ptr<ppd_file_t, PpdDeleter>;
+using cups::PpdPtr;
 
 QString Utf8(const char* s) { return s == nullptr ? QString() : QString::fromUtf8(s); }
 
@@ -84,14 +79,6 @@ DestPtr NamedDest(const QString& name) {
     const QByteArray instance = name.section(u'/', 1).toUtf8();
     return DestPtr(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
                                     instance.isEmpty() ? nullptr : instance.constData()));
-}
-
-QString Normalized(const QString& keyword) {
-    QString out;
-    for (QChar c : keyword) {
-        if (c.isLetterOrNumber()) out += c.toLower();
-    }
-    return out;
 }
 
 QStringList SupportedValues(cups_dest_t* dest, cups_dinfo_t* info, const char* attribute) {
@@ -126,40 +113,37 @@ PpdPtr FetchPpd(const char* queue) {
     return ppd;
 }
 
-int16_t BinNumber(const QString& keyword) {
-    static const QHash<QString, int16_t> known{
-        {"auto", DMBIN_AUTO},
-        {"manual", DMBIN_MANUAL},
-        {"by-pass-tray", DMBIN_MANUAL},
-        {"envelope", DMBIN_ENVELOPE},
-        {"tractor", DMBIN_TRACTOR},
-        {"tray-1", DMBIN_UPPER},
-        {"top", DMBIN_UPPER},
-        {"main", DMBIN_UPPER},
-        {"tray-2", DMBIN_LOWER},
-        {"bottom", DMBIN_LOWER},
-        {"tray-3", DMBIN_MIDDLE},
-        {"middle", DMBIN_MIDDLE},
-        {"large-capacity", DMBIN_LARGECAPACITY},
-        {"cassette", DMBIN_CASSETTE},
-    };
-    return known.value(keyword, 0);
-}
-
-// A number from 257 on for a paper without a standard one, the same in every run.
-uint16_t DriverPaperNumber(const QString& keyword, const std::set<uint16_t>& taken) {
-    const QByteArray bytes = keyword.toUtf8();
-    uint16_t n = static_cast<uint16_t>(257 + qChecksum(QByteArrayView(bytes)) % 30000);
-    while (taken.count(n) != 0) n = static_cast<uint16_t>(n == 30256 ? 257 : n + 1);
-    return n;
-}
-
 struct QueueInfo {
     PrinterDescription description;
-    QMap<QString, QStringList> ppdOptions;  // private options and their choices
-    QMap<QString, QString> ppdDefaults;
+    PpdPtr ppd;  // none: a driverless queue, driven by IPP attributes
+    cups::PpdMapping mapping;
+    // The driver's own options; the editable ones travel in the private part.
+    std::vector<DriverOption> options;
     QStringList jobAttributes;  // job-creation-attributes-supported
     Clock::time_point fetched;
+
+    const DriverOption* Option(const QString& keyword) const {
+        for (const DriverOption& o : options) {
+            if (o.Keyword == keyword) return &o;
+        }
+        return nullptr;
+    }
+    // A value the private part may carry for keyword.
+    bool Accepts(const QString& keyword, const QString& value) const {
+        if (const DriverOption* o = Option(keyword)) {
+            return !o->ReadOnly &&
+                   std::any_of(o->Choices.begin(), o->Choices.end(),
+                               [&](const DriverChoice& c) { return c.Keyword == value; });
+        }
+        return kPublicIppOptions.count(keyword) == 0 && jobAttributes.contains(keyword);
+    }
+    QMap<QString, QString> Defaults() const {
+        QMap<QString, QString> values;
+        for (const DriverOption& o : options) {
+            if (!o.ReadOnly) values.insert(o.Keyword, o.Default);
+        }
+        return values;
+    }
 };
 
 // Resolution first: margins are kept in device pixels.
@@ -186,101 +170,89 @@ void ReadResolutions(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) 
     }
 }
 
-// Papers: the queue's media with their margins, named as the driver names them.
-void ReadPapers(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i, ppd_file_t* ppd) {
-    ppd_option_t* pageSize = ppd ? ppdFindOption(ppd, "PageSize") : nullptr;
+// A driverless queue's papers: its media with their margins, borderless ones as papers of
+// their own, named as CUPS localises them.
+void ReadMedia(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     std::set<uint16_t> taken;
-    const QStringList media = SupportedValues(d, i, "media");
-    for (const QString& keyword : media) {
+    const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d, i, CUPS_MEDIA_FLAGS_DEFAULT);
+    for (int k = 0; k < count; ++k) {
         cups_size_t size{};
-        const QByteArray k = keyword.toUtf8();
-        if (!cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, d, i, k.constData(), 0, &size)) continue;
+        if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, d, i, k, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+            continue;
         DescribedPaper p;
-        p.Keyword = keyword;
+        p.Keyword = Utf8(size.media);
         p.Width = (size.width + 5) / 10;
         p.Height = (size.length + 5) / 10;
         p.Margins = PrinterMargins{
             size.left * desc.XResolution / 2540, size.top * desc.YResolution / 2540,
             size.right * desc.XResolution / 2540, size.bottom * desc.YResolution / 2540};
+        const bool borderless = *p.Margins == PrinterMargins{};
         const DescribedPaper standard = StandardPaperForSize(p.Width, p.Height);
-        p.Name = standard.Name;
-        if (pwg_media_t* pwg = pwgMediaForPWG(k.constData()); pwg && pwg->ppd && p.Name.isEmpty()) {
-            p.Name = Utf8(pwg->ppd);
-        }
-        for (int s = 0; ppd && s < ppd->num_sizes; ++s) {
-            const ppd_size_t& ps = ppd->sizes[s];
-            const double w = static_cast<double>(ps.width) * 2540.0 / 72;
-            const double l = static_cast<double>(ps.length) * 2540.0 / 72;
-            if (std::abs(w - size.width) <= 40 && std::abs(l - size.length) <= 40) {
-                if (ppd_choice_t* c = pageSize ? ppdFindChoice(pageSize, ps.name) : nullptr) {
-                    p.Name = Utf8(c->text[0] ? c->text : c->choice);
-                }
-                break;
-            }
-        }
-        if (p.Name.isEmpty()) {
-            const char* localized = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d, i, 0, &size);
-            p.Name = localized != nullptr ? Utf8(localized) : keyword;
-        }
-        if (standard.Number != 0 && taken.count(standard.Number) == 0) {
+        p.Name =
+            Utf8(cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d, i, CUPS_MEDIA_FLAGS_DEFAULT, &size));
+        if (p.Name.isEmpty() || p.Name == p.Keyword) p.Name = standard.Name;
+        if (p.Name.isEmpty()) p.Name = p.Keyword;
+        if (borderless && !p.Name.contains(QStringLiteral("Borderless"), Qt::CaseInsensitive))
+            p.Name += QStringLiteral(" (Borderless)");
+        if (!borderless && standard.Number != 0 && taken.count(standard.Number) == 0) {
             p.Number = standard.Number;
             taken.insert(p.Number);
         }
         desc.Papers.push_back(p);
     }
-    for (DescribedPaper& p : desc.Papers) {
-        if (p.Number == 0) {
-            p.Number = DriverPaperNumber(p.Keyword, taken);
-            taken.insert(p.Number);
-        }
-    }
+    cups::NumberAndNamePapers(desc.Papers, taken);
     if (!desc.Papers.empty()) desc.Fields |= DM_PAPERSIZE;
-    if (std::any_of(media.begin(), media.end(),
-                    [](const QString& m) { return m.startsWith(QStringLiteral("custom_min_")); })) {
-        desc.Fields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+    // Custom sizes only within the range the queue declares.
+    pwg_media_t* low = nullptr;
+    pwg_media_t* high = nullptr;
+    for (const QString& m : SupportedValues(d, i, "media")) {
+        const QByteArray k = m.toUtf8();
+        if (m.startsWith(QStringLiteral("custom_min_"))) low = pwgMediaForPWG(k.constData());
+        if (m.startsWith(QStringLiteral("custom_max_"))) high = pwgMediaForPWG(k.constData());
     }
-    const QString mediaDefault = DefaultValue(d, i, "media");
-    for (const DescribedPaper& p : desc.Papers) {
-        if (p.Keyword == mediaDefault) desc.DefaultPaper = static_cast<int16_t>(p.Number);
+    if (low != nullptr && high != nullptr && high->width > 0 && high->length > 0) {
+        desc.Fields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+        desc.MinExtentWidth = std::max(1, low->width / 10);
+        desc.MinExtentHeight = std::max(1, low->length / 10);
+        desc.MaxExtentWidth = std::min(32767, high->width / 10);
+        desc.MaxExtentHeight = std::min(32767, high->length / 10);
+    }
+    cups_size_t def{};
+    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d, i, CUPS_MEDIA_FLAGS_DEFAULT, &def)) {
+        for (const DescribedPaper& p : desc.Papers) {
+            if (p.Keyword == Utf8(def.media)) {
+                desc.DefaultPaper = static_cast<int16_t>(p.Number);
+                break;
+            }
+        }
     }
 }
 
-// Bins: the media sources.
-void ReadBins(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i, ppd_file_t* ppd) {
-    ppd_option_t* inputSlot = ppd ? ppdFindOption(ppd, "InputSlot") : nullptr;
+// A driverless queue's bins: its media sources.
+void ReadSources(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     std::set<uint16_t> bins;
     uint16_t nextUserBin = static_cast<uint16_t>(DMBIN_USER + 1);
     for (const QString& keyword : SupportedValues(d, i, "media-source")) {
         DescribedBin b;
         b.Keyword = keyword;
-        b.Number = static_cast<uint16_t>(BinNumber(keyword));
+        b.Number = static_cast<uint16_t>(cups::StandardBinNumber(keyword));
         if (b.Number == 0 || bins.count(b.Number) != 0) b.Number = nextUserBin++;
         bins.insert(b.Number);
         b.Name = Utf8(cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d, i, "media-source",
                                             keyword.toUtf8().constData()));
         if (b.Name.isEmpty()) b.Name = keyword;
-        for (int c = 0; inputSlot && c < inputSlot->num_choices; ++c) {
-            const ppd_choice_t& choice = inputSlot->choices[c];
-            if (Normalized(Utf8(choice.choice)) == Normalized(keyword)) {
-                b.Name = Utf8(choice.text[0] ? choice.text : choice.choice);
-            }
-        }
         desc.Bins.push_back(b);
     }
+    cups::UniqueBinNames(desc.Bins);
     if (!desc.Bins.empty()) desc.Fields |= DM_DEFAULTSOURCE;
     const QString sourceDefault = DefaultValue(d, i, "media-source");
-    QString ppdSource;
-    if (inputSlot != nullptr) ppdSource = Normalized(Utf8(inputSlot->defchoice));
     for (const DescribedBin& b : desc.Bins) {
-        if (b.Keyword == sourceDefault ||
-            (sourceDefault.isEmpty() && Normalized(b.Keyword) == ppdSource)) {
-            desc.DefaultBin = static_cast<int16_t>(b.Number);
-        }
+        if (b.Keyword == sourceDefault) desc.DefaultBin = static_cast<int16_t>(b.Number);
     }
 }
 
-// Duplex, colour, copies, collation and orientation.
-void ReadCapabilities(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
+// A driverless queue's duplex and colour.
+void ReadSidesAndColor(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     const QStringList sides = SupportedValues(d, i, "sides");
     desc.DuplexDevice = sides.contains(QStringLiteral("two-sided-long-edge")) ||
                         sides.contains(QStringLiteral("two-sided-short-edge"));
@@ -289,7 +261,6 @@ void ReadCapabilities(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i)
     desc.DefaultDuplex = sidesDefault == QStringLiteral("two-sided-long-edge")    ? DMDUP_VERTICAL
                          : sidesDefault == QStringLiteral("two-sided-short-edge") ? DMDUP_HORIZONTAL
                                                                                   : DMDUP_SIMPLEX;
-
     const QStringList colour = SupportedValues(d, i, "print-color-mode");
     desc.ColorDevice = colour.contains(QStringLiteral("color"));
     if (desc.ColorDevice) desc.Fields |= DM_COLOR;
@@ -297,7 +268,10 @@ void ReadCapabilities(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i)
         desc.ColorDevice && DefaultValue(d, i, "print-color-mode") != QStringLiteral("monochrome")
             ? DMCOLOR_COLOR
             : DMCOLOR_MONOCHROME;
+}
 
+// Copies, collation and orientation.
+void ReadCapabilities(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     if (ipp_attribute_t* copies = cupsFindDestSupported(CUPS_HTTP_DEFAULT, d, i, "copies")) {
         int upper = 1;
         ippGetRange(copies, 0, &upper);
@@ -313,16 +287,31 @@ void ReadCapabilities(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i)
     }
 }
 
-// The remaining driver options go to the private part.
-void ReadPrivateOptions(QueueInfo& q, ppd_file_t* ppd) {
-    for (ppd_option_t* o = ppd ? ppdFirstOption(ppd) : nullptr; o != nullptr;
-         o = ppdNextOption(ppd)) {
-        const QString keyword = Utf8(o->keyword);
-        if (kPublicPpdOptions.count(keyword) != 0) continue;
-        QStringList choices;
-        for (int c = 0; c < o->num_choices; ++c) choices << Utf8(o->choices[c].choice);
-        q.ppdOptions.insert(keyword, choices);
-        q.ppdDefaults.insert(keyword, Utf8(o->defchoice));
+// A driverless queue's own job attributes with a list of supported values.
+void ReadIppOptions(QueueInfo& q, cups_dest_t* d, cups_dinfo_t* i) {
+    for (const QString& name : q.jobAttributes) {
+        if (kPublicIppOptions.count(name) != 0) continue;
+        const QByteArray n = name.toUtf8();
+        ipp_attribute_t* attr = cupsFindDestSupported(CUPS_HTTP_DEFAULT, d, i, n.constData());
+        if (attr == nullptr || ippGetCount(attr) < 2) continue;
+        const ipp_tag_t tag = ippGetValueTag(attr);
+        if (tag != IPP_TAG_KEYWORD && tag != IPP_TAG_ENUM && tag != IPP_TAG_INTEGER) continue;
+        DriverOption option;
+        option.Group = QStringLiteral("Job");
+        option.Keyword = name;
+        option.Text = Utf8(cupsLocalizeDestOption(CUPS_HTTP_DEFAULT, d, i, n.constData()));
+        for (int k = 0; k < ippGetCount(attr); ++k) {
+            QString value = tag == IPP_TAG_KEYWORD ? Utf8(ippGetString(attr, k, nullptr))
+                                                   : QString::number(ippGetInteger(attr, k));
+            const QByteArray v = value.toUtf8();
+            QString text =
+                Utf8(cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d, i, n.constData(), v.constData()));
+            option.Choices.push_back({value, text.isEmpty() ? value : text});
+        }
+        option.Default = DefaultValue(d, i, n.constData());
+        if (option.Default.isEmpty()) option.Default = option.Choices.front().Keyword;
+        option.Current = option.Default;
+        q.options.push_back(std::move(option));
     }
 }
 
@@ -344,13 +333,55 @@ std::optional<QueueInfo> Load(const QString& name) {
     desc.PrivateSize = kPrivateSize;
     desc.Fields = 0;
     ReadResolutions(desc, d, i);
-    ReadPapers(desc, d, i, ppd.get());
-    ReadBins(desc, d, i, ppd.get());
     ReadCapabilities(desc, d, i);
     q.jobAttributes = SupportedValues(d, i, "job-creation-attributes");
-    ReadPrivateOptions(q, ppd.get());
+    if (ppd) {
+        q.mapping = cups::ReadPpd(ppd.get(), desc);
+        q.options = cups::PpdOptions(ppd.get(), q.mapping.publicOptions);
+    } else {
+        ReadMedia(desc, d, i);
+        ReadSources(desc, d, i);
+        ReadSidesAndColor(desc, d, i);
+        ReadIppOptions(q, d, i);
+    }
+    q.ppd = std::move(ppd);
     q.fetched = Clock::now();
     return q;
+}
+
+QMap<QString, QString> ReadPrivate(std::span<const uint8_t> part) {
+    QMap<QString, QString> options;
+    if (part.size() < kPrivateHeader || std::memcmp(part.data(), kPrivateMagic, 4) != 0) {
+        return options;
+    }
+    const std::size_t length = std::size_t{part[4]} | (std::size_t{part[5]} << 8);
+    if (length > part.size() - kPrivateHeader) return options;
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(part.data() + kPrivateHeader),
+                          static_cast<qsizetype>(length));
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0) options.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return options;
+}
+
+void WritePrivate(std::span<uint8_t> part, const QMap<QString, QString>& options) {
+    std::fill(part.begin(), part.end(), uint8_t{0});
+    if (part.size() < kPrivateHeader) return;
+    QByteArray text;
+    for (auto it = options.begin(); it != options.end(); ++it) {
+        const QByteArray line = (it.key() + u'=' + it.value() + u'\n').toUtf8();
+        // Options that do not fit are dropped whole, never cut.
+        if (static_cast<std::size_t>(text.size() + line.size()) > part.size() - kPrivateHeader)
+            break;
+        text += line;
+    }
+    std::memcpy(part.data(), kPrivateMagic, 4);
+    part[4] = static_cast<uint8_t>(text.size() & 0xFF);
+    part[5] = static_cast<uint8_t>((text.size() >> 8) & 0xFF);
+    std::memcpy(part.data() + kPrivateHeader, text.constData(),
+                static_cast<std::size_t>(text.size()));
 }
 
 const char* Sides(int16_t duplex) {
@@ -362,6 +393,81 @@ const char* Sides(int16_t duplex) {
         default:
             return "one-sided";
     }
+}
+
+// The options of one job, freed on every path.
+struct JobOptions {
+    int count = 0;
+    cups_option_t* list = nullptr;
+    JobOptions() = default;
+    JobOptions(const JobOptions&) = delete;
+    JobOptions& operator=(const JobOptions&) = delete;
+    ~JobOptions() { cupsFreeOptions(count, list); }
+    void Add(const char* name, const QString& value) {
+        const QByteArray v = value.toUtf8();
+        count = cupsAddOption(name, v.constData(), count, &list);
+    }
+};
+
+QString Resolution(const DEVMODEW& dm, uint32_t fields) {
+    const int y = (fields & DM_YRESOLUTION) != 0 && dm.dmYResolution > 0 ? dm.dmYResolution
+                                                                         : dm.dmPrintQuality;
+    return y == dm.dmPrintQuality ? QStringLiteral("%1dpi").arg(dm.dmPrintQuality)
+                                  : QStringLiteral("%1x%2dpi").arg(dm.dmPrintQuality).arg(y);
+}
+
+// PWG name of a sheet in 0.1 mm.
+QString PwgSizeName(int32_t width, int32_t height) {
+    char keyword[256];
+    pwgFormatSizeName(keyword, sizeof keyword, "custom", "qv", width * 10, height * 10, "mm");
+    return Utf8(keyword);
+}
+
+// A PPD queue: its own options, marked as its filters mark them, so that the device gets the
+// block's paper, tray, duplex, colour and resolution.
+void AddPpdOptions(const QueueInfo& q, const DEVMODEW& dm, const driver::SelectedSheet& sheet,
+                   const DescribedBin* bin, const std::map<QString, QString>& driverOptions,
+                   JobOptions& options) {
+    const uint32_t f = q.description.Fields;
+    cups::PpdChoices choices;
+    if (sheet.Custom) {
+        choices.pageSize = QStringLiteral("Custom.%1x%2mm")
+                               .arg(sheet.Width / 10.0, 0, 'f', 1)
+                               .arg(sheet.Height / 10.0, 0, 'f', 1);
+        options.Add("media", PwgSizeName(sheet.Width, sheet.Height));
+    } else if (sheet.Paper != nullptr) {
+        choices.pageSize = sheet.Paper->Keyword;
+        const QByteArray k = sheet.Paper->Keyword.toUtf8();
+        pwg_media_t* pwg = pwgMediaForPPD(k.constData());
+        options.Add("media",
+                    pwg ? Utf8(pwg->pwg) : PwgSizeName(sheet.Paper->Width, sheet.Paper->Height));
+    }
+    if (bin != nullptr) choices.inputSlot = bin->Keyword;
+    if ((f & DM_PRINTQUALITY) != 0) choices.resolution = Resolution(dm, f);
+    if ((f & DM_DUPLEX) != 0) choices.duplex = dm.dmDuplex;
+    if ((f & DM_COLOR) != 0) choices.color = dm.dmColor;
+    for (const auto& [option, choice] :
+         cups::MarkJob(q.ppd.get(), q.mapping, choices, driverOptions)) {
+        options.Add(option.toUtf8().constData(), choice);
+    }
+}
+
+// A driverless queue: the IPP media collection with the sheet and the source.
+void AddIppMedia(const driver::SelectedSheet& sheet, const DescribedBin* bin, JobOptions& options) {
+    QString col;
+    if (sheet.Width > 0 && sheet.Height > 0) {
+        col += QStringLiteral("media-size={x-dimension=%1 y-dimension=%2}")
+                   .arg(sheet.Width * 10)
+                   .arg(sheet.Height * 10);
+        if (!sheet.Custom && sheet.Paper != nullptr && sheet.Paper->Margins &&
+            *sheet.Paper->Margins == PrinterMargins{}) {
+            col += QStringLiteral(
+                " media-bottom-margin=0 media-left-margin=0 media-right-margin=0 "
+                "media-top-margin=0");
+        }
+    }
+    if (bin != nullptr) col += QStringLiteral(" media-source=") + bin->Keyword;
+    if (!col.isEmpty()) options.Add("media-col", u'{' + col.trimmed() + u'}');
 }
 
 class CupsBackend final : public PrinterBackend {
@@ -398,7 +504,7 @@ class CupsBackend final : public PrinterBackend {
 
     void DefaultPrivate(const QString& printer, std::span<uint8_t> part) override {
         const QueueInfo* q = Queue(printer);
-        WritePrivate(part, q != nullptr ? q->ppdDefaults : QMap<QString, QString>{});
+        WritePrivate(part, q != nullptr ? q->Defaults() : QMap<QString, QString>{});
     }
 
     void ValidatePrivate(const QString& printer, std::span<uint8_t> part) override {
@@ -407,13 +513,33 @@ class CupsBackend final : public PrinterBackend {
             WritePrivate(part, {});
             return;
         }
-        QMap<QString, QString> options = q->ppdDefaults;
+        QMap<QString, QString> options = q->Defaults();
         for (auto [key, value] : ReadPrivate(part).asKeyValueRange()) {
-            const bool ppdChoice = q->ppdOptions.value(key).contains(value);
-            const bool ipp = kPublicIppOptions.count(key) == 0 && q->jobAttributes.contains(key);
-            if (ppdChoice || ipp) options.insert(key, value);
+            if (q->Accepts(key, value)) options.insert(key, value);
         }
         WritePrivate(part, options);
+    }
+
+    std::vector<DriverOption> PrivateOptions(const QString& printer,
+                                             std::span<const uint8_t> part) override {
+        const QueueInfo* q = Queue(printer);
+        if (q == nullptr) return {};
+        std::vector<DriverOption> options = q->options;
+        const QMap<QString, QString> values = ReadPrivate(part);
+        for (DriverOption& o : options) {
+            if (!o.ReadOnly) o.Current = values.value(o.Keyword, o.Default);
+        }
+        return options;
+    }
+
+    bool SetPrivateOption(const QString& printer, std::span<uint8_t> part, const QString& keyword,
+                          const QString& value) override {
+        const QueueInfo* q = Queue(printer);
+        if (q == nullptr || !q->Accepts(keyword, value)) return false;
+        QMap<QString, QString> values = ReadPrivate(part);
+        values.insert(keyword, value);
+        WritePrivate(part, values);
+        return true;
     }
 
     void Submit(const PrintJob& job) override {
@@ -426,69 +552,56 @@ class CupsBackend final : public PrinterBackend {
         }
         DEVMODEW dm{};
         std::memcpy(&dm, job.DevMode.constData(), sizeof dm);
+        std::vector<uint8_t> privatePart(
+            job.DevMode.begin() + static_cast<qsizetype>(sizeof(DEVMODEW)), job.DevMode.end());
+        std::map<QString, QString> driverOptions;
+        if (privatePart.size() == desc.PrivateSize) {
+            ValidatePrivate(job.Printer, privatePart);
+            for (auto [key, value] : ReadPrivate(privatePart).asKeyValueRange())
+                driverOptions[key] = value;
+        }
 
-        cups_option_t* rawOptions = nullptr;
-        int count = 0;
-        struct FreeOptions {
-            int& n;
-            cups_option_t*& o;
-            ~FreeOptions() { cupsFreeOptions(n, o); }
-        } freeOptions{count, rawOptions};
-        auto add = [&](const char* name, const QString& value) {
-            const QByteArray v = value.toUtf8();
-            count = cupsAddOption(name, v.constData(), count, &rawOptions);
-        };
+        JobOptions options;
         const uint32_t f = desc.Fields;
         const std::vector<DescribedPaper> papers = driver::AllPapers(desc);
         const driver::SelectedSheet sheet = driver::Sheet(desc, papers, dm);
-        if (sheet.Custom) {
-            char keyword[256];
-            pwgFormatSizeName(keyword, sizeof keyword, "custom", "qv", sheet.Width * 10,
-                              sheet.Height * 10, "mm");
-            add("media", Utf8(keyword));
-        } else if (sheet.Paper != nullptr && !sheet.Paper->Keyword.isEmpty()) {
-            add("media", sheet.Paper->Keyword);
+        const DescribedBin* bin = nullptr;
+        for (const DescribedBin& b : desc.Bins) {
+            if ((f & DM_DEFAULTSOURCE) != 0 &&
+                b.Number == static_cast<uint16_t>(dm.dmDefaultSource))
+                bin = &b;
         }
-        if ((f & DM_DEFAULTSOURCE) != 0) {
-            for (const DescribedBin& b : desc.Bins) {
-                if (b.Number == static_cast<uint16_t>(dm.dmDefaultSource))
-                    add("media-source", b.Keyword);
-            }
-        }
-        if ((f & DM_DUPLEX) != 0) add("sides", Utf8(Sides(dm.dmDuplex)));
+        if ((f & DM_DUPLEX) != 0) options.Add("sides", Utf8(Sides(dm.dmDuplex)));
         if ((f & DM_COLOR) != 0) {
-            add("print-color-mode", dm.dmColor == DMCOLOR_COLOR ? QStringLiteral("color")
-                                                                : QStringLiteral("monochrome"));
+            options.Add("print-color-mode", dm.dmColor == DMCOLOR_COLOR
+                                                ? QStringLiteral("color")
+                                                : QStringLiteral("monochrome"));
+        }
+        if (q->ppd) {
+            AddPpdOptions(*q, dm, sheet, bin, driverOptions, options);
+        } else {
+            AddIppMedia(sheet, bin, options);
+            for (const auto& [key, value] : driverOptions)
+                options.Add(key.toUtf8().constData(), value);
         }
         const int copies = (f & DM_COPIES) != 0 ? std::max<int>(1, dm.dmCopies) : 1;
-        add("copies", QString::number(copies));
+        options.Add("copies", QString::number(copies));
         if ((f & DM_COLLATE) != 0 && copies > 1) {
-            add("multiple-document-handling",
-                dm.dmCollate == DMCOLLATE_TRUE
-                    ? QStringLiteral("separate-documents-collated-copies")
-                    : QStringLiteral("separate-documents-uncollated-copies"));
+            options.Add("multiple-document-handling",
+                        dm.dmCollate == DMCOLLATE_TRUE
+                            ? QStringLiteral("separate-documents-collated-copies")
+                            : QStringLiteral("separate-documents-uncollated-copies"));
         }
         if ((f & DM_ORIENTATION) != 0) {
-            add("orientation-requested",
+            options.Add(
+                "orientation-requested",
                 QString::number(dm.dmOrientation == DMORIENT_LANDSCAPE ? IPP_ORIENT_LANDSCAPE
                                                                        : IPP_ORIENT_PORTRAIT));
         }
         if ((f & DM_PRINTQUALITY) != 0 && dm.dmPrintQuality > 0) {
-            const int y = (f & DM_YRESOLUTION) != 0 && dm.dmYResolution > 0 ? dm.dmYResolution
-                                                                            : dm.dmPrintQuality;
-            add("printer-resolution",
-                y == dm.dmPrintQuality ? QStringLiteral("%1dpi").arg(dm.dmPrintQuality)
-                                       : QStringLiteral("%1x%2dpi").arg(dm.dmPrintQuality).arg(y));
+            options.Add("printer-resolution", Resolution(dm, f));
         }
-        std::vector<uint8_t> privatePart(
-            job.DevMode.begin() + static_cast<qsizetype>(sizeof(DEVMODEW)), job.DevMode.end());
-        if (privatePart.size() == desc.PrivateSize) {
-            ValidatePrivate(job.Printer, privatePart);
-            for (auto [key, value] : ReadPrivate(privatePart).asKeyValueRange()) {
-                add(key.toUtf8().constData(), value);
-            }
-        }
-        Send(job, count, rawOptions);
+        Send(job, options.count, options.list);
     }
 
   private:

@@ -1,65 +1,57 @@
 #pragma once
 
-// The settings a printer's driver dialog offers, in groups, and how each one reads and edits a
-// device-mode block: public fields (paper, bin, orientation, ...) in the public part, and for a
-// CUPS queue every other option of its PPD in the private part, validated against the queue.
+// A printer's driver options as a document-properties dialog shows them, and the editing of
+// one option in a device-mode block, validated against the printer as the driver does it.
 
-#include <QMap>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace qv {
 
+enum class DriverOptionKind {
+    Choice,  // one of Choices
+    Number,  // a whole number from Minimum to Maximum
+};
+
 struct DriverChoice {
-    QString Keyword;  // a public field's value as a number ("9", "600x600"), or a PPD choice
-    QString Text;
+    QString Keyword;  // the value as the driver knows it ("True", "Tray1", "9")
+    QString Text;     // what to show
+    friend bool operator==(const DriverChoice&, const DriverChoice&) = default;
 };
 
-enum class DriverOptionKind { Choice, Number };
-
+// One option. Public fields of the block have Field set to their dmFields bit and keywords
+// named after the field ("Orientation", "PaperSize", "DefaultSource", "PrintQuality",
+// "Color", "Duplex", "Copies", "Collate"); the driver's own options (a CUPS queue's PPD
+// options or IPP job attributes) keep their own keywords and have Field 0.
 struct DriverOption {
-    QString Keyword;     // "Orientation", "PageSize", ... or the PPD option's keyword
-    QString Text;        // label shown to the user
-    uint32_t Field = 0;  // the DM_* field it edits; 0: an option of the private part
+    QString Group;    // what to show as the group ("General", "Installable Options")
+    QString Keyword;  // identifies the option for SetDriverOption
+    QString Text;     // what to show as the option's name
     DriverOptionKind Kind = DriverOptionKind::Choice;
-    std::vector<DriverChoice> Choices;  // Choice
-    int32_t Minimum = 1;                // Number
-    int32_t Maximum = 1;
-    QString Default;  // a private option's value when the block does not hold one
+    std::vector<DriverChoice> Choices;
+    int32_t Minimum = 0;
+    int32_t Maximum = 0;
+    QString Current;  // the block's value: a choice keyword, or the number in decimal
+    QString Default;  // the driver's default, in the same form
+    uint32_t Field = 0;
+    // What the queue has installed (a duplexer, extra trays): shown, never set in a block.
+    bool ReadOnly = false;
 };
 
-struct DriverOptionGroup {
-    QString Keyword;
-    QString Text;
-    std::vector<DriverOption> Options;
-};
+// The options of `printer` with the values of `block` (`bytes` readable; null or too short:
+// the driver's defaults). Public fields first, then the driver's own options in its order.
+// Empty when the printer is unknown.
+std::vector<DriverOption> DriverOptions(const QString& printer, const uint8_t* block,
+                                        std::size_t bytes);
 
-// What the printer's driver dialog shows: a CUPS queue every option of its PPD in the PPD's
-// groups, the PDF printer paper and orientation, a described printer its declared fields.
-// Empty for an unknown printer.
-std::vector<DriverOptionGroup> DriverOptions(const QString& Printer);
-// The printer's declared public fields as options, in one group, whatever its driver.
-DriverOptionGroup FieldOptions(const QString& Printer);
-// The option of Group that edits Field; null when there is none.
-const DriverOption* FindFieldOption(const DriverOptionGroup& Group, uint32_t Field);
-
-// The option's value in Block (a whole block: public part, then private part): a choice's
-// keyword, or the number as text.
-QString DriverOptionValue(const DriverOption& Option, std::span<const uint8_t> Block);
-// Sets the option in Block; false (Block unchanged) when the value is none the option offers
-// or the block is too short to hold it.
-bool SetDriverOptionValue(const DriverOption& Option, std::span<uint8_t> Block,
-                          const QString& Value);
-
-// The private part of a CUPS queue's block: "QVC1", a 16-bit length, then key=value lines in
-// UTF-8. A part without that form reads as no options; options that do not fit are dropped
-// whole.
-namespace cups_private {
-QMap<QString, QString> ReadPrivate(std::span<const uint8_t> Part);
-void WritePrivate(std::span<uint8_t> Part, const QMap<QString, QString>& Options);
-}  // namespace cups_private
+// Sets one option in `block` (a whole block of the printer: `bytes` at least its size), then
+// merges and validates the block as DocumentPropertiesW does. False, with the block unchanged,
+// when the printer is unknown, the block is not one of the printer's, or the option is
+// unknown, read-only or not offered with that value.
+bool SetDriverOption(const QString& printer, uint8_t* block, std::size_t bytes,
+                     const QString& keyword, const QString& value);
 
 }  // namespace qv

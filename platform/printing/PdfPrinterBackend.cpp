@@ -126,13 +126,16 @@ void PdfPrinterBackend::Submit(const PrintJob& job) {
     const QString target = TargetFile(job.Title);
     QDir().mkpath(QFileInfo(target).absolutePath());
     // NewOnly: a file that appeared meanwhile is never overwritten either.
+    // Unbuffered: a failed write shows here, and closing has nothing left to fail on.
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         throw EPrinter(QStringLiteral("Cannot create the PDF file \"%1\"").arg(target));
     }
     if (out.write(pdf) != pdf.size() || !out.flush()) {
-        out.remove();
-        throw EPrinter(QStringLiteral("Cannot write the PDF file \"%1\"").arg(target));
+        const QString why = out.errorString();
+        out.close();
+        QFile::remove(target);
+        throw EPrinter(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target, why));
     }
     lastFile_ = target;
 }

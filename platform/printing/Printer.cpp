@@ -1,6 +1,7 @@
 #include "platform/printing/Printer.h"
 
 #include "platform/core/Exception.h"
+#include "platform/graphics/ApplicationStart.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/DriverModel.h"
@@ -46,6 +47,15 @@ struct Job {
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<DC> pageDc;
 };
+
+// The PDF writer does not report failed writes; the file keeps the first one (a full disk).
+bool JobFileFailed(QTemporaryFile& file) {
+    return !file.flush() || file.error() != QFileDevice::NoError;
+}
+
+[[noreturn]] void RaiseJobFileFailed(QTemporaryFile& file) {
+    throw EPrinter(QStringLiteral("Cannot write the print job: %1").arg(file.errorString()));
+}
 
 }  // namespace
 
@@ -278,6 +288,10 @@ void TPrinter::SetTitle(const QString& value) { d_->title = value; }
 
 void TPrinter::BeginDoc() {
     if (d_->job) throw EPrinter(QStringLiteral("Printing in progress"));
+    // A job for the printer chosen never goes to another one.
+    if (!d_->selected.isEmpty() && !printing_internal::Resolve(d_->selected)) {
+        throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(d_->selected));
+    }
     auto printer = d_->Current();
     if (!printer) throw EPrinter(QStringLiteral("There is no default printer currently selected"));
 
@@ -318,6 +332,8 @@ void TPrinter::BeginDoc() {
 void TPrinter::NewPage() {
     if (!d_->job) throw EPrinter(QStringLiteral("Printer is not currently printing"));
     Job& job = *d_->job;
+    // A job that can no longer be written stops here rather than after all its pages.
+    if (JobFileFailed(*job.file)) RaiseJobFileFailed(*job.file);
     d_->BindCanvas(nullptr);
     job.writer->newPage();
     job.pageDc->ResetState();
@@ -331,9 +347,15 @@ void TPrinter::EndDoc() {
     Job& j = *d_->job;
     d_->BindCanvas(nullptr);
     j.pageDc.reset();
-    j.painter->end();
+    const bool ended = j.painter->end();
     j.writer.reset();
-    j.file->flush();
+    if (!ended || JobFileFailed(*j.file)) {
+        // Nothing of a job that could not be written reaches the printer.
+        const std::unique_ptr<QTemporaryFile> file = std::move(j.file);
+        d_->aborted = true;
+        d_->FinishJob();
+        RaiseJobFileFailed(*file);
+    }
 
     PrintJob submitted;
     submitted.Printer = j.printer.Description.Name;
@@ -382,6 +404,7 @@ void TPrinter::Reset() {
 }
 
 TPrinter& Printer() {
+    EnsureGuiApplication();
     // Never destroyed: it must outlive every component and the statics of the libraries its
     // device contexts use, whatever order they were created in.
     static TPrinter* const printer = new TPrinter;

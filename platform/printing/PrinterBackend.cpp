@@ -13,6 +13,17 @@ void PrinterBackend::DefaultPrivate(const QString& /*printer*/, std::span<uint8_
 void PrinterBackend::ValidatePrivate(const QString& /*printer*/,
                                      std::span<uint8_t> /*privatePart*/) {}
 
+std::vector<DriverOption> PrinterBackend::PrivateOptions(const QString& /*printer*/,
+                                                         std::span<const uint8_t> /*privatePart*/) {
+    return {};
+}
+
+bool PrinterBackend::SetPrivateOption(const QString& /*printer*/,
+                                      std::span<uint8_t> /*privatePart*/,
+                                      const QString& /*keyword*/, const QString& /*value*/) {
+    return false;
+}
+
 uint32_t PrinterBackend::AddForm(const QString& /*printer*/, const DescribedForm& /*form*/) {
     return ERROR_NOT_SUPPORTED;
 }

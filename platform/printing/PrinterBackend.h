@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/printing/DriverOptions.h"
 #include "platform/printing/PrinterDescription.h"
 
 #include <QByteArray>
@@ -38,6 +39,12 @@ class PrinterBackend {
     // always the description's PrivateSize).
     virtual void DefaultPrivate(const QString& printer, std::span<uint8_t> privatePart);
     virtual void ValidatePrivate(const QString& printer, std::span<uint8_t> privatePart);
+    // The driver's own options that the private part carries, with its values. Default: none.
+    virtual std::vector<DriverOption> PrivateOptions(const QString& printer,
+                                                     std::span<const uint8_t> privatePart);
+    // Sets one of them; false when the option or value is not offered. Default: none offered.
+    virtual bool SetPrivateOption(const QString& printer, std::span<uint8_t> privatePart,
+                                  const QString& keyword, const QString& value);
 
     // Form list changes; answer 0 or an ERROR_* code. Default: no form list.
     virtual uint32_t AddForm(const QString& printer, const DescribedForm& form);

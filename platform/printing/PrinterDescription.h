@@ -95,7 +95,8 @@ struct PrinterDescription {
 
 // Ready-made papers with their standard numbers and names (portrait, 0.1 mm).
 DescribedPaper StandardPaper(int16_t number);
-// The standard paper of a portrait size within 0.5 mm (Number 0 when there is none).
+// The standard paper of a size within 1 mm, of the same shape first, else turned (Number 0 when
+// there is none).
 DescribedPaper StandardPaperForSize(int32_t width, int32_t height);
 
 }  // namespace qv

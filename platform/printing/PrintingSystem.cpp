@@ -1,5 +1,6 @@
 #include "platform/printing/PrintingSystem.h"
 
+#include "platform/core/Keyboard.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
 #include "platform/printing/SystemInternal.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// Application-wide set-up of the printing layer: active backends, described printers, the PDF
+// printer's output and the driver dialog hook.
+
 #include "platform/printing/DevMode.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/printing/PrinterDescription.h"
@@ -14,60 +17,65 @@
 
 namespace qv {
 
-enum class PrinterBackendKind { Described, Cups, PdfPrinter };
+/// The printer backends an application can make active.
+enum class PrinterBackendKind {
+    Described,  ///< printers declared by a PrinterDescription (simulated exactly)
+    Cups,       ///< every queue of the CUPS server
+    PdfPrinter  ///< the built-in PDF printer
+};
 
-// Application-wide choices of the printing layer: which backends are active, the described
-// printers, where the PDF printer writes, and the driver dialog hook.
+/// Application-wide choices of the printing layer: which backends are active, the described
+/// printers, where the PDF printer writes, and the driver dialog hook.
 namespace PrintingSystem {
 
-// Default: { Cups, PdfPrinter }. Enumeration follows the order given. Resets Printer().
+/// Default: { Cups, PdfPrinter }. Enumeration follows the order given. Resets Printer().
 void SetActiveBackends(std::vector<PrinterBackendKind> kinds);
 std::vector<PrinterBackendKind> ActiveBackends();
 
-// Described printers, in registration order; a name registered again replaces the old one.
+/// Described printers, in registration order; a name registered again replaces the old one.
 void AddDescribedPrinter(const PrinterDescription& description);
 bool RemoveDescribedPrinter(const QString& name);
 void ClearDescribedPrinters();
-// The description as it is now (with forms added or removed since).
+/// The description as it is now (with forms added or removed since).
 std::optional<PrinterDescription> DescribedPrinter(const QString& name);
 
-// Test convenience: only the described backend, exactly these printers, a fresh printer
-// object and keyboard state.
+/// Test convenience: only the described backend, exactly these printers, a fresh printer
+/// object and keyboard state.
 void UseDescribedPrinters(const std::vector<PrinterDescription>& printers);
-// Everything back to the application defaults (backends, described printers, PDF output,
-// dialog hook, default printer, printer object).
+/// Everything back to the application defaults (backends, described printers, PDF output,
+/// dialog hook, default printer, printer object).
 void Reset();
 
-// The default printer by name; empty: the first backend's default, else the first printer.
+/// The default printer by name; empty: the first backend's default, else the first printer.
 void SetDefaultPrinter(const QString& name);
 
-// Name of the built-in PDF printer and where its jobs go: a file path ending in ".pdf" or a
-// folder (empty: the user's documents folder). An existing file is never overwritten: a
-// numbered name is chosen instead. Copies above 1 become the file's print preference
-// (/ViewerPreferences /NumCopies), which viewers use when they print it.
+/// Name of the built-in PDF printer and where its jobs go: a file path ending in ".pdf" or a
+/// folder (empty: the user's documents folder). An existing file is never overwritten: a
+/// numbered name is chosen instead. Copies above 1 become the file's print preference
+/// (/ViewerPreferences /NumCopies), which viewers use when they print it.
 QString PdfPrinterName();
 void SetPdfOutputPath(const QString& fileOrFolder);
 QString PdfOutputPath();
-// File the PDF printer wrote last (empty before the first job).
+/// File the PDF printer wrote last (empty before the first job).
 QString LastPdfPrinterFile();
 
-// The last job a described printer received (its PDF bytes and block), for tests.
+/// The last job a described printer received (its PDF bytes and block), for tests.
 struct DescribedJob {
-    QString Printer;
-    QString Title;
-    QByteArray DevMode;
-    QByteArray Pdf;
-    int32_t Pages = 0;
+    QString Printer;     ///< printer name
+    QString Title;       ///< job title
+    QByteArray DevMode;  ///< the device-mode block the job printed with
+    QByteArray Pdf;      ///< the job as PDF
+    int32_t Pages = 0;   ///< pages in the job
 };
 std::optional<DescribedJob> LastDescribedJob();
 
-// Driver dialog (DocumentPropertiesW with DM_IN_PROMPT): edits the block in place and
-// answers IDOK or IDCANCEL. Without a hook the dialog answers IDCANCEL.
+/// Driver dialog (DocumentPropertiesW with DM_IN_PROMPT): edits the block in place and
+/// answers IDOK or IDCANCEL. Without a hook the dialog answers IDCANCEL.
 using DriverDialogHook =
     std::function<int32_t(uintptr_t window, const QString& printer, DEVMODEW& block)>;
 void SetDriverDialogHook(DriverDialogHook hook);
 
-// Backends in enumeration order (internal use by the spooler and the printer object).
+/// Backends in enumeration order (internal use by the spooler and the printer object).
 std::vector<PrinterBackend*> Backends();
 
 }  // namespace PrintingSystem

@@ -19,7 +19,6 @@ namespace qv {
 namespace {
 
 thread_local uint32_t lastError = ERROR_SUCCESS;
-thread_local std::array<uint8_t, 256> keyboardState{};
 
 struct OpenPrinter {
     QString name;
@@ -433,18 +432,6 @@ bool EnumFormsW(HANDLE hPrinter, uint32_t Level, uint8_t* pForm, uint32_t cbBuf,
     }
     *pcReturned = static_cast<uint32_t>(forms.size());
     lastError = ERROR_SUCCESS;
-    return true;
-}
-
-bool GetKeyboardState(uint8_t* lpKeyState) {
-    if (lpKeyState == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    std::memcpy(lpKeyState, keyboardState.data(), keyboardState.size());
-    return true;
-}
-
-bool SetKeyboardState(const uint8_t* lpKeyState) {
-    if (lpKeyState == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    std::memcpy(keyboardState.data(), lpKeyState, keyboardState.size());
     return true;
 }
 

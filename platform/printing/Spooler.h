@@ -147,14 +147,4 @@ bool GetFormW(HANDLE hPrinter, const char16_t* pFormName, uint32_t Level, uint8_
 bool EnumFormsW(HANDLE hPrinter, uint32_t Level, uint8_t* pForm, uint32_t cbBuf,
                 uint32_t* pcbNeeded, uint32_t* pcReturned);
 
-// ---- keyboard state ----------------------------------------------------------------------
-
-inline constexpr uint8_t VK_SHIFT = 0x10;
-inline constexpr uint8_t VK_CONTROL = 0x11;
-inline constexpr uint8_t VK_MENU = 0x12;
-
-// The thread's 256 key-state bytes (bit 7: down). Null pointers fail.
-bool GetKeyboardState(uint8_t* lpKeyState);
-bool SetKeyboardState(const uint8_t* lpKeyState);
-
 }  // namespace qv

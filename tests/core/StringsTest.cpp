@@ -2,7 +2,6 @@
 
 #include "tests/core/TestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,10 +87,7 @@ TEST(StringListTest, LoadFromFileDetectsTheEncoding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath("text.txt");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.bytes);
-        f.close();
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
         TStringList list;
         list.LoadFromFile(path);
         EXPECT_EQ(Items(list), QStringList({"日本語①", "ｶﾅ"}));

@@ -1,12 +1,12 @@
 // The driver's dialog on queues of the private cupsd that the "cupsd" fixture starts: every
 // option of the queue's PPD, public ones in the public part, the rest in the private part.
 #include "platform/printing/DriverOptions.h"
-#include "platform/printing/Spooler.h"
 #include "tests/dialogs/ModalAnswer.h"
 #include "tests/printer/SetPrinterFixture.h"
 #include "tests/printing/CupsJobs.h"
 
 #include <QDateTime>
+#include <QRadioButton>
 
 namespace qv::test {
 namespace {
@@ -14,11 +14,14 @@ namespace {
 const QString kLaser = QStringLiteral("QV_ColorLaser");
 const QString kDot = QStringLiteral("QV_DotMatrix");
 
-QMap<QString, QString> PrivateOptions(const QByteArray& block) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(block.constData());
-    return cups_private::ReadPrivate(
-        std::span<const uint8_t>(bytes, static_cast<std::size_t>(block.size()))
-            .subspan(sizeof(DEVMODEW)));
+// The value the block holds for one of the printer's options.
+QString Current(const QString& printer, const QByteArray& block, const QString& keyword) {
+    for (const DriverOption& o :
+         DriverOptions(printer, reinterpret_cast<const uint8_t*>(block.constData()),
+                       static_cast<std::size_t>(block.size()))) {
+        if (o.Keyword == keyword) return o.Current;
+    }
+    return {};
 }
 
 class CupsDialogs : public ::testing::Test {
@@ -30,32 +33,34 @@ class CupsDialogs : public ::testing::Test {
     void TearDown() override { PrintingSystem::Reset(); }
 };
 
-TEST_F(CupsDialogs, LaserOffersEveryPpdOptionAndKeepsThePrivateOnesInThePrivatePart) {
+TEST_F(CupsDialogs, LaserOffersEveryPpdOptionInItsGroupAndTheJobCarriesTheChoice) {
     TqvSetPrinter printer(nullptr);
     printer.SetPrinterName(kLaser);
-    ASSERT_EQ(PrivateOptions(printer.DevData()).value(QStringLiteral("Toner")),
-              QStringLiteral("False"));
+    ASSERT_EQ(Current(kLaser, printer.DevData(), QStringLiteral("Toner")), QStringLiteral("False"));
     WhenModal([](QDialog& d) {
         const QStringList names = EditorNames(d);
         for (const char* option :
-             {"Orientation", "PageSize", "InputSlot", "Duplex", "ColorModel", "Toner"}) {
+             {"PaperSize", "DefaultSource", "Orientation", "Duplex", "Color", "Toner"}) {
             EXPECT_TRUE(names.contains(QString::fromLatin1(option))) << option;
         }
         EXPECT_FALSE(names.contains(QStringLiteral("PageRegion")));
+        // What the queue has installed is shown in its own group and cannot be changed.
+        auto* tray = Child<QComboBox>(d, "OptionLowerTray");
+        EXPECT_FALSE(tray->isEnabled());
+        EXPECT_EQ(tray->parentWidget()->objectName(), QStringLiteral("Installed Options"));
         auto* toner = Child<QComboBox>(d, "Toner");
         EXPECT_EQ(Entries(toner), QStringList({"On", "Off"}));
         EXPECT_EQ(toner->currentText(), QStringLiteral("Off"));
         Choose(toner, QStringLiteral("On"));
-        Choose(Child<QComboBox>(d, "Duplex"), Entries(Child<QComboBox>(d, "Duplex")).at(1));
+        Choose(Child<QComboBox>(d, "Duplex"), QStringLiteral("Long edge"));
         ClickOk(d);
     });
     ASSERT_TRUE(printer.ShowDialog());
-    EXPECT_EQ(PrivateOptions(printer.DevData()).value(QStringLiteral("Toner")),
-              QStringLiteral("True"));
+    EXPECT_EQ(Current(kLaser, printer.DevData(), QStringLiteral("Toner")), QStringLiteral("True"));
     EXPECT_EQ(printer.Duplex(), DMDUP_VERTICAL);
     EXPECT_EQ(printer.DevData(), LiveBlock());
 
-    // The job carries the option the dialog chose.
+    // The job carries the options the dialog chose.
     const QString title = QStringLiteral("qv-dialog-%1").arg(QDateTime::currentMSecsSinceEpoch());
     printer.CallSetting();
     Printer().SetTitle(title);
@@ -67,43 +72,32 @@ TEST_F(CupsDialogs, LaserOffersEveryPpdOptionAndKeepsThePrivateOnesInThePrivateP
     EXPECT_EQ(job.at("sides"), "two-sided-long-edge");
 }
 
-TEST_F(CupsDialogs, DotMatrixShowsItsPpdTexts) {
-    const std::vector<DriverOptionGroup> groups = DriverOptions(kDot);
-    ASSERT_FALSE(groups.empty());
-    QStringList texts;
-    for (const DriverOptionGroup& g : groups) {
-        for (const DriverOption& o : g.Options) texts << o.Text;
-    }
-    EXPECT_TRUE(texts.contains(QStringLiteral("用紙サイズ")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("給紙方法")));
-    const DriverOption* bins = FindFieldOption(groups.front(), DM_DEFAULTSOURCE);
-    ASSERT_NE(bins, nullptr);
-    QStringList binNames;
-    for (const DriverChoice& c : bins->Choices) binNames << c.Text;
-    EXPECT_EQ(binNames, QStringList({"ﾄﾗｸﾀ", "手差し"}));
+TEST_F(CupsDialogs, DotMatrixSourcesByTheirPpdNames) {
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(kDot);
+    WhenModal([](QDialog& d) {
+        EXPECT_EQ(Entries(Child<QComboBox>(d, "DefaultSource")), QStringList({"ﾄﾗｸﾀ", "手差し"}));
+        ClickCancel(d);
+    });
+    EXPECT_FALSE(printer.ShowDialog());
 }
 
-// A value the queue does not offer is refused and leaves the block as it was.
-TEST_F(CupsDialogs, PrivateOptionsOnlyTakeTheQueuesChoices) {
+TEST_F(CupsDialogs, SetupDialogChoosesQueuePaperAndSource) {
     TqvSetPrinter printer(nullptr);
     printer.SetPrinterName(kLaser);
-    QByteArray block = printer.DevData();
-    const std::vector<DriverOptionGroup> groups = DriverOptions(kLaser);
-    const DriverOption* toner = nullptr;
-    for (const DriverOptionGroup& g : groups) {
-        for (const DriverOption& o : g.Options) {
-            if (o.Keyword == u"Toner") toner = &o;
-        }
-    }
-    ASSERT_NE(toner, nullptr);
-    EXPECT_EQ(toner->Field, 0u);
-    std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(block.data()),
-                             static_cast<std::size_t>(block.size()));
-    const QByteArray before = block;
-    EXPECT_FALSE(SetDriverOptionValue(*toner, bytes, QStringLiteral("Maybe")));
-    EXPECT_EQ(block, before);
-    EXPECT_TRUE(SetDriverOptionValue(*toner, bytes, QStringLiteral("True")));
-    EXPECT_EQ(PrivateOptions(block).value(QStringLiteral("Toner")), QStringLiteral("True"));
+    WhenModal([](QDialog& d) {
+        Choose(Child<QComboBox>(d, "printerCombo"), kDot);
+        Choose(Child<QComboBox>(d, "paperCombo"), QStringLiteral("B4 (JIS)"));
+        Choose(Child<QComboBox>(d, "sourceCombo"), QStringLiteral("手差し"));
+        Click(Child<QRadioButton>(d, "landscapeRadio"));
+        ClickOk(d);
+    });
+    ASSERT_TRUE(printer.ShowSetupDialog());
+    EXPECT_EQ(printer.PrinterName(), kDot);
+    EXPECT_EQ(printer.PaperNumber(), DMPAPER_B4);
+    EXPECT_EQ(printer.BinName(), QStringLiteral("手差し"));
+    EXPECT_EQ(printer.Orientation(), poLandscape);
+    EXPECT_EQ(printer.DevData(), LiveBlock());
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ using DriverDialogTest = SetPrinterTest;
 TEST_F(DriverDialogTest, DescribedPrinterOffersItsFieldsAndOkWritesThemBack) {
     std::vector<uint8_t> block = DefaultBlock(kPm3300);
     WhenModal([](QDialog& d) {
-        EXPECT_EQ(EditorNames(d), QStringList({"PageSize", "Orientation", "InputSlot", "Copies",
-                                               "Collate", "ColorModel", "Duplex"}));
-        Choose(Child<QComboBox>(d, "Duplex"), QStringLiteral("両面 (長辺とじ)"));
-        Choose(Child<QComboBox>(d, "ColorModel"), QStringLiteral("カラー"));
-        Choose(Child<QComboBox>(d, "PageSize"), QStringLiteral("B4 (JIS)"));
+        EXPECT_EQ(EditorNames(d), QStringList({"PaperSize", "DefaultSource", "Orientation", "Color",
+                                               "Duplex", "Copies", "Collate"}));
+        Choose(Child<QComboBox>(d, "Duplex"), QStringLiteral("Long edge"));
+        Choose(Child<QComboBox>(d, "Color"), QStringLiteral("Color"));
+        Choose(Child<QComboBox>(d, "PaperSize"), QStringLiteral("B4 (JIS)"));
         Child<QSpinBox>(d, "Copies")->setValue(4);
         ClickOk(d);
     });
@@ -55,7 +55,7 @@ TEST_F(DriverDialogTest, CancelAnswersIdCancelAndLeavesTheBlock) {
     std::vector<uint8_t> block = DefaultBlock(kVp880);
     const std::vector<uint8_t> before = block;
     WhenModal([](QDialog& d) {
-        Choose(Child<QComboBox>(d, "Orientation"), QStringLiteral("横"));
+        Choose(Child<QComboBox>(d, "Orientation"), QStringLiteral("Landscape"));
         ClickCancel(d);
     });
     EXPECT_EQ(Prompt(kVp880, block), IDCANCEL);
@@ -67,9 +67,9 @@ TEST_F(DriverDialogTest, PdfPrinterOffersPaperAndOrientation) {
     const QString pdf = PrintingSystem::PdfPrinterName();
     std::vector<uint8_t> block = DefaultBlock(pdf);
     WhenModal([](QDialog& d) {
-        EXPECT_EQ(EditorNames(d), QStringList({"PageSize", "Orientation"}));
-        Choose(Child<QComboBox>(d, "PageSize"), QStringLiteral("A5"));
-        Choose(Child<QComboBox>(d, "Orientation"), QStringLiteral("横"));
+        EXPECT_EQ(EditorNames(d), QStringList({"PaperSize", "Orientation"}));
+        Choose(Child<QComboBox>(d, "PaperSize"), QStringLiteral("A5"));
+        Choose(Child<QComboBox>(d, "Orientation"), QStringLiteral("Landscape"));
         ClickOk(d);
     });
     ASSERT_EQ(Prompt(pdf, block), IDOK);

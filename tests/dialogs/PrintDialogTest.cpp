@@ -132,7 +132,7 @@ TEST_F(PrintDialogTest, PropertiesEditTheChosenPrintersBlock) {
     WhenModal([](QDialog& print) {
         WhenModal(
             [](QDialog& driver) {
-                Choose(Child<QComboBox>(driver, "Orientation"), QStringLiteral("横"));
+                Choose(Child<QComboBox>(driver, "Orientation"), QStringLiteral("Landscape"));
                 ClickOk(driver);
             },
             &print);
@@ -141,6 +141,17 @@ TEST_F(PrintDialogTest, PropertiesEditTheChosenPrintersBlock) {
     });
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(LiveDevMode().dmOrientation, DMORIENT_LANDSCAPE);
+}
+
+TEST_F(PrintDialogTest, WithoutPrintersOnlyCancelIsLeft) {
+    PrintingSystem::UseDescribedPrinters({});
+    WhenModal([](QDialog& d) {
+        EXPECT_EQ(Child<QComboBox>(d, "printerCombo")->count(), 0);
+        EXPECT_FALSE(Child<QPushButton>(d, "propertiesButton")->isEnabled());
+        EXPECT_FALSE(DialogButton(d, QDialogButtonBox::Ok)->isEnabled());
+        ClickCancel(d);
+    });
+    EXPECT_FALSE(dialog.Execute());
 }
 
 TEST_F(PrintDialogTest, WithoutADialogDriverTheDialogAnswersCancel) {

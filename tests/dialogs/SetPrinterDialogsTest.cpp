@@ -33,7 +33,7 @@ void AnswerDriverDialog(const QString& orientation, bool ok) {
 }
 
 TEST_F(SetPrinterDialogs, DriverDialogConfirmedInLandscape) {
-    AnswerDriverDialog(QStringLiteral("横"), true);
+    AnswerDriverDialog(QStringLiteral("Landscape"), true);
     EXPECT_TRUE(printer.ShowDialog());
     EXPECT_EQ(ids, std::vector<int32_t>{1});
     EXPECT_EQ(printer.Orientation(), poLandscape);
@@ -44,7 +44,7 @@ TEST_F(SetPrinterDialogs, DriverDialogConfirmedInLandscape) {
 
 TEST_F(SetPrinterDialogs, DriverDialogCancelledKeepsTheSettings) {
     const QByteArray image = printer.DevData();
-    AnswerDriverDialog(QStringLiteral("横"), false);
+    AnswerDriverDialog(QStringLiteral("Landscape"), false);
     EXPECT_FALSE(printer.ShowDialog());
     EXPECT_EQ(ids, std::vector<int32_t>{2});
     EXPECT_EQ(printer.Orientation(), poPortrait);
@@ -70,7 +70,7 @@ TEST_F(SetPrinterDialogs, DialogsStartFromTheComponentsOwnSettings) {
     TqvSetPrinter other(nullptr);
     other.SetPrinterName(kVp880);
     WhenModal([](QDialog& d) {
-        EXPECT_EQ(Child<QComboBox>(d, "Orientation")->currentText(), QStringLiteral("横"));
+        EXPECT_EQ(Child<QComboBox>(d, "Orientation")->currentText(), QStringLiteral("Landscape"));
         ClickCancel(d);
     });
     EXPECT_FALSE(printer.ShowDialog());

@@ -84,8 +84,8 @@ TEST_F(SetupDialogTest, PropertiesChangesShowInTheSetupDialog) {
     WhenModal([](QDialog& setup) {
         WhenModal(
             [](QDialog& driver) {
-                Choose(Child<QComboBox>(driver, "PageSize"), QStringLiteral("B4 (JIS)"));
-                Choose(Child<QComboBox>(driver, "Orientation"), QStringLiteral("横"));
+                Choose(Child<QComboBox>(driver, "PaperSize"), QStringLiteral("B4 (JIS)"));
+                Choose(Child<QComboBox>(driver, "Orientation"), QStringLiteral("Landscape"));
                 ClickOk(driver);
             },
             &setup);

@@ -1,3 +1,4 @@
+#include "platform/core/Keyboard.h"
 #include "platform/printing/Spooler.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/printing/PdfInspect.h"
@@ -35,7 +36,7 @@ TEST_F(PrintTest, AcrobatPrinterHoldsCtrlDuringTheJob) {
     acrobat.Name = QStringLiteral("Adobe ACROBAT PDF");
     PrintingSystem::UseDescribedPrinters({acrobat});
     std::array<uint8_t, 256> keys{};
-    keys[17] = 0x01;
+    keys[VK_CONTROL] = 0x01;
     SetKeyboardState(keys.data());
     ProbePrev prev(nullptr);
     ASSERT_TRUE(prev.AcrobatOut());
@@ -44,13 +45,13 @@ TEST_F(PrintTest, AcrobatPrinterHoldsCtrlDuringTheJob) {
     prev.SetOnPrint([&](TComponent*, int32_t) {
         std::array<uint8_t, 256> now{};
         GetKeyboardState(now.data());
-        during = now[17];
+        during = now[VK_CONTROL];
     });
     prev.Print();
     EXPECT_EQ(during, 0x81);
     std::array<uint8_t, 256> after{};
     GetKeyboardState(after.data());
-    EXPECT_EQ(after[17], 0x01);
+    EXPECT_EQ(after[VK_CONTROL], 0x01);
 }
 
 struct Box {

@@ -223,29 +223,21 @@ TEST_F(FlowTest, AColumnFullOfEmptyLinesLeavesTheRest) {
 
 TEST_F(FlowTest, AFlowThatCannotProgressEndsAsIfTheColumnWereFull) {
     // The column holds one character, and the only one that fits is an opening bracket.
-    struct Case {
-        const char* name;
-        int32_t rowH;
-    };
-    for (const Case& c : {Case{"positive row height", RowH}, Case{"row height 0", 0},
-                          Case{"negative row height", -RowH}}) {
-        SetUp();
-        TStringList list = Lines({"あ「い"});
-        EXPECT_EQ(prev->StringListOut(list, {foJustify}, Xl, Columns(1), Yt, Tall, c.rowH, 2),
-                  Yt + c.rowH)
-            << c.name;
-        ASSERT_EQ(list.Count(), 1) << c.name;
-        EXPECT_EQ(list.Strings(0), "「い") << c.name;
-        EXPECT_EQ(Rows(), (std::vector<DrawnRow>{{Xl, Yt, "あ", {40}, true}})) << c.name;
-    }
+    TStringList list = Lines({"あ「い"});
+    EXPECT_EQ(prev->StringListOut(list, {foJustify}, Xl, Columns(1), Yt, Tall, RowH, 2), Yt + RowH);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Strings(0), "「い");
+    EXPECT_EQ(Rows(), (std::vector<DrawnRow>{{Xl, Yt, "あ", {40}, true}}));
 }
 
-TEST_F(FlowTest, ANonPositiveRowHeightFlowsTheWholeList) {
-    TStringList list = Lines({"あいうえ"});
-    EXPECT_EQ(prev->StringListOut(list, {}, Xl, Columns(2), Yt, Yt, -RowH, 2), Yt - 2 * RowH);
-    EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(Rows(), (std::vector<DrawnRow>{{Xl, Yt, "あい", {40, 40}, true},
-                                             {Xl, Yt - RowH, "うえ", {40, 40}, true}}));
+TEST_F(FlowTest, ANonPositiveRowHeightFlowsNothing) {
+    for (const int32_t rowH : {0, -RowH}) {
+        SetUp();
+        TStringList list = Lines({"あいうえ", "", "お"});
+        EXPECT_EQ(prev->StringListOut(list, {}, Xl, Columns(2), Yt, Yt, rowH, 2), Yt) << rowH;
+        EXPECT_EQ(list.Text(), "あいうえ\n\nお\n") << rowH;
+        EXPECT_TRUE(Rows().empty()) << rowH;
+    }
 }
 
 TEST_F(FlowTest, ThePageContinuesWithTheSameList) {

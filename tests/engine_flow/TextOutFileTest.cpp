@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace qv::test {
 namespace {
 
@@ -70,6 +72,40 @@ TEST_F(FlowTextOutFileTest, FlowsDownToTheBottomMarginAndDropsTheRest) {
     const std::vector<DrawnRow> rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows.back().y, top + 100);
+}
+
+// Peak resident memory of the process so far, in bytes.
+int64_t PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return int64_t{usage.ru_maxrss} * 1024;
+}
+
+TEST_F(FlowTextOutFileTest, AHugeFileCostsWhatThePageHolds) {
+    constexpr qsizetype kFileBytes = qsizetype{64} << 20;
+    const struct {
+        const char* name;
+        char fill;
+    } cases[] = {{"empty lines", '\n'}, {"one line", 'a'}};
+    for (const auto& c : cases) {
+        SetUp();
+        const QString path = dir.filePath(QStringLiteral("huge.txt"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray block(1 << 20, c.fill);
+            for (qsizetype written = 0; written < kFileBytes; written += block.size())
+                ASSERT_EQ(file.write(block), block.size());
+        }
+        const int32_t bottom = prev->PaperHeight() - prev->BottomMargin();
+        const int64_t before = PeakMemory();
+        EXPECT_EQ(prev->TextOutFile(Yt, Xl, Xr, RowH, path), Yt + ((bottom - Yt) / RowH + 1) * RowH)
+            << c.name;
+        // Loading the whole file took more than ten times the file's size.
+        EXPECT_LT(PeakMemory() - before, 48 << 20) << c.name;
+        EXPECT_EQ(Rows().size(), c.fill == 'a' ? static_cast<size_t>((bottom - Yt) / RowH + 1) : 0u)
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -266,6 +266,27 @@ TEST(FlowTextUtilsTest, LastRowOfAParagraphKeepsNaturalSpacing) {
     EXPECT_EQ(last.rest, "");
 }
 
+TEST(FlowTextUtilsTest, RestMayBeTheTextItself) {
+    auto font = MakeFont(ProseFont());
+    QString text = "aa bb cc";
+    int32_t offset = -1;
+    int32_t count = -1;
+    TDXArray dx;
+    FormatLine(text, *font, 1440, 4096, 260, {foJustify}, offset, count, dx, text);
+    EXPECT_EQ(text, "cc");
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(dx, Fit(*font, "aa bb cc", 260, {foJustify}).dx);
+}
+
+TEST(FlowTextUtilsTest, RowsLongerThanAnyBeforeAreFittedWhole) {
+    // 700 narrow units, then a blank that hangs and a letter that no longer fits.
+    auto font = MakeFont(ProseFont());
+    const Row row = Fit(*font, QString(700, u'1') + " b", 2110, {foJustify});
+    EXPECT_EQ(row.count, 700);
+    EXPECT_EQ(row.dx, TDXArray(700, 3));
+    EXPECT_EQ(row.rest, "b");
+}
+
 TEST(FlowTextUtilsTest, OverhangIsTakenOffEveryAdvance) {
     FakeFont fake = ProseFont();
     fake.overhang = 5;

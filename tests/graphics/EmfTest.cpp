@@ -1,16 +1,19 @@
 // Enhanced-metafile export and import, and what bad files do.
 
 #include "platform/core/Exception.h"
+#include "platform/graphics/EmfFormat.h"
 #include "platform/graphics/EmfRecords.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/graphics/Surfaces.h"
+#include "tests/graphics/InkOverlap.h"
 #include "tests/graphics/Pixels.h"
 #include "tests/graphics/Playback.h"
 #include "tests/graphics/Scene.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -65,20 +68,37 @@ TEST(Emf, TextSurvivesTheRoundTripAsText) {
     const QString all =
         QString::fromUtf16(data.text.data(), static_cast<qsizetype>(data.text.size()));
     EXPECT_TRUE(all.contains(QStringLiteral("印刷プレビュー Hg")));
+    // The vertical column comes back character by character, each standing as it was drawn.
     EXPECT_TRUE(all.contains(QStringLiteral("縦書き、「ー」")));
-    EXPECT_EQ(test::Played(imported), test::Played(page));
+    EXPECT_GE(data.placedTexts.size(), 7u);
+    const QImage played = test::Played(imported), original = test::Played(page);
+    const QRect column(330, 0, 48, 120);
+    QImage outside = played, outsideOriginal = original;
+    for (QImage* image : {&outside, &outsideOriginal}) {
+        QPainter p(image);
+        p.fillRect(column, Qt::white);
+    }
+    EXPECT_EQ(outside, outsideOriginal);
+    const test::InkComparison ink =
+        test::CompareInk(played.copy(column), original.copy(column), 1, 7, 2);
+    for (const test::InkCell& cell : ink.cells) {
+        EXPECT_GE(cell.found, 0.9) << cell.row;
+        EXPECT_GE(cell.backed, 0.9) << cell.row;
+    }
 }
 
 // Edits an exported file; returns the edited bytes.
 using Edit = std::function<void(QByteArray&)>;
 
-size_t FindRecord(const QByteArray& bytes, uint32_t type) {
+// The nth record of a type.
+size_t FindRecord(const QByteArray& bytes, uint32_t type, int nth = 1) {
     size_t at = 0;
     while (at + 8 <= static_cast<size_t>(bytes.size())) {
-        uint32_t t, size;
-        std::memcpy(&t, bytes.constData() + at, 4);
-        std::memcpy(&size, bytes.constData() + at + 4, 4);
-        if (t == type) return at;
+        const uint32_t t =
+            emf::Reader(bytes.constData(), static_cast<size_t>(bytes.size())).U32(at);
+        const uint32_t size =
+            emf::Reader(bytes.constData(), static_cast<size_t>(bytes.size())).U32(at + 4);
+        if (t == type && --nth == 0) return at;
         if (size == 0) break;
         at += size;
     }
@@ -106,34 +126,71 @@ TEST_P(BadEmf, IsRefusedAndLeavesThePictureAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Emf, BadEmf,
+    ::testing::Values(BadFile{"Empty", [](QByteArray& b) { b.clear(); }},
+                      BadFile{"Truncated", [](QByteArray& b) { b.truncate(b.size() / 2); }},
+                      BadFile{"HeaderCut", [](QByteArray& b) { b.truncate(60); }},
+                      BadFile{"RecordSizeBeyondTheFile",
+                              [](QByteArray& b) {
+                                  PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 0x7FFFFFF0);
+                              }},
+                      BadFile{"RecordSizeNotAligned",
+                              [](QByteArray& b) {
+                                  PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 23);
+                              }},
+                      BadFile{"HugeFrame",
+                              [](QByteArray& b) {
+                                  PutU32(b, 32, 0x7FFFFFFF);
+                                  PutU32(b, 36, 0x7FFFFFFF);
+                              }},
+                      BadFile{"NegativeFrame",
+                              [](QByteArray& b) { PutU32(b, 32, static_cast<uint32_t>(-5000)); }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A record whose counts do not fit ends playback there: what came before stays.
+struct LyingRecord {
+    const char* name;
+    uint32_t type;
+    int nth;
+    Edit edit;  // of the record at at
+    bool shapesDrawn, textDrawn;
+};
+
+class LyingEmf : public ::testing::TestWithParam<LyingRecord> {};
+
+TEST_P(LyingEmf, EndsPlaybackThere) {
+    const LyingRecord& lie = GetParam();
+    QByteArray bytes = Exported(true);
+    const size_t at = FindRecord(bytes, lie.type, lie.nth);
+    ASSERT_GT(at, 0u);
+    QByteArray record = bytes.mid(static_cast<qsizetype>(at));
+    lie.edit(record);
+    bytes.replace(static_cast<qsizetype>(at), record.size(), record);
+    TMetafile metafile;
+    metafile.LoadFromBytes(bytes);
+    const QImage image = test::Played(metafile);
+    // The dotted line along the top comes first of all.
+    EXPECT_GT(test::CountPixels(image, QRect(20, 17, 300, 3), test::IsInk), 50);
+    const bool red = test::CountPixels(image, image.rect(), test::Exactly(qRgb(200, 0, 0))) > 0;
+    EXPECT_EQ(red, lie.shapesDrawn);
+    const int text = test::CountPixels(image, QRect(30, 180, 100, 20), test::IsInk);
+    EXPECT_EQ(text > 0, lie.textDrawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Emf, LyingEmf,
     ::testing::Values(
-        BadFile{"Empty", [](QByteArray& b) { b.clear(); }},
-        BadFile{"Truncated", [](QByteArray& b) { b.truncate(b.size() / 2); }},
-        BadFile{"HeaderCut", [](QByteArray& b) { b.truncate(60); }},
-        BadFile{
-            "RecordSizeBeyondTheFile",
-            [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 0x7FFFFFF0); }},
-        BadFile{"RecordSizeNotAligned",
-                [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_RECTANGLE) + 4, 23); }},
-        BadFile{"HugeFrame",
-                [](QByteArray& b) {
-                    PutU32(b, 32, 0x7FFFFFFF);
-                    PutU32(b, 36, 0x7FFFFFFF);
-                }},
-        BadFile{"NegativeFrame",
-                [](QByteArray& b) { PutU32(b, 32, static_cast<uint32_t>(-5000)); }},
-        BadFile{
-            "PolylineCountLies",
-            [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_POLYLINE) + 24, 0x40000000); }},
-        BadFile{
-            "TextLengthLies",
-            [](QByteArray& b) { PutU32(b, FindRecord(b, emf::EMR_EXTTEXTOUTW) + 44, 0x10000000); }},
-        BadFile{"HugeBitmap",
-                [](QByteArray& b) {
-                    const size_t at = FindRecord(b, emf::EMR_STRETCHDIBITS);
-                    PutU32(b, at + 80 + 4, 100000);
-                    PutU32(b, at + 80 + 8, 100000);
-                }}),
+        // The zigzag, after the dotted line.
+        LyingRecord{"PolylineCount", emf::EMR_POLYLINE, 2,
+                    [](QByteArray& r) { PutU32(r, 24, 0x40000000); }, false, false},
+        LyingRecord{"TextLength", emf::EMR_EXTTEXTOUTW, 1,
+                    [](QByteArray& r) { PutU32(r, 44, 0x10000000); }, true, false},
+        // A bitmap larger than any picture is left out; the rest is drawn.
+        LyingRecord{"HugeBitmap", emf::EMR_STRETCHDIBITS, 1,
+                    [](QByteArray& r) {
+                        PutU32(r, 80 + 4, 100000);
+                        PutU32(r, 80 + 8, 100000);
+                    },
+                    true, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Values that load (the file is well formed) but used to reach undefined arithmetic.

@@ -117,6 +117,17 @@ TEST(TextMeasure, AdvancesOfOneUnitAndOfARun) {
     EXPECT_EQ(advances[2], 0);
 }
 
+TEST(TextMeasure, ARunMixingFacesMeasuresEachCharacterInItsOwnFace) {
+    // Liberation Sans lacks the kana and the kanji: they come from IPA PGothic, half and full
+    // width, between letters of the face itself.
+    auto dc = CreateInformationDC(DeviceCaps{});
+    WithFont font(*dc, Face(u"Liberation Sans", -100));
+    EXPECT_EQ(dc->Advances(u"\uFF71A\u6F22B"), (std::vector<int32_t>{50, 67, 100, 67}));
+    SIZE size;
+    GetTextExtentPoint32W(dc.get(), u"\u6F22A\uFF71", 3, &size);
+    EXPECT_EQ(size.cx, 100 + 67 + 50);
+}
+
 TEST(TextMeasure, KerningPairsOfLiberationSans) {
     auto dc = CreateInformationDC(DeviceCaps{});
     WithFont font(*dc, Face(u"Liberation Sans", -100));

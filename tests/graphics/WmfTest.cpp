@@ -63,7 +63,8 @@ QByteArray Drawing() {
         .Record(0x01F0, {1})
         .Record(0x0213, {90, 190})  // LineTo(190, 90) from (0, 0)
         // Arial, height -20: object 1 again
-        .Record(0x02FB, {static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0, 0, 0x7241, 0x6169, 0x006C})
+        .Record(0x02FB,
+                {static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0, 0, 0, 0x7241, 0x6169, 0x006C})
         .Record(0x012D, {1})
         .Record(0x0521, {2, 0x6948, 70, 130});  // TextOut(130, 70, "Hi")
     return b.Bytes(200, 100, 96);
@@ -115,9 +116,6 @@ void PutU16(QByteArray& b, qsizetype at, uint16_t v) {
 INSTANTIATE_TEST_SUITE_P(
     Wmf, BadWmfFile,
     ::testing::Values(BadWmf{"Empty", [](QByteArray& b) { b.clear(); }},
-                      BadWmf{"Truncated", [](QByteArray& b) { b.truncate(b.size() - 10); }},
-                      BadWmf{"RecordSizeLies",
-                             [](QByteArray& b) { PutU16(b, 22 + 18 + 2, 0x7FFF); }},
                       BadWmf{"NoUnitsPerInch", [](QByteArray& b) { PutU16(b, 14, 0); }},
                       BadWmf{"HugeBounds",
                              [](QByteArray& b) {
@@ -126,6 +124,75 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                       BadWmf{"BadHeader", [](QByteArray& b) { PutU16(b, 24, 7); }}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A header that claims more than the file holds (one widely used program counts the placeable
+// header in it) or a record that runs past the end: the file loads up to there.
+TEST(Wmf, CutFilesLoadWhatTheyHold) {
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> edit;
+        bool rectangle, text;
+    } cases[] = {
+        {"HeaderCountsThePlaceableHeader",
+         [](QByteArray& b) { PutU16(b, 22 + 6, static_cast<uint16_t>((b.size() - 22) / 2 + 11)); },
+         true, true},
+        {"LastRecordCut", [](QByteArray& b) { b.truncate(b.size() - 10); }, true, false},
+        {"FirstRecordSizeLies", [](QByteArray& b) { PutU16(b, 22 + 18 + 2, 0x7FFF); }, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = Drawing();
+        c.edit(bytes);
+        TMetafile metafile;
+        metafile.LoadFromBytes(bytes);
+        const QImage image = test::Played(metafile);
+        EXPECT_EQ(test::CountPixels(image, image.rect(), test::Exactly(qRgb(255, 0, 0))) > 0,
+                  c.rectangle);
+        // "Hi" below the line to (190, 90).
+        EXPECT_EQ(test::CountPixels(image, QRect(130, 76, 20, 12), test::IsInk) > 0, c.text);
+    }
+}
+
+// Text is in the code page of its font's character set; advances come per byte and add up per
+// character.
+TEST(Wmf, ShiftJisTextWithByteAdvances) {
+    WmfBuilder b;
+    // IPAGothic, height -20, SHIFTJIS_CHARSET.
+    b.Record(0x02FB, {static_cast<uint16_t>(-20), 0, 0, 0, 400, 0, 0x8000, 0, 0, 0x5049, 0x4741,
+                      0x746F, 0x6968, 0x0063})
+        .Record(0x012D, {0})
+        // ExtTextOut(10, 40, "日本", advances 10, 12, 9, 11 per byte).
+        .Record(0x0A32, {40, 10, 4, 0, 0xFA93, 0x7B96, 10, 12, 9, 11});
+    TMetafile metafile;
+    metafile.LoadFromBytes(b.Bytes(100, 60, 96));
+    const MetafileData& data = *metafile.Data();
+    EXPECT_EQ(std::u16string(data.text.begin(), data.text.end()), u"日本");
+    EXPECT_EQ(std::vector<int32_t>(data.advances.begin(), data.advances.end()),
+              (std::vector<int32_t>{22, 20}));
+    EXPECT_FALSE(test::BoundingBox(test::Played(metafile)).isEmpty());
+}
+
+// A region object (header, then scans of left-right pairs) selected as the clip.
+TEST(Wmf, SelectedRegionClips) {
+    WmfBuilder b;
+    b.Record(0x02FC, {0, 0x00FF, 0, 0})  // red brush: object 0
+        .Record(0x012D, {0})
+        .Record(0x02FA, {5 /* PS_NULL */, 0, 0, 0, 0})  // object 1
+        .Record(0x012D, {1})
+        // Region, object 2: one scan from y 10 to 30 with x 10-20 and 30-40.
+        .Record(0x06FF, {0, 6, 0, 0, 0, 1, 0, 10, 10, 40, 30, 4, 10, 30, 10, 20, 30, 40, 4})
+        .Record(0x012C, {2})
+        .Record(0x041B, {50, 50, 0, 0});  // Rectangle(0, 0, 50, 50)
+    TMetafile metafile;
+    metafile.LoadFromBytes(b.Bytes(50, 50, 96));
+    const QImage image = test::Played(metafile);
+    const auto red = test::Exactly(qRgb(255, 0, 0));
+    EXPECT_EQ(test::CountPixels(image, QRect(12, 12, 6, 16), red), 6 * 16);
+    EXPECT_EQ(test::CountPixels(image, QRect(32, 12, 6, 16), red), 6 * 16);
+    EXPECT_EQ(test::CountPixels(image, QRect(22, 12, 6, 16), red), 0);  // between the pairs
+    EXPECT_EQ(test::CountPixels(image, QRect(12, 35, 6, 10), red), 0);  // below the scan
+}
 
 TEST(Wmf, UnknownRecordsAreSkippedAndOtherObjectsKeepTheirSlot) {
     WmfBuilder b;

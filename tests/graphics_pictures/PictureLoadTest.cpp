@@ -196,6 +196,13 @@ QByteArray HugeJpeg() {
     return Patched(Patched(jpeg, sof + 5, 0xFFFF, 2, true), sof + 7, 0xFFFF, 2, true);
 }
 
+// A real 64 x 48 JPEG whose header claims width x height.
+QByteArray LyingJpeg(uint16_t width, uint16_t height) {
+    const QByteArray jpeg = EncodeImage(SampleImage(64, 48), "JPEG");
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    return Patched(Patched(jpeg, sof + 5, height, 2, true), sof + 7, width, 2, true);
+}
+
 QByteArray HugeGif() {
     QByteArray gif = EncodeImage(SampleImage(8, 8), "GIF");
     gif = Patched(Patched(gif, 6, 0xFFFF, 2, false), 8, 0xFFFF, 2, false);
@@ -226,7 +233,7 @@ TEST_F(PictureFiles, BadInputRaisesInvalidGraphicAndKeepsThePicture) {
         {"short.jpg", Truncated("JPEG", 0.7)},
         {"header.jpg", Truncated("JPEG", 0.1)},
         {"short.emf", emf.left(emf.size() / 2)},
-        {"short.wmf", wmf.left(wmf.size() - 10)},
+        {"short.wmf", wmf.left(30)},  // cut in its header; a cut record list loads
         {"garbage.bmp", garbage},
         {"garbage.png", garbage},
         {"garbage.gif", garbage},
@@ -246,6 +253,8 @@ TEST_F(PictureFiles, BadInputRaisesInvalidGraphicAndKeepsThePicture) {
         {"huge.png", HugePng()},
         {"huge.jpg", HugeJpeg()},
         {"huge.gif", HugeGif()},
+        {"data-ends-at-marker.jpg", LyingJpeg(64, 96)},
+        {"lying-header.jpg", LyingJpeg(8192, 8192)},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.name);
@@ -256,6 +265,58 @@ TEST_F(PictureFiles, BadInputRaisesInvalidGraphicAndKeepsThePicture) {
                      EInvalidGraphic);
         EXPECT_EQ(picture.Graphic(), before);
         EXPECT_EQ(picture.Width(), 40);
+    }
+}
+
+// A PNG of width x height black RGB pixels, compressed row by row so that no buffer of the
+// whole raw image is needed.
+QByteArray BlackRgbPng(uint32_t width, uint32_t height) {
+    const auto chunk = [](const char* type, const QByteArray& body) {
+        QByteArray typed = QByteArray(type) + body;
+        QByteArray out = Patched(QByteArray(4, 0), 0, static_cast<uint32_t>(body.size()), 4, true);
+        out += typed;
+        const auto crc = static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), typed.size()));
+        return out + Patched(QByteArray(4, 0), 0, crc, 4, true);
+    };
+    QByteArray header(13, 0);
+    header = Patched(Patched(header, 0, width, 4, true), 4, height, 4, true);
+    header[8] = 8;  // bits per sample
+    header[9] = 2;  // RGB
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    std::vector<Bytef> row(1 + std::size_t{width} * 3, 0);
+    QByteArray compressed;
+    std::vector<Bytef> out(1 << 16);
+    for (uint32_t y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        z.next_in = last ? nullptr : row.data();
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(reinterpret_cast<const char*>(out.data()),
+                              static_cast<qsizetype>(out.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) +
+           chunk("IEND", {});
+}
+
+TEST_F(PictureFiles, PicturesUpToOurPixelLimitLoadAndLargerOnesNameIt) {
+    TPicture picture;
+    picture.LoadFromFile(Write(QStringLiteral("limit.png"), BlackRgbPng(8192, 8192)));
+    EXPECT_EQ(picture.Width(), 8192);
+    EXPECT_EQ(picture.Height(), 8192);
+    picture.Assign(nullptr);
+
+    try {
+        picture.LoadFromFile(Write(QStringLiteral("over.png"), BlackRgbPng(8193, 8192)));
+        ADD_FAILURE() << "an 8193 x 8192 picture was loaded";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("64 Mpixel"))) << e.Message().toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "PrintFixture.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Keyboard.h"
 #include "platform/graphics/DC.h"
 #include "platform/printing/Spooler.h"
 
@@ -145,14 +146,14 @@ TEST_F(PrintJob, PrinterCanvasIsMappedBeforeEveryPage) {
     }
 }
 
-TEST_F(PrintJob, AFailingPageEndsTheJobAndPutsEverythingBack) {
+TEST_F(PrintJob, AFailingPageAbortsTheJobAndPutsEverythingBack) {
     // Only a PDF printer ("acrobat" in its name, in any case) has Ctrl held down for its jobs.
     for (const bool acrobat : {false, true}) {
         PrinterDescription printer = SamplePrinters::LaserA4();
         if (acrobat) printer.Name = QStringLiteral("Adobe acrobat Writer");
         UsePrinters({printer});
         std::array<uint8_t, 256> keys{};
-        keys[17] = 0x01;
+        keys[VK_CONTROL] = 0x01;
         SetKeyboardState(keys.data());
 
         TqvPrev prev(nullptr);
@@ -162,7 +163,7 @@ TEST_F(PrintJob, AFailingPageEndsTheJobAndPutsEverythingBack) {
         uint8_t ctrlDuringJob = 0;
         prev.SetProcName([&] {
             GetKeyboardState(keys.data());
-            ctrlDuringJob = keys[17];
+            ctrlDuringJob = keys[VK_CONTROL];
             if (fail && prev.PageNumber() == 2) throw EInvalidGraphic(QStringLiteral("no picture"));
         });
         EXPECT_THROW(prev.Print(), EInvalidGraphic);
@@ -170,19 +171,20 @@ TEST_F(PrintJob, AFailingPageEndsTheJobAndPutsEverythingBack) {
         EXPECT_EQ(ctrlDuringJob, acrobat ? 0x81 : 0x01);
         EXPECT_FALSE(prev.Printing());
         EXPECT_FALSE(Printer().Printing());
-        EXPECT_FALSE(Printer().Aborted());
-        EXPECT_EQ(Printer().LastJobPageCount(), 2);  // ended with the page that failed
+        EXPECT_TRUE(Printer().Aborted());
+        EXPECT_EQ(Printer().LastJobPageCount(), 2);        // ended with the page that failed
+        EXPECT_FALSE(PrintingSystem::LastDescribedJob());  // nothing of it was printed
         EXPECT_EQ(GetMapMode(Printer().Handle()), MM_TEXT);
         EXPECT_EQ(app_->ScreenCursor(), crIBeam);
         GetKeyboardState(keys.data());
-        EXPECT_EQ(keys[17], 0x01);  // no Ctrl left held down by the failed job
+        EXPECT_EQ(keys[VK_CONTROL], 0x01);  // no Ctrl left held down by the failed job
 
         // Nothing is left half-open for the next job.
         fail = false;
         prev.Print();
         EXPECT_EQ(Printer().LastJobPageCount(), 3);
         GetKeyboardState(keys.data());
-        EXPECT_EQ(keys[17], 0x01);
+        EXPECT_EQ(keys[VK_CONTROL], 0x01);
     }
 }
 

@@ -3,10 +3,13 @@
 
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/file.h>
 
 namespace qv::test {
 namespace {
@@ -200,6 +203,49 @@ TEST_F(PersistenceTest, AFileThatCannotBeCreatedRaisesAndLeavesNothing) {
         EXPECT_THROW(printer.SaveToFile(path), EFCreateError);
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(PersistenceTest, AFullDiskKeepsTheOldFileByteForByteAndRaises) {
+    const QString path = File("dot.qvp");
+    TqvSetPrinter printer(nullptr);
+    SetUpDotMatrix(printer);
+    ASSERT_TRUE(printer.SaveToFile(path));
+    const QByteArray good = Contents(path);
+    ASSERT_GT(good.size(), 1000);
+
+    printer.SetPaperNumber(DMPAPER_A4);
+    {
+        FileSizeLimit full(512);
+        EXPECT_THROW(printer.SaveToFile(path), EWriteError);
+    }
+    EXPECT_EQ(Contents(path), good);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dot.qvp"});
+}
+
+TEST_F(PersistenceTest, ASaveRemovesWhatInterruptedSavesOfTheSameFileLeft) {
+    const auto touch = [&](const char* name) {
+        QFile file(File(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    };
+    touch("dot.qvp.qvtmp-killed1");
+    touch("dot.qvp.qvtmp-killed2");
+    touch("other.qvp.qvtmp-killed");  // another file's
+    touch("dot.qvp.qvtmp-running");   // a save still going on holds its file locked
+    QFile running(File("dot.qvp.qvtmp-running"));
+    ASSERT_TRUE(running.open(QIODevice::ReadOnly));
+    ASSERT_EQ(flock(running.handle(), LOCK_EX), 0);
+
+    TqvSetPrinter printer(nullptr);
+    SetUpDotMatrix(printer);
+    ASSERT_TRUE(printer.SaveToFile(File("dot.qvp")));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, (QStringList{"dot.qvp", "dot.qvp.qvtmp-running", "other.qvp.qvtmp-killed"}));
 }
 
 TEST_F(PersistenceTest, ATruncatedFileKeepsWhatWasReadAndIsNotLoaded) {

@@ -29,6 +29,28 @@ TEST_F(SetPrinterTest, PrinterNameResolvesAgainstInstalledPrinters) {
     }
 }
 
+TEST_F(SetPrinterTest, ExactNameWinsOverAPrinterWhoseNameItContains) {
+    PrinterDescription ricoh;
+    ricoh.Name = QStringLiteral("Ricoh");
+    ricoh.Papers = {StandardPaper(DMPAPER_A4)};
+    PrinterDescription ricohPdf = ricoh;
+    ricohPdf.Name = QStringLiteral("Ricoh_PDF");
+    PrintingSystem::UseDescribedPrinters({ricoh, ricohPdf});
+    const NameCase cases[] = {
+        {"Ricoh_PDF", "Ricoh_PDF", 1},
+        {"ricoh_pdf", "Ricoh_PDF", 1},  // ASCII case ignored
+        {"Ricoh", "Ricoh", 0},
+        {"\\\\SRV\\Ricoh_PDF", "Ricoh", 0},  // no exact name: the first that it contains
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.Given);
+        TqvSetPrinter printer(nullptr);
+        printer.SetPrinterName(QString::fromUtf8(c.Given));
+        EXPECT_EQ(printer.PrinterName(), c.Expected);
+        EXPECT_EQ(printer.PrinterNumber(), c.Number);
+    }
+}
+
 TEST_F(SetPrinterTest, SearchesSkipHiddenPrintersButKeepTheirPositions) {
     ProbeSetPrinter printer(nullptr);
     EXPECT_EQ(printer.PrintersCount(), 4);

@@ -6,6 +6,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DC.h"
 #include "platform/printing/DevMode.h"
+#include "platform/printing/DriverOptions.h"
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
@@ -45,8 +46,16 @@ class Cups : public ::testing::Test {
 };
 
 TEST_F(Cups, EveryQueueInStableOrderWithTheServerDefault) {
-    EXPECT_EQ(Printer().Printers(),
-              (QStringList{"QV_ColorLaser", "QV_DotMatrix", PrintingSystem::PdfPrinterName()}));
+    // Queues sorted by name (the ones made from installed Debian PPDs among them), then the
+    // PDF printer.
+    const QStringList printers = Printer().Printers();
+    ASSERT_GE(printers.size(), 4);
+    EXPECT_EQ(printers.mid(0, 2), (QStringList{"QV_ColorLaser", "QV_DotMatrix"}));
+    EXPECT_TRUE(printers.contains(QStringLiteral("QV_Raw")));
+    EXPECT_EQ(printers.back(), PrintingSystem::PdfPrinterName());
+    for (qsizetype i = 2; i + 1 < printers.size(); ++i) {
+        EXPECT_LT(printers.at(i - 1).compare(printers.at(i), Qt::CaseInsensitive), 0);
+    }
     EXPECT_EQ(Printer().PrinterIndex(), 0);
     std::array<char16_t, 512> driver{};
     HGLOBAL h = 0;
@@ -100,7 +109,7 @@ TEST_F(Cups, MetricsFromTheQueuesMediaAndResolution) {
         std::array<int, 8> caps;
     };
     const std::array<Case, 2> cases{{
-        {u"QV_ColorLaser", {600, 600, 4958, 7015, 99, 99, 4760, 6817}},
+        {u"QV_ColorLaser", {600, 600, 4958, 7015, 100, 100, 4758, 6815}},  // 12 pt margins
         {u"QV_DotMatrix", {360, 180, 2974, 2104, 45, 22, 2884, 2060}},
     }};
     const std::array<int, 8> indices{LOGPIXELSX,     LOGPIXELSY,      PHYSICALWIDTH,
@@ -143,6 +152,42 @@ TEST_F(Cups, PrivatePartKeepsOnlyOptionsTheQueueSupports) {
     EXPECT_EQ(text(), "Toner=False\n");
 }
 
+TEST_F(Cups, DriverOptionsFromThePpdWithInstalledOptionsReadOnly) {
+    const QString laser = QString::fromStdU16String(kLaser);
+    std::vector<uint8_t> block(
+        static_cast<std::size_t>(DocumentPropertiesW(0, 0, kLaser.c_str(), nullptr, nullptr, 0)));
+    auto* dm = reinterpret_cast<DEVMODEW*>(block.data());
+    ASSERT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), dm, nullptr, DM_OUT_BUFFER), IDOK);
+    auto find = [&](const QString& keyword) -> std::optional<DriverOption> {
+        for (const DriverOption& o : DriverOptions(laser, block.data(), block.size())) {
+            if (o.Keyword == keyword) return o;
+        }
+        return std::nullopt;
+    };
+    const std::optional<DriverOption> toner = find(QStringLiteral("Toner"));
+    ASSERT_TRUE(toner);
+    EXPECT_EQ(toner->Text, QStringLiteral("Toner Saving"));
+    EXPECT_EQ(toner->Field, 0u);
+    EXPECT_EQ(toner->Current, QStringLiteral("False"));
+    EXPECT_EQ(toner->Choices, (std::vector<DriverChoice>{{"True", "On"}, {"False", "Off"}}));
+    const std::optional<DriverOption> tray = find(QStringLiteral("OptionLowerTray"));
+    ASSERT_TRUE(tray);
+    EXPECT_TRUE(tray->ReadOnly);
+    EXPECT_EQ(tray->Group, QStringLiteral("Installed Options"));
+    EXPECT_EQ(tray->Current, QStringLiteral("True"));
+    ASSERT_TRUE(find(QStringLiteral("DefaultSource")));
+
+    EXPECT_TRUE(SetDriverOption(laser, block.data(), block.size(), QStringLiteral("Toner"),
+                                QStringLiteral("True")));
+    EXPECT_EQ(find(QStringLiteral("Toner"))->Current, QStringLiteral("True"));
+    const std::vector<uint8_t> before = block;
+    EXPECT_FALSE(SetDriverOption(laser, block.data(), block.size(), QStringLiteral("Toner"),
+                                 QStringLiteral("Maybe")));
+    EXPECT_FALSE(SetDriverOption(laser, block.data(), block.size(),
+                                 QStringLiteral("OptionLowerTray"), QStringLiteral("False")));
+    EXPECT_EQ(block, before);
+}
+
 TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
     Printer().SetPrinter(kLaser.c_str(), nullptr, nullptr, 0);
     std::array<char16_t, 512> device{};
@@ -171,7 +216,11 @@ TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
     const std::map<std::string, std::string> job = test::CupsJobAttributes(title);
     ASSERT_FALSE(job.empty()) << "job not found";
     EXPECT_EQ(job.at("media"), "iso_a3_297x420mm");
-    EXPECT_EQ(job.at("media-source"), "tray-2");
+    // A PPD queue takes tray, paper and duplex from its own options.
+    EXPECT_EQ(job.at("InputSlot"), "Tray2");
+    EXPECT_EQ(job.at("PageSize"), "A3");
+    EXPECT_EQ(job.at("Duplex"), "DuplexNoTumble");
+    EXPECT_EQ(job.at("ColorModel"), "Gray");
     EXPECT_EQ(job.at("sides"), "two-sided-long-edge");
     EXPECT_EQ(job.at("copies"), "2");
     EXPECT_EQ(job.at("multiple-document-handling"), "separate-documents-collated-copies");

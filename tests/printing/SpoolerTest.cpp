@@ -445,19 +445,5 @@ TEST_F(Forms, RefusedWithoutRightsListOrValidForm) {
     ClosePrinter(laser);
 }
 
-TEST(PrintingKeyboard, StateRoundTripsAllBytes) {
-    std::array<uint8_t, 256> keys{};
-    keys[VK_CONTROL] = 0x80;
-    keys[255] = 1;
-    ASSERT_TRUE(SetKeyboardState(keys.data()));
-    std::array<uint8_t, 256> back{};
-    ASSERT_TRUE(GetKeyboardState(back.data()));
-    EXPECT_EQ(back, keys);
-    EXPECT_FALSE(GetKeyboardState(nullptr));
-    EXPECT_FALSE(SetKeyboardState(nullptr));
-    keys.fill(0);
-    SetKeyboardState(keys.data());
-}
-
 }  // namespace
 }  // namespace qv

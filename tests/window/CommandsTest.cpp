@@ -68,6 +68,13 @@ class Commands : public WindowTest {
         SetStandardDialogDriver(previous_);
         WindowTest::TearDown();
     }
+    // A recorded three-page document on page 2; printed pages are noted.
+    TqvPrevForm& ShowPageTwoOfThree(WindowPrev& prev, std::vector<int32_t>& printed) {
+        RecordSample(prev, 3);
+        prev.SetPageNumber(2);
+        prev.SetOnPrint([&printed](TComponent*, int32_t page) { printed.push_back(page); });
+        return ShowWindow(prev);
+    }
     Answers answers_;
 
   private:
@@ -76,11 +83,8 @@ class Commands : public WindowTest {
 
 TEST_F(Commands, PrintAsksForTheRangeAndShowsThePageAgain) {
     WindowPrev prev(nullptr);
-    RecordSample(prev, 3);
-    prev.SetPageNumber(2);
-    TqvPrevForm& form = ShowWindow(prev);
     std::vector<int32_t> printed;
-    prev.SetOnPrint([&](TComponent*, int32_t page) { printed.push_back(page); });
+    TqvPrevForm& form = ShowPageTwoOfThree(prev, printed);
     const QString settings = prev.SavePrinterSettings();
 
     const struct {
@@ -236,7 +240,9 @@ TEST_F(Commands, HardCopyPrintsTheScreenAndRestores) {
     prev.SetOnAfterView([&](TComponent*, int32_t) { ++views; });
 
     // On a PDF printer nothing is printed, and the settings and page come back all the same.
-    answers_.choose = [] { Printer().SetPrinterIndex(Printer().Printers().indexOf(u"Acrobat Distiller")); };
+    answers_.choose = [] {
+        Printer().SetPrinterIndex(Printer().Printers().indexOf(u"Acrobat Distiller"));
+    };
     form.N3->Click();
     Pump();
     EXPECT_EQ(answers_.seen.size(), 1u);
@@ -256,11 +262,8 @@ TEST_F(Commands, HardCopyPrintsTheScreenAndRestores) {
 TEST_F(Commands, TheRealPrintDialogOpensOnTheShownPage) {
     InstallStandardDialogs();
     WindowPrev prev(nullptr);
-    RecordSample(prev, 3);
-    prev.SetPageNumber(2);
-    TqvPrevForm& form = ShowWindow(prev);
     std::vector<int32_t> printed;
-    prev.SetOnPrint([&](TComponent*, int32_t page) { printed.push_back(page); });
+    TqvPrevForm& form = ShowPageTwoOfThree(prev, printed);
     WhenModal([](QDialog& dialog) {
         auto* from = Child<QSpinBox>(dialog, "fromPageSpin");
         auto* to = Child<QSpinBox>(dialog, "toPageSpin");

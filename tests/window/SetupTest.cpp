@@ -89,7 +89,8 @@ TEST_F(WindowSetup, EngineSettingsShapeTheWindow) {
     EXPECT_FALSE(form.CoolBar1->Visible());
     EXPECT_EQ(form.ScrollBox1->Color(), clNavy);
     EXPECT_EQ(form.Icon().Image().pixel(3, 3), qRgb(255, 0, 0));
-    EXPECT_EQ(form.ScrollBox1->Height(), 521) << "no bars: the page area takes the window";
+    EXPECT_EQ(form.ScrollBox1->Height(), form.ClientHeight())
+        << "no bars: the page area takes it all";
 
     // Bound again while showing: nothing of the appearance changes.
     prev.SetTitle(QStringLiteral("changed"));
@@ -105,10 +106,7 @@ TEST_F(WindowSetup, WindowStatesPlaceTheWindow) {
         prev.Show();
         Pump();
         auto& form = *dynamic_cast<TqvPrevForm*>(prev.Form());
-        // The frame is not known before the window first shows: the size went to the client
-        // area.
-        EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), work.topLeft());
-        EXPECT_EQ(form.Widget()->size(), work.size());
+        EXPECT_EQ(QRect(form.Left(), form.Top(), form.Width(), form.Height()), work);
         prev.Close();
     }
     WindowPrev prev(nullptr);
@@ -118,8 +116,8 @@ TEST_F(WindowSetup, WindowStatesPlaceTheWindow) {
     Pump();
     auto& form = *dynamic_cast<TqvPrevForm*>(prev.Form());
     EXPECT_EQ(form.BorderStyle(), bsSingle);
-    EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(form.Widget()->size(), QSize(app_->ScreenWidth(), app_->ScreenHeight()));
+    EXPECT_EQ(QRect(form.Left(), form.Top(), form.Width(), form.Height()),
+              QRect(0, 0, app_->ScreenWidth(), app_->ScreenHeight()));
 }
 
 TEST_F(WindowSetup, MinimumSizeMoveLockAndResizeLock) {

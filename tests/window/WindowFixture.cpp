@@ -59,11 +59,21 @@ void WindowTest::Pump() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+QSize WindowTest::FrameSize() {
+    static const QSize frame = [] {
+        TForm probe(nullptr);
+        probe.Show();
+        Pump();
+        return QSize(probe.Width() - probe.ClientWidth(), probe.Height() - probe.ClientHeight());
+    }();
+    return frame;
+}
+
 TqvPrevForm& WindowTest::ShowWindow(WindowPrev& prev) {
     prev.SetFormLeft(10);
     prev.SetFormTop(10);
-    prev.SetFormWidth(878);
-    prev.SetFormHeight(521);
+    prev.SetFormWidth(878 + FrameSize().width());
+    prev.SetFormHeight(521 + FrameSize().height());
     prev.Show();
     Pump();
     auto* form = dynamic_cast<TqvPrevForm*>(prev.Form());

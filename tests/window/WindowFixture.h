@@ -57,6 +57,8 @@ class WindowTest : public ::testing::Test {
     TqvPrevForm& ShowWindow(WindowPrev& prev);
     // Lets queued events and paints run.
     static void Pump();
+    // What the window system's frame adds to a window's client area.
+    static QSize FrameSize();
 
     TGuiApplication* app_ = nullptr;
     std::vector<Box> boxes_;

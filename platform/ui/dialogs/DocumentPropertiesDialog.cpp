@@ -1,6 +1,8 @@
 // The driver's document-properties dialog, built from the printer's driver options.
 #include "platform/ui/dialogs/DocumentPropertiesDialog.h"
 
+#include "platform/printing/DevMode.h"
+#include "platform/printing/PrintingSystem.h"
 #include "platform/ui/dialogs/DialogDriver.h"
 
 #include <QComboBox>
@@ -11,11 +13,14 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace qv::dialogs {
 
 namespace {
 
-QWidget* Editor(const DriverOption& option, const QString& value, QWidget* parent) {
+QWidget* Editor(const DriverOption& option, QWidget* parent) {
+    const QString& value = option.Current;
     if (option.Kind == DriverOptionKind::Number) {
         auto* spin = new QSpinBox(parent);
         spin->setRange(option.Minimum, option.Maximum);
@@ -37,42 +42,53 @@ QString ValueOf(const QWidget* editor) {
     return combo != nullptr ? combo->currentData().toString() : QString();
 }
 
+// The PDF printer's driver knows nothing but the sheet.
+bool Shown(const QString& printer, const DriverOption& option) {
+    return printer != PrintingSystem::PdfPrinterName() || option.Field == DM_PAPERSIZE ||
+           option.Field == DM_ORIENTATION;
+}
+
 }  // namespace
 
 DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* Parent, const QString& Printer,
                                                    std::span<const uint8_t> Block)
-    : QDialog(Parent), block_(Block.begin(), Block.end()) {
+    : QDialog(Parent), printer_(Printer), block_(Block.begin(), Block.end()) {
     setObjectName(QStringLiteral("DocumentPropertiesDialog"));
     setWindowTitle(QStringLiteral("%1 のプロパティ").arg(Printer));
     setModal(true);
     auto* content = new QWidget;
     auto* groups = new QVBoxLayout(content);
-    for (const DriverOptionGroup& group : DriverOptions(Printer)) {
-        auto* box = new QGroupBox(group.Text, content);
-        box->setObjectName(group.Keyword);
-        auto* form = new QFormLayout(box);
-        for (const DriverOption& option : group.Options) {
-            QWidget* editor = Editor(option, DriverOptionValue(option, block_), box);
-            form->addRow(option.Text, editor);
-            editors_.emplace_back(option, editor);
+    std::map<QString, QFormLayout*> forms;  // by group, boxes in the order groups first appear
+    for (const DriverOption& option : DriverOptions(Printer, block_.data(), block_.size())) {
+        if (!Shown(Printer, option)) continue;
+        QFormLayout*& form = forms[option.Group];
+        if (form == nullptr) {
+            auto* box = new QGroupBox(option.Group, content);
+            box->setObjectName(option.Group);
+            form = new QFormLayout(box);
+            groups->addWidget(box);
         }
-        groups->addWidget(box);
+        QWidget* editor = Editor(option, form->parentWidget());
+        editor->setEnabled(!option.ReadOnly);
+        form->addRow(option.Text, editor);
+        editors_.emplace_back(option, editor);
     }
     groups->addStretch();
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
-    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(*this));
 }
 
 std::vector<uint8_t> DocumentPropertiesDialog::EditedBlock() const {
     std::vector<uint8_t> result = block_;
     for (const auto& [option, editor] : editors_) {
         const QString value = ValueOf(editor);
-        if (value != DriverOptionValue(option, block_)) SetDriverOptionValue(option, result, value);
+        if (!option.ReadOnly && value != option.Current) {
+            SetDriverOption(printer_, result.data(), result.size(), option.Keyword, value);
+        }
     }
     return result;
 }

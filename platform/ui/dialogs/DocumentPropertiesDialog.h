@@ -21,10 +21,12 @@ class DocumentPropertiesDialog : public QDialog {
     DocumentPropertiesDialog(QWidget* Parent, const QString& Printer,
                              std::span<const uint8_t> Block);
 
-    // The block with the user's choices; options left alone keep their bytes.
+    // The block with the user's choices, each validated by the driver; options left alone
+    // keep their bytes.
     std::vector<uint8_t> EditedBlock() const;
 
   private:
+    QString printer_;
     std::vector<uint8_t> block_;
     // Each option with the widget that edits it (a QComboBox or a QSpinBox named after the
     // option's keyword).

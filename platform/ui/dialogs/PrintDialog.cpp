@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs/PrintDialog.h"
 
 #include "platform/printing/DevMode.h"
+#include "platform/printing/DriverOptions.h"
 #include "platform/printing/Spooler.h"
 #include "platform/ui/dialogs/DialogDriver.h"
 #include "platform/ui/dialogs/PrinterPicker.h"
@@ -135,11 +136,8 @@ void PrintDialog::Apply(TPrintDialog& Settings) {
     Settings.SetCopies(copies_->value());
     WorkingBlock& block = picker_->Block();
     if (copies_->isEnabled()) {
-        DEVMODEW dm;
-        std::memcpy(&dm, block.Bytes().data(), sizeof dm);
-        dm.dmCopies = static_cast<int16_t>(copies_->value());
-        std::memcpy(block.Bytes().data(), &dm, sizeof dm);
-        block.Validate();
+        SetDriverOption(block.Printer().Name, block.Bytes().data(), block.Bytes().size(),
+                        QStringLiteral("Copies"), QString::number(copies_->value()));
     }
     block.Select();
 }

@@ -19,12 +19,20 @@ namespace {
 
 // Fills a combo box with an option's choices and selects the block's value; empty and
 // disabled when the printer has no such option.
-void Fill(QComboBox* combo, const DriverOption* option, std::span<const uint8_t> block) {
+void Fill(QComboBox* combo, const DriverOption* option) {
     combo->clear();
     combo->setEnabled(option != nullptr && !option->Choices.empty());
     if (option == nullptr) return;
     for (const DriverChoice& c : option->Choices) combo->addItem(c.Text, c.Keyword);
-    combo->setCurrentIndex(combo->findData(DriverOptionValue(*option, block)));
+    combo->setCurrentIndex(combo->findData(option->Current));
+}
+
+// The option that edits Field; null when the printer has none.
+const DriverOption* FieldOption(const std::vector<DriverOption>& options, uint32_t field) {
+    for (const DriverOption& o : options) {
+        if (o.Field == field && !o.ReadOnly) return &o;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -83,13 +91,12 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* Parent, TPrinterSetupDialog& Com
 void PrinterSetupDialog::Refill() {
     const WorkingBlock& block = picker_->Block();
     filling_ = true;
-    fields_ = FieldOptions(block.Printer().Name);
-    Fill(paper_, FindFieldOption(fields_, DM_PAPERSIZE), block.Bytes());
-    Fill(source_, FindFieldOption(fields_, DM_DEFAULTSOURCE), block.Bytes());
-    const DriverOption* orientation = FindFieldOption(fields_, DM_ORIENTATION);
+    options_ = DriverOptions(block.Printer().Name, block.Bytes().data(), block.Bytes().size());
+    Fill(paper_, FieldOption(options_, DM_PAPERSIZE));
+    Fill(source_, FieldOption(options_, DM_DEFAULTSOURCE));
+    const DriverOption* orientation = FieldOption(options_, DM_ORIENTATION);
     const bool landscape =
-        orientation != nullptr &&
-        DriverOptionValue(*orientation, block.Bytes()) == QString::number(DMORIENT_LANDSCAPE);
+        orientation != nullptr && orientation->Current == QString::number(DMORIENT_LANDSCAPE);
     portrait_->setEnabled(orientation != nullptr);
     landscape_->setEnabled(orientation != nullptr);
     (landscape ? landscape_ : portrait_)->setChecked(true);
@@ -98,8 +105,10 @@ void PrinterSetupDialog::Refill() {
 
 void PrinterSetupDialog::Edit(uint32_t Field, const QString& Value) {
     if (filling_) return;
-    if (const DriverOption* option = FindFieldOption(fields_, Field)) {
-        SetDriverOptionValue(*option, picker_->Block().Bytes(), Value);
+    WorkingBlock& block = picker_->Block();
+    if (const DriverOption* option = FieldOption(options_, Field)) {
+        SetDriverOption(block.Printer().Name, block.Bytes().data(), block.Bytes().size(),
+                        option->Keyword, Value);
     }
 }
 
@@ -108,10 +117,6 @@ void PrinterSetupDialog::showEvent(QShowEvent* Event) {
     component_.DoShow();
 }
 
-void PrinterSetupDialog::Apply() {
-    WorkingBlock& block = picker_->Block();
-    block.Validate();
-    block.Select();
-}
+void PrinterSetupDialog::Apply() { picker_->Block().Select(); }
 
 }  // namespace qv::dialogs

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QComboBox;
 class QRadioButton;
 
@@ -19,7 +21,8 @@ class PrinterSetupDialog : public QDialog {
     // Component: raised on show (its OnShow) with itself as Sender.
     PrinterSetupDialog(QWidget* Parent, TPrinterSetupDialog& Component);
 
-    // After OK: the chosen printer with its edited block goes to the printer object.
+    // After OK: the chosen printer with its edited block (each edit validated by the driver)
+    // goes to the printer object.
     void Apply();
 
   protected:
@@ -36,7 +39,7 @@ class PrinterSetupDialog : public QDialog {
     QComboBox* source_;
     QRadioButton* portrait_;
     QRadioButton* landscape_;
-    DriverOptionGroup fields_;
+    std::vector<DriverOption> options_;  // of the block being edited
     bool filling_ = false;
 };
 

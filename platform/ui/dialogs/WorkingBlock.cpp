@@ -68,12 +68,6 @@ WorkingBlock WorkingBlock::Defaults(const PrinterEntry& Printer) {
     return w;
 }
 
-void WorkingBlock::Validate() {
-    if (DEVMODEW* dm = DevMode(bytes_)) {
-        DocumentPropertiesW(0, 0, Wide(printer_.Name), dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER);
-    }
-}
-
 bool WorkingBlock::EditInDriverDialog(HWND Owner) {
     DEVMODEW* dm = DevMode(bytes_);
     if (dm == nullptr) return false;

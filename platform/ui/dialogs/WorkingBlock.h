@@ -34,8 +34,6 @@ class WorkingBlock {
     std::span<const uint8_t> Bytes() const { return bytes_; }
     bool Empty() const { return bytes_.empty(); }
 
-    // The driver merges and validates the block.
-    void Validate();
     // The driver's document-properties dialog on the block; true on OK.
     bool EditInDriverDialog(HWND Owner);
     // Selects the printer in the printer object with this block.

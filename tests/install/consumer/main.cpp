@@ -1,17 +1,91 @@
-// Records one page through the installed engine and says how many pages it holds.
+// An application of the installed toolkit, written from its public headers alone: it creates no
+// Qt application object, records three pages, prints them to the built-in PDF printer and
+// uses every Qt helper. Exit code 0 when every step gave what it should.
 #include "engine/qvPrev.h"
+#include "engine/qvPrevQt.h"
+#include "platform/printing/PrintingSystem.h"
+#include "printer/qvSetPrinter.h"
 
-#include <QGuiApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const char* what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
+    if (!ok) ++failures;
+}
+
+bool HasInk(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    return false;
+}
+
+}  // namespace
+
+int main() {
+    QTemporaryDir work;
+    qv::TqvSetPrinter settings(nullptr);
+    settings.SetPrinterName(qv::PrintingSystem::PdfPrinterName());
     qv::TqvPrev prev(nullptr);
+    prev.SetqvSetPrinter(&settings);
+
     prev.BeginDoc();
-    prev.TextOut(100, 100, QStringLiteral("日本語"));
-    prev.NewPage();
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) prev.NewPage();
+        prev.TextOut(200, 200, QStringLiteral("第%1頁 Page %1").arg(page));
+        prev.Rectangle(100, 1000, 100, 400);
+    }
     prev.EndDoc();
-    std::printf("pages %d\n", prev.PageCount());
-    return prev.PageCount() == 2 ? 0 : 1;
+    Check(prev.PageCount() == 3, "three pages recorded");
+
+    const QString printed = work.filePath(QStringLiteral("printed.pdf"));
+    qv::PrintingSystem::SetPdfOutputPath(printed);
+    prev.Print();
+    Check(QFile::exists(printed), "printed to the PDF printer");
+
+    const QImage at100 = qv::RenderPage(prev, 2, 100.0);
+    Check(at100.width() == qRound(prev.ViewWidth() * 100 / 254.0) && HasInk(at100),
+          "page 2 rendered at 100 dpi");
+    const QImage sized = qv::RenderPage(prev, 2, QSize(300, 424));
+    Check(sized.size() == QSize(300, 424) && HasInk(sized), "page 2 rendered at a size");
+    Check(qv::RenderPage(prev, 4, 100.0).isNull(), "no page 4");
+
+    QImage canvas(400, 600, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        Check(qv::PaintPage(prev, 2, painter, QRectF(50, 50, 300, 424)), "page 2 painted");
+    }
+    Check(HasInk(canvas.copy(50, 50, 300, 424)) && !HasInk(canvas.copy(0, 0, 50, 600)),
+          "ink inside the target rectangle only");
+
+    const QString pdf = work.filePath(QStringLiteral("export.pdf"));
+    qv::ExportPdf(prev, pdf);
+    QFile exported(pdf);
+    const QByteArray bytes = exported.open(QIODevice::ReadOnly) ? exported.readAll() : QByteArray();
+    const auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))
+                           .globalMatch(QString::fromLatin1(bytes));
+    int pageCount = 0;
+    for (auto it = pages; it.hasNext(); it.next()) ++pageCount;
+    Check(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF") && pageCount == 3,
+          "exported a three-page PDF");
+    const QStringList pngs = qv::ExportPng(prev, work.filePath(QStringLiteral("p-%1.png")), 50);
+    Check(pngs.size() == 3 && QImage(pngs.value(2)).width() > 0, "exported three PNG files");
+    const QStringList emfs = qv::ExportEmf(prev, work.filePath(QStringLiteral("p-%1.emf")));
+    QFile emf(emfs.value(0));
+    Check(emfs.size() == 3 && emf.open(QIODevice::ReadOnly) &&
+              emf.read(4) == QByteArray("\x01\0\0\0", 4),
+          "exported three EMF files");
+    return failures == 0 ? 0 : 1;
 }

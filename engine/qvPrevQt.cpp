@@ -1,0 +1,151 @@
+// Pages of an engine as Qt images, painter output and exported files.
+
+#include "engine/qvPrevQt.h"
+
+#include "engine/qvPrev.h"
+#include "platform/core/Exception.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/Surfaces.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+#include <memory>
+
+namespace qv {
+namespace {
+
+// Painter output is placed on whole device pixels, so vectors go through a fine virtual device.
+constexpr double kVectorDpi = 1200;
+constexpr double kPageUnitsPerInch = 254;
+
+// A copy of the page's picture: the engine reuses its working metafile for the next page.
+std::unique_ptr<TMetafile> PagePicture(TCustomqvPrev& Prev, int32_t Page) {
+    if (Page < 1 || Page > Prev.PageCount()) return nullptr;
+    const TMetafile* picture = Prev.GetMetaImage(Page);
+    if (picture == nullptr) return nullptr;
+    auto copy = std::make_unique<TMetafile>();
+    copy->Assign(*picture);
+    return copy;
+}
+
+QImage Render(const TMetafile& picture, const QSize& size, double dpi) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (dpi > 0) {
+        const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+    }
+    auto dc = CreateImageDC(image);
+    TCanvas canvas(dc.get());
+    picture.Draw(canvas, Rect(0, 0, size.width(), size.height()));
+    return image;
+}
+
+int32_t Pixels(int32_t pageUnits, double dpi) {
+    return static_cast<int32_t>(std::lround(pageUnits * dpi / kPageUnitsPerInch));
+}
+
+void Paint(const TMetafile& picture, TCustomqvPrev& Prev, QPainter& painter, const QRectF& target) {
+    DeviceCaps caps;
+    caps.LogPixelsX = caps.LogPixelsY = static_cast<int32_t>(kVectorDpi);
+    caps.HorzRes = caps.PhysicalWidth = Pixels(Prev.ViewWidth(), kVectorDpi);
+    caps.VertRes = caps.PhysicalHeight = Pixels(Prev.ViewHeight(), kVectorDpi);
+    if (caps.HorzRes <= 0 || caps.VertRes <= 0) return;
+    const QTransform device =
+        QTransform::fromScale(target.width() / caps.HorzRes, target.height() / caps.VertRes) *
+        QTransform::fromTranslate(target.left(), target.top()) * painter.worldTransform();
+    painter.save();
+    {
+        auto dc = CreatePainterDC(painter, caps, device);
+        TCanvas canvas(dc.get());
+        picture.Draw(canvas, Rect(0, 0, caps.HorzRes, caps.VertRes));
+    }
+    painter.restore();
+}
+
+QString PageFileName(const QString& pattern, int32_t page) { return pattern.arg(page); }
+
+}  // namespace
+
+QImage RenderPage(TCustomqvPrev& Prev, int32_t Page, double Dpi) {
+    if (!(Dpi > 0)) return {};
+    const QSize size(Pixels(Prev.ViewWidth(), Dpi), Pixels(Prev.ViewHeight(), Dpi));
+    if (size.isEmpty()) return {};
+    const auto picture = PagePicture(Prev, Page);
+    return picture ? Render(*picture, size, Dpi) : QImage();
+}
+
+QImage RenderPage(TCustomqvPrev& Prev, int32_t Page, const QSize& Size) {
+    if (Size.isEmpty()) return {};
+    const auto picture = PagePicture(Prev, Page);
+    return picture ? Render(*picture, Size, 0) : QImage();
+}
+
+bool PaintPage(TCustomqvPrev& Prev, int32_t Page, QPainter& Painter, const QRectF& Target) {
+    const auto picture = PagePicture(Prev, Page);
+    if (!picture) return false;
+    Paint(*picture, Prev, Painter, Target);
+    return true;
+}
+
+void ExportPdf(TCustomqvPrev& Prev, const QString& FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(static_cast<int>(kVectorDpi));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(Prev.ViewWidth() / 10.0, Prev.ViewHeight() / 10.0),
+                                  QPageSize::Millimeter),
+                        QPageLayout::Portrait, QMarginsF()));
+        writer.setCreator(QStringLiteral("qvpreview"));
+        QPainter painter(&writer);
+        for (int32_t page = 1; page <= Prev.PageCount(); ++page) {
+            const auto picture = PagePicture(Prev, page);
+            if (page > 1) writer.newPage();
+            if (picture)
+                Paint(*picture, Prev, painter, QRectF(0, 0, writer.width(), writer.height()));
+        }
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.remove();
+        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, reason));
+    }
+}
+
+QStringList ExportPng(TCustomqvPrev& Prev, const QString& FileNamePattern, double Dpi) {
+    QStringList written;
+    for (int32_t page = 1; page <= Prev.PageCount(); ++page) {
+        const QImage image = RenderPage(Prev, page, Dpi);
+        if (image.isNull()) continue;
+        const QString name = PageFileName(FileNamePattern, page);
+        if (!image.save(name, "PNG"))
+            throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(name));
+        written << name;
+    }
+    return written;
+}
+
+QStringList ExportEmf(TCustomqvPrev& Prev, const QString& FileNamePattern) {
+    QStringList written;
+    for (int32_t page = 1; page <= Prev.PageCount(); ++page) {
+        const auto picture = PagePicture(Prev, page);
+        if (!picture) continue;
+        const QString name = PageFileName(FileNamePattern, page);
+        picture->SaveToFile(name);
+        written << name;
+    }
+    return written;
+}
+
+}  // namespace qv

@@ -1,0 +1,14 @@
+#pragma once
+
+// Eight-bit text of picture files, decoded in the code page of its font's character set.
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+
+namespace qv {
+
+QString DecodeCharset(QByteArrayView bytes, uint8_t charset);
+
+}  // namespace qv

@@ -1,0 +1,242 @@
+// What the device receives from queues made of the PPDs Debian ships: tray, paper, duplex,
+// colour and copies chosen in the component, read back from the data the queue wrote.
+#include "SetPrinterFixture.h"
+
+#include "platform/graphics/Canvas.h"
+#include "tests/printing/CupsJobs.h"
+
+#include <cups/raster.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+namespace qv::test {
+namespace {
+
+QString OutputFile(const QString& queue) {
+    return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() +
+           QStringLiteral("/out/%1.prn").arg(queue);
+}
+
+bool QueueExists(const QString& queue) {
+    TqvSetPrinter probe(nullptr);
+    const TStringList& list = *probe.PrinterList();
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Strings(i) == queue) return true;
+    }
+    return false;
+}
+
+// Prints one page with the component's settings and waits until the queue has finished it.
+std::map<std::string, std::string> PrintOnePage(TqvSetPrinter& printer) {
+    printer.CallSetting();
+    const QString title = QStringLiteral("qv-device-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    Printer().SetTitle(title);
+    Printer().BeginDoc();
+    Printer().Canvas().TextOut(100, 100, QStringLiteral("device"));
+    Printer().EndDoc();
+    return CupsJobAttributes(title);
+}
+
+// "@PJL SET KEY = VALUE" lines.
+std::map<QString, QString> PjlSettings(const QByteArray& data) {
+    std::map<QString, QString> settings;
+    static const QRegularExpression re(QStringLiteral("@PJL SET (\\w+) *= *([^\\r\\n]*)"));
+    for (auto it = re.globalMatch(QString::fromLatin1(data)); it.hasNext();) {
+        const auto m = it.next();
+        settings[m.captured(1)] = m.captured(2).trimmed();
+    }
+    return settings;
+}
+
+// "%%BeginFeature: *Option Choice" lines of PostScript.
+std::map<QString, QString> PostScriptFeatures(const QByteArray& data) {
+    std::map<QString, QString> features;
+    static const QRegularExpression re(
+        QStringLiteral("%%(?:BeginFeature: \\*)?(\\w+):? (\\S+( \\d+ \\d+ \\d+)?)"));
+    for (auto it = re.globalMatch(QString::fromLatin1(data)); it.hasNext();) {
+        const auto m = it.next();
+        features[m.captured(1)] = m.captured(2);
+    }
+    return features;
+}
+
+// The first page header of a raster file.
+std::map<QString, QString> RasterHeader(const QString& file) {
+    std::map<QString, QString> fields;
+    const int fd = ::open(file.toLocal8Bit().constData(), O_RDONLY);
+    if (fd < 0) return fields;
+    cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
+    cups_page_header2_t h{};
+    if (raster != nullptr && cupsRasterReadHeader2(raster, &h) != 0) {
+        fields["PageSize"] = QStringLiteral("%1x%2").arg(h.PageSize[0]).arg(h.PageSize[1]);
+        fields["MediaPosition"] = QString::number(h.MediaPosition);
+        fields["Duplex"] = QString::number(h.Duplex);
+        fields["Tumble"] = QString::number(h.Tumble);
+        fields["cupsColorSpace"] = QString::number(h.cupsColorSpace);
+    }
+    if (raster != nullptr) cupsRasterClose(raster);
+    ::close(fd);
+    return fields;
+}
+
+enum class DeviceData { Pjl, PostScript, Raster, JobAttributes };
+
+struct DeviceCase {
+    friend void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.queue; }
+    const char* queue;
+    DeviceData kind;
+    const char* bin;  // BinName to choose
+    int16_t paper;
+    int16_t duplex;
+    int16_t color;
+    int16_t copies;
+    std::map<QString, QString> expected;  // what the device data must say
+};
+
+class CupsDevice : public ::testing::TestWithParam<DeviceCase> {
+  protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "needs the cupsd fixture";
+        PrintingSystem::Reset();
+    }
+    void TearDown() override { PrintingSystem::Reset(); }
+};
+
+TEST_P(CupsDevice, ChoicesReachTheDevice) {
+    const DeviceCase& c = GetParam();
+    const QString queue = QString::fromLatin1(c.queue);
+    if (!QueueExists(queue)) GTEST_SKIP() << "PPD of " << c.queue << " not installed";
+    QFile::remove(OutputFile(queue));
+
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(queue);
+    ASSERT_EQ(printer.PrinterName(), queue);
+    if (c.bin[0] != '\0') {
+        ASSERT_TRUE(printer.SetBinName(QString::fromUtf8(c.bin)));
+    }
+    if (c.paper != 0) {
+        ASSERT_TRUE(printer.SetPaperNumber(static_cast<uint16_t>(c.paper)));
+    }
+    printer.SetDuplex(c.duplex);
+    printer.SetColor(c.color);
+    printer.SetCopies(c.copies);
+    const std::map<std::string, std::string> job = PrintOnePage(printer);
+    ASSERT_FALSE(job.empty()) << "job not found";
+
+    std::map<QString, QString> got;
+    const QString file = OutputFile(queue);
+    QFile out(file);
+    for (int i = 0; i < 50 && out.size() == 0; ++i) QThread::msleep(100);
+    switch (c.kind) {
+        case DeviceData::Pjl:
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+            got = PjlSettings(out.readAll());
+            break;
+        case DeviceData::PostScript:
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+            got = PostScriptFeatures(out.readAll());
+            break;
+        case DeviceData::Raster:
+            got = RasterHeader(file);
+            break;
+        case DeviceData::JobAttributes:
+            for (const auto& [name, value] : job)
+                got[QString::fromStdString(name)] = QString::fromStdString(value);
+            break;
+    }
+    for (const auto& [key, value] : c.expected) {
+        ASSERT_TRUE(got.count(key) != 0) << c.queue << ": no " << key.toStdString();
+        EXPECT_EQ(got.at(key), value) << c.queue << ": " << key.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DebianPpds, CupsDevice,
+    ::testing::Values(
+        // PDF office printer: PJL tray, duplex binding, grey rendering, fitted paper, copies.
+        DeviceCase{"QV_Ricoh",
+                   DeviceData::Pjl,
+                   "Tray 2",
+                   DMPAPER_A5,
+                   DMDUP_HORIZONTAL,
+                   DMCOLOR_MONOCHROME,
+                   2,
+                   {{"TRAY", "Tray2"},
+                    {"DUPLEX", "ON"},
+                    {"BINDING", "SHORTEDGE"},
+                    {"RENDERMODE", "GRAYSCALE"},
+                    {"FITTOPAGESIZE", "A5"},
+                    {"COPIES", "2"}}},
+        // Its colour is a vendor option ("colormode") that CUPS does not map by itself.
+        DeviceCase{"QV_FujiXerox",
+                   DeviceData::Pjl,
+                   "Tray 2",
+                   DMPAPER_LETTER,
+                   DMDUP_VERTICAL,
+                   DMCOLOR_MONOCHROME,
+                   1,
+                   {{"MEDIASOURCE", "TRAY2"},
+                    {"PAPER", "LETTER"},
+                    {"DUPLEX", "ON"},
+                    {"BINDING", "LONGEDGE"},
+                    {"RENDERMODE", "GRAYSCALE"}}},
+        // The PPD forbids duplex on A5: the paper wins, as CUPS resolves it.
+        DeviceCase{"QV_FujiXerox",
+                   DeviceData::Pjl,
+                   "Manual Feeder",
+                   DMPAPER_A5,
+                   DMDUP_VERTICAL,
+                   DMCOLOR_COLOR,
+                   1,
+                   {{"MEDIASOURCE", "SMH"},
+                    {"PAPER", "A5"},
+                    {"DUPLEX", "OFF"},
+                    {"RENDERMODE", "AUTOCOLOR"}}},
+        // PostScript: the duplexer is an installable option the queue has not got.
+        DeviceCase{
+            "QV_GenericPS",
+            DeviceData::PostScript,
+            "Cassette",
+            DMPAPER_A5,
+            DMDUP_VERTICAL,
+            DMCOLOR_COLOR,
+            1,
+            {{"InputSlot", "Upper"}, {"PageBoundingBox", "0 0 420 595"}, {"Duplex", "None"}}},
+        // PWG raster: the page header carries tray, sheet, duplex and colour space.
+        DeviceCase{"QV_PwgRaster",
+                   DeviceData::Raster,
+                   "Tray 2",
+                   DMPAPER_A5,
+                   DMDUP_VERTICAL,
+                   DMCOLOR_MONOCHROME,
+                   1,
+                   {{"MediaPosition", "21"},
+                    {"PageSize", "420x595"},
+                    {"Duplex", "1"},
+                    {"Tumble", "0"},
+                    {"cupsColorSpace", "18"}}},  // sGray
+        // No driver and no media: the job's IPP attributes are what the device gets.
+        DeviceCase{"QV_Raw",
+                   DeviceData::JobAttributes,
+                   "",
+                   0,
+                   DMDUP_VERTICAL,
+                   DMCOLOR_MONOCHROME,
+                   2,
+                   {{"copies", "2"}}}),
+    [](const ::testing::TestParamInfo<DeviceCase>& param) {
+        return std::string(param.param.queue).substr(3) + "_" + std::to_string(param.index);
+    });
+
+}  // namespace
+}  // namespace qv::test
