@@ -37,6 +37,7 @@ QV_DECLARE_EXCEPTION(EConvertError, Exception);
 QV_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 QV_DECLARE_EXCEPTION(EPrinter, Exception);
 QV_DECLARE_EXCEPTION(EListError, Exception);
+QV_DECLARE_EXCEPTION(EInvalidCast, Exception);
 
 #undef QV_DECLARE_EXCEPTION
 
