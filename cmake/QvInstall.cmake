@@ -54,7 +54,8 @@ set(QV_PUBLIC_HEADERS
   engine/TextUtils.h
   engine/qvPrev.h
   engine/qvPrevQt.h
-  window/qvPrevForm.h)
+  window/qvPrevForm.h
+  formpanel/FormPnl.h)
 foreach(header IN LISTS QV_PUBLIC_HEADERS)
   if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
     message(FATAL_ERROR "public header ${header} does not exist")

@@ -6,6 +6,7 @@
 #include "platform/core/Exception.h"
 #include "tests/engine_draw/DrawFixture.h"
 #include "tests/persist/PersistFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ class SampleTest : public PersistTest {
 };
 
 TEST_F(SampleTest, StoredEnginesCarryTheirWindowsSettings) {
-    PrintingSystem::UseDescribedPrinters({});  // the stored design values stay in force
+    test::UseDescribedPrinters({});  // the stored design values stay in force
     const TqvPrevBtnOptions buttons{boPrintBtn,    boFirstPageBtn, boPriorPageBtn,
                                     boNextPageBtn, boLastPageBtn,  boZoomDownBtn,
                                     boZoomUpBtn,   boPageWholeBtn, boPageWidthBtn};
