@@ -66,7 +66,8 @@ class ByteView {
     T Fixed(size_t at) const {
         static_assert(std::is_trivially_copyable_v<T>);
         static_assert(std::endian::native == std::endian::little);
-        T v{};
+        T v;
+        std::memset(static_cast<void*>(&v), 0, sizeof v);
         if (Has(at, sizeof v)) std::memcpy(&v, data_ + at, sizeof v);
         return v;
     }
@@ -76,7 +77,8 @@ class ByteView {
     T Grown(size_t at) const {
         static_assert(std::is_trivially_copyable_v<T>);
         static_assert(std::endian::native == std::endian::little);
-        T v{};
+        T v;
+        std::memset(static_cast<void*>(&v), 0, sizeof v);
         if (at < size_) std::memcpy(&v, data_ + at, std::min(sizeof v, size_ - at));
         return v;
     }
