@@ -11,7 +11,7 @@ QString TCustomqvPrev::SavePrinterSettings() {
         ObjectBinaryToText(binary, text);
         return text.DataString();
     } catch (const std::exception&) {
-        return {};
+        return {};  // an empty text tells the caller the settings could not be written
     }
 }
 

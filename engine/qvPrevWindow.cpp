@@ -111,7 +111,7 @@ void TCustomqvPrev::ShowModal() {
             FViewHeight = 0;
             FIsPrevFormShow = false;
         } catch (const std::exception&) {
-            FIsPrevFormShow = false;
+            FIsPrevFormShow = false;  // a preview that fails to show leaves the engine usable
         }
     }
 }
