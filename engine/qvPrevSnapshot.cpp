@@ -1,3 +1,5 @@
+// The printer settings of the engine saved to and loaded from text.
+
 #include "engine/qvPrev.h"
 
 namespace qv {

@@ -1,3 +1,5 @@
+// The engine's preview window, reached through the registered window driver.
+
 #include "engine/qvPrev.h"
 
 #include "engine/AsciiCase.h"

@@ -1,3 +1,5 @@
+// Font faces: name substitution, face lookup, metrics, advances, kerning and vertical glyphs.
+
 #include "platform/graphics/FontFace.h"
 
 #include "platform/core/ByteView.h"

@@ -1,3 +1,5 @@
+// Movable memory blocks addressed by handle.
+
 #include "platform/printing/GlobalMemory.h"
 
 #include "platform/printing/GlobalMemoryInternal.h"

@@ -1,3 +1,5 @@
+// The spooler calls, answered from the active printer backends.
+
 #include "platform/printing/Spooler.h"
 
 #include "platform/printing/DriverModel.h"
