@@ -64,26 +64,27 @@ class ByteView {
     // A fixed-layout structure (GdiTypes.h), stored in little-endian order as the host keeps it.
     template <class T>
     T Fixed(size_t at) const {
-        static_assert(std::is_trivially_copyable_v<T>);
-        static_assert(std::endian::native == std::endian::little);
-        T v;
-        std::memset(static_cast<void*>(&v), 0, sizeof v);
-        if (Has(at, sizeof v)) std::memcpy(&v, data_ + at, sizeof v);
-        return v;
+        return Copy<T>(at, Has(at, sizeof(T)) ? sizeof(T) : 0);
     }
     // A header whose later versions grew at the end: the bytes the view holds from at, up to
     // the size of T, and zero for the fields an older or shorter header lacks.
     template <class T>
     T Grown(size_t at) const {
+        return Copy<T>(at, at < size_ ? std::min(sizeof(T), size_ - at) : 0);
+    }
+
+  private:
+    // A zeroed T with its first n bytes (checked by the caller) copied from at.
+    template <class T>
+    T Copy(size_t at, size_t n) const {
         static_assert(std::is_trivially_copyable_v<T>);
         static_assert(std::endian::native == std::endian::little);
         T v;
         std::memset(static_cast<void*>(&v), 0, sizeof v);
-        if (at < size_) std::memcpy(&v, data_ + at, std::min(sizeof v, size_ - at));
+        if (n > 0) std::memcpy(static_cast<void*>(&v), data_ + at, n);
         return v;
     }
 
-  private:
     const char* data_ = nullptr;
     size_t size_ = 0;
 };
