@@ -1,7 +1,5 @@
 #pragma once
 
-// The printer-settings component.
-
 #include "platform/core/Component.h"
 #include "platform/core/Strings.h"
 #include "platform/printing/DevMode.h"
