@@ -55,15 +55,15 @@ struct Pair {
 TEST(ByteView, StructsWholeOrZeroAndGrownHeadersZeroFilled) {
     const ByteView v(kBytes);
     const Pair whole = v.Fixed<Pair>(0);
-    EXPECT_EQ(whole.a, 0x0201);
-    EXPECT_EQ(whole.b, 0xFEFF0403u);
+    EXPECT_EQ(uint16_t(whole.a), 0x0201);
+    EXPECT_EQ(uint32_t(whole.b), 0xFEFF0403u);
     const Pair cut = v.Fixed<Pair>(1);
-    EXPECT_EQ(cut.a, 0);
-    EXPECT_EQ(cut.b, 0u);
+    EXPECT_EQ(uint16_t(cut.a), 0);
+    EXPECT_EQ(uint32_t(cut.b), 0u);
     const Pair grown = v.Sub(0, 3).Grown<Pair>(0);  // an older, shorter header
-    EXPECT_EQ(grown.a, 0x0201);
-    EXPECT_EQ(grown.b, 0x03u);
-    EXPECT_EQ(v.Grown<Pair>(6).a, 0);
+    EXPECT_EQ(uint16_t(grown.a), 0x0201);
+    EXPECT_EQ(uint32_t(grown.b), 0x03u);
+    EXPECT_EQ(uint16_t(v.Grown<Pair>(6).a), 0);
 }
 
 }  // namespace
