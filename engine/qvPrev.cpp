@@ -1,3 +1,5 @@
+// The engine components: their property tables, construction, notifications and setters.
+
 #include "engine/qvPrev.h"
 
 #include "platform/graphics/ApplicationStart.h"

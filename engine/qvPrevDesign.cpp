@@ -74,6 +74,7 @@ void TCustomqvPrev::ReadDesignPaperValue(TReader& Reader) {
             *value = Reader.ReadInteger();
         Reader.ReadListEnd();
     } catch (const EReadError&) {
+        // the paper read so far stays, as above; the stream itself is not harmed
     }
 }
 

@@ -1,3 +1,5 @@
+// A document of the engine: begin, pages recorded or drawn, end, and the page pictures.
+
 #include "engine/qvPrev.h"
 
 #include "platform/printing/Printer.h"

@@ -1,3 +1,5 @@
+// Paper geometry of the engine: page units, margins, inverse printing and canvas mapping.
+
 #include "engine/qvPrev.h"
 
 #include "platform/printing/Printer.h"

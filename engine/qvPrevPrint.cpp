@@ -1,3 +1,5 @@
+// Printing the recorded or drawn pages of a document on the chosen printer.
+
 #include "engine/qvPrev.h"
 
 #include "engine/qvPrevMessages.h"

@@ -1,3 +1,5 @@
+// The printer settings of the engine saved to and loaded from text.
+
 #include "engine/qvPrev.h"
 
 namespace qv {
@@ -11,7 +13,7 @@ QString TCustomqvPrev::SavePrinterSettings() {
         ObjectBinaryToText(binary, text);
         return text.DataString();
     } catch (const std::exception&) {
-        return {};
+        return {};  // an empty text tells the caller the settings could not be written
     }
 }
 

@@ -1,3 +1,5 @@
+// The engine's preview window, reached through the registered window driver.
+
 #include "engine/qvPrev.h"
 
 #include "engine/AsciiCase.h"
@@ -129,7 +131,7 @@ void TCustomqvPrev::ShowModal() {
             FViewHeight = 0;
             FIsPrevFormShow = false;
         } catch (const std::exception&) {
-            FIsPrevFormShow = false;
+            FIsPrevFormShow = false;  // a preview that fails to show leaves the engine usable
         }
     }
 }

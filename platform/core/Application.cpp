@@ -1,3 +1,5 @@
+// The application services object and the headless answers to its calls.
+
 #include "platform/core/Application.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The application services the engine uses, behind an interface the GUI layer installs.
+
 #include <QRect>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The exception classes the platform layer raises.
+
 #include <QString>
 
 #include <exception>

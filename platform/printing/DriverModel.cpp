@@ -1,3 +1,5 @@
+// Default, merged and validated device-mode blocks and the metrics of a described printer.
+
 #include "platform/printing/DriverModel.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The built-in printer that writes each job as a PDF file.
+
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"

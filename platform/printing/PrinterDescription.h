@@ -1,5 +1,7 @@
 #pragma once
 
+// A printer described by its fields, papers, bins, resolutions and margins.
+
 #include "platform/printing/DevMode.h"
 
 #include <QString>

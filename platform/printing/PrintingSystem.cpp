@@ -1,3 +1,5 @@
+// The active printer backends, described printers, and printers resolved by name.
+
 #include "platform/printing/PrintingSystem.h"
 
 #include "platform/core/Keyboard.h"
