@@ -1,5 +1,6 @@
 #include "demo/PagePreview.h"
 
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Surfaces.h"
 
 #include <QImage>

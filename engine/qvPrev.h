@@ -4,17 +4,11 @@
 // them (or asks for them on demand), shows them in a preview window and prints them.
 
 #include "engine/TextUtils.h"
-#include "platform/core/FormTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
-#include "platform/core/Filer.h"
-#include "platform/core/Streams.h"
+#include "platform/core/FormTypes.h"
 #include "platform/core/Strings.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/Graphic.h"
-#include "platform/graphics/Icon.h"
-#include "platform/graphics/Metafile.h"
 #include "printer/qvSetPrinter.h"
 
 #include <QString>
@@ -29,8 +23,16 @@
 
 namespace qv {
 
-class TqvPrevForm;
+class TBitmap;
 class TCustomqvPrev;
+class TFiler;
+class TIcon;
+class TMetafile;
+class TMetafileCanvas;
+class TReader;
+class TStream;
+class TWriter;
+class TqvPrevForm;
 
 /// How the preview window fits the page.
 enum TqvPrevZoomType : uint8_t {

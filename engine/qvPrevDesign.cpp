@@ -2,6 +2,7 @@
 #include "engine/qvPrev.h"
 
 #include "platform/core/Filer.h"
+#include "platform/graphics/Icon.h"
 
 namespace qv {
 

@@ -5,6 +5,7 @@
 #include "engine/qvPrevMessages.h"
 #include "platform/core/Keyboard.h"
 #include "platform/graphics/DC.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
 

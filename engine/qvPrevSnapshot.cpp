@@ -1,6 +1,8 @@
 // The printer settings of the engine saved to and loaded from text.
 
 #include "engine/qvPrev.h"
+#include "platform/core/Filer.h"
+#include "platform/core/Streams.h"
 
 namespace qv {
 

@@ -2,6 +2,7 @@
 
 #include "engine/qvPrev.h"
 #include "platform/core/Application.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"

@@ -1,3 +1,4 @@
+#include "platform/graphics/Metafile.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/DescribedPrinters.h"
 

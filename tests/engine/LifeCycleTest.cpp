@@ -1,5 +1,6 @@
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
+#include "platform/graphics/Icon.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/DescribedPrinters.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/qvPrev.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/printing/PrintingSystem.h"
 #include "tests/support/DescribedPrinters.h"

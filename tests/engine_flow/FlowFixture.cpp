@@ -1,5 +1,6 @@
 #include "tests/engine_flow/FlowFixture.h"
 
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/printing/PrinterDescription.h"
 #include "platform/printing/PrintingSystem.h"

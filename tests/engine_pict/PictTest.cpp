@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/graphics/Picture.h"
 #include "platform/printing/Printer.h"

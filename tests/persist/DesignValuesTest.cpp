@@ -3,6 +3,7 @@
 #include "tests/persist/PersistFixture.h"
 
 #include "platform/core/Streams.h"
+#include "platform/graphics/Icon.h"
 #include "tests/support/DescribedPrinters.h"
 
 #include <QImage>
