@@ -6,6 +6,7 @@
 #include "bench/common/Paired.h"
 #include "engine/qvPrev.h"
 #include "platform/graphics/DC.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
