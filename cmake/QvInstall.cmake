@@ -37,13 +37,25 @@ set(QV_PUBLIC_HEADERS
   platform/printing/PrinterDescription.h
   platform/printing/PrintingSystem.h
   platform/printing/StandardDialogs.h
+  platform/ui/Buttons.h
+  platform/ui/ComCtrls.h
+  platform/ui/Control.h
+  platform/ui/ExtCtrls.h
+  platform/ui/Form.h
+  platform/ui/FormDefinition.h
+  platform/ui/GuiApplication.h
+  platform/ui/Menus.h
+  platform/ui/Screen.h
+  platform/ui/StoredImage.h
   platform/ui/dialogs/Clipboard.h
   platform/ui/dialogs/DialogDriver.h
   printer/LockedDevMode.h
   printer/qvSetPrinter.h
   engine/TextUtils.h
   engine/qvPrev.h
-  engine/qvPrevQt.h)
+  engine/qvPrevQt.h
+  window/qvPrevForm.h
+  formpanel/FormPnl.h)
 foreach(header IN LISTS QV_PUBLIC_HEADERS)
   if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
     message(FATAL_ERROR "public header ${header} does not exist")

@@ -54,8 +54,14 @@ function(qv_test name)
     endif()
   endif()
   if(ARG_CUPSD)
-    list(APPEND ARG_FIXTURES cupsd)
     list(APPEND ARG_ENVIRONMENT "CUPS_SERVER=${QV_CUPS_SERVER}")
+    if(ARG_XVFB)
+      # A discovered test takes one fixture name; both services set up "xvfb_cupsd".
+      list(REMOVE_ITEM ARG_FIXTURES xvfb)
+      list(APPEND ARG_FIXTURES xvfb_cupsd)
+    else()
+      list(APPEND ARG_FIXTURES cupsd)
+    endif()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QV_WARNINGS} -Wno-conversion -Wno-sign-conversion)
@@ -68,8 +74,14 @@ function(qv_test name)
   # which runs both the test listing and every test.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
     env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
+  # Suites on the one Xvfb take turns: their screenshots must not show each other's windows.
+  set(lock "")
+  if(ARG_XVFB)
+    set(lock xvfb_display)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}"
-               FIXTURES_REQUIRED "${ARG_FIXTURES}")
+               FIXTURES_REQUIRED "${ARG_FIXTURES}"
+               RESOURCE_LOCK "${lock}")
 endfunction()

@@ -1,132 +1,74 @@
-// qvdemo: records four example reports with the print-preview engine, writes a PNG preview of
-// every page and prints the document.
+// qvdemo: the demonstration program. On a desktop it opens the main window with the three
+// sample report windows; without a display it writes the samples' pages as PNG and PDF.
 //
-//   qvdemo [--output FOLDER] [PRINTER]
-//
-// Without PRINTER the pages go to the built-in PDF printer, as FOLDER/qvdemo.pdf.
-// --list shows the printers that can be named.
+//   qvdemo [--headless] [--output FOLDER]
 
-#include "demo/SampleReports.h"
-#include "engine/qvPrev.h"
+#include "demo/DemoProgram.h"
+#include "demo/Headless.h"
+#include "demo/SamplePages.h"
 #include "platform/core/Exception.h"
-#include "platform/graphics/Surfaces.h"
-#include "platform/printing/Printer.h"
-#include "platform/printing/PrintingSystem.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QImage>
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace {
 
-// Qt maps a PNG quality q to zlib level (100 - q) * 9 / 91: 80 is level 1, the fastest that
-// still compresses. On the example pages it takes about a third less time than Qt's default
-// and the files come out slightly smaller (document pages are mostly flat colour).
-constexpr int PreviewPngQuality = 80;
-
-// Renders page `page` as the preview shows it, at 100 dpi.
-bool SavePreview(qv::TCustomqvPrev& prev, int32_t page, const QString& path) {
-    const qv::TMetafile* metafile = prev.GetMetaImage(page);
-    if (metafile == nullptr) return false;
-    const int32_t width = prev.ViewWidth() * 100 / 254;
-    const int32_t height = prev.ViewHeight() * 100 / 254;
-    QImage image(width, height, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3937);  // 100 dpi
-    image.setDotsPerMeterY(3937);
-    {
-        auto dc = qv::CreateImageDC(image);
-        qv::TCanvas canvas(dc.get());
-        metafile->Draw(canvas, qv::Rect(0, 0, width, height));
-    }
-    return image.save(path, "PNG", PreviewPngQuality);
+bool HasDisplay() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal")) return false;
+    return !platform.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int Run(const QString& folder, const QString& printerName) {
-    // The printer-settings component chooses the printer; the engine lays pages out on its
-    // paper.
-    qv::TqvSetPrinter settings(nullptr);
-    const QString name = printerName.isEmpty() ? qv::PrintingSystem::PdfPrinterName() : printerName;
-    if (!qv::Printer().Printers().contains(name)) {
-        std::fprintf(stderr, "qvdemo: no printer named \"%s\" (see --list)\n", qPrintable(name));
-        return 2;
-    }
-    settings.SetPrinterName(name);
+void WarnWithoutPicture() {
+    if (QFileInfo::exists(demo::kChestCTFile)) return;
+    std::fprintf(stderr, "qvdemo: %s is missing from %s; the picture sample cannot draw it\n",
+                 qPrintable(demo::kChestCTFile), qPrintable(QDir::currentPath()));
+}
 
-    QDir().mkpath(folder);
-    const QDir out(folder);
-    std::printf("qvdemo: writing into %s\n", qPrintable(QDir::toNativeSeparators(folder)));
-    const QString pdf = out.filePath(QStringLiteral("qvdemo.pdf"));
-    QFile::remove(pdf);  // the PDF printer never overwrites a file
-    qv::PrintingSystem::SetPdfOutputPath(pdf);
-
-    qv::TqvPrev prev(nullptr);
-    prev.SetqvSetPrinter(&settings);
-    prev.SetTitle(QStringLiteral("qvdemo"));
-
-    // Recording: every drawing call between BeginDoc and EndDoc lands on the current page.
-    prev.BeginDoc();
-    demo::DrawBusinessLetter(prev);
-    prev.NewPage();
-    demo::DrawInvoice(prev);
-    prev.NewPage();
-    demo::DrawProse(prev);
-    prev.NewPage();
-    demo::DrawPictures(prev);
-    prev.EndDoc();
-
-    for (int32_t page = 1; page <= prev.PageCount(); ++page) {
-        const QString png = out.filePath(QStringLiteral("page-%1.png").arg(page));
-        if (!SavePreview(prev, page, png)) {
-            std::fprintf(stderr, "qvdemo: cannot write %s\n", qPrintable(png));
-            return 1;
-        }
-        std::printf("%s\n", qPrintable(png));
-    }
-
-    prev.Print();  // all pages, as one job
-    if (name == qv::PrintingSystem::PdfPrinterName()) {
-        std::printf("%s\n", qPrintable(qv::PrintingSystem::LastPdfPrinterFile()));
-    } else {
-        std::printf("qvdemo: %d pages sent to %s\n", prev.PageCount(), qPrintable(name));
-    }
-    return 0;
+bool AskedForHeadless(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--headless") == 0) return true;
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Fonts need a GUI application, but the program opens no window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("qvdemo"));
+    // The platform is chosen when the application object is made, before options are parsed.
+    const bool display = HasDisplay();
+    const bool headless = AskedForHeadless(argc, argv) || !display;
+    if (headless) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Records four example reports, writes a PNG preview of every page and "
-                       "prints them (to the built-in PDF printer unless PRINTER is named)."));
+    parser.setApplicationDescription(QStringLiteral(
+        "The print-preview demonstration. Without a display (or with --headless) it writes the "
+        "three samples' pages as PNG and PDF files instead of opening its window."));
     parser.addHelpOption();
+    const QCommandLineOption headlessOption(QStringLiteral("headless"),
+                                            QStringLiteral("Write the pages, open no window."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("Folder for the previews and the PDF."),
+                                    QStringLiteral("Folder for the pages without a display."),
                                     QStringLiteral("FOLDER"), QStringLiteral("qvdemo-out"));
-    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the printers."));
-    parser.addOptions({output, list});
-    parser.addPositionalArgument(QStringLiteral("PRINTER"), QStringLiteral("Printer to print on."),
-                                 QStringLiteral("[PRINTER]"));
+    parser.addOptions({headlessOption, output});
     parser.process(app);
+    WarnWithoutPicture();
 
     try {
-        if (parser.isSet(list)) {
-            for (const QString& name : qv::Printer().Printers())
-                std::printf("%s\n", qPrintable(name));
-            return 0;
-        }
-        const QStringList printers = parser.positionalArguments();
-        if (printers.size() > 1) parser.showHelp(2);
-        return Run(parser.value(output), printers.isEmpty() ? QString() : printers.first());
+        const QString folder = QDir(parser.value(output)).absolutePath();
+        if (!headless) return demo::RunDemo();
+        const QString shown = QDir::toNativeSeparators(folder);
+        if (display)
+            std::printf("qvdemo: writing the samples' pages into %s\n", qPrintable(shown));
+        else
+            std::printf("qvdemo: no display; writing the samples' pages into %s instead\n",
+                        qPrintable(shown));
+        return demo::WriteSamplesHeadless(folder);
     } catch (const qv::Exception& e) {
         std::fprintf(stderr, "qvdemo: %s\n", e.what());
         return 1;

@@ -1,3 +1,5 @@
+// The measuring cache of one face: advances loaded in blocks, kerning pairs on first use.
+
 #include "engine/TextMeasure.h"
 
 namespace qv {

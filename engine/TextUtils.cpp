@@ -1,3 +1,5 @@
+// Text layout: blanks and break characters, natural widths, and lines fitted to a width.
+
 #include "engine/TextUtils.h"
 
 #include "engine/TextMeasure.h"

@@ -1,3 +1,5 @@
+// Full-width and half-width forms of characters, sound-marked kana included.
+
 #include "engine/WidthMap.h"
 
 #include <QChar>

@@ -1,6 +1,10 @@
+// The engine components: their property tables, construction, notifications and setters.
+
 #include "engine/qvPrev.h"
 
 #include "platform/graphics/ApplicationStart.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/printing/Printer.h"
 
 #include <mutex>
@@ -126,6 +130,10 @@ TCustomqvPrev::TCustomqvPrev(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TCustomqvPrev::~TCustomqvPrev() {
+    // What the engine owns (a window it made, also one that is closing) goes first, while
+    // the window's events still find a whole engine.
+    Destroying();
+    DestroyComponents();
     FFormIcon.reset();
     ClearPages();
 }
@@ -137,7 +145,13 @@ void TCustomqvPrev::Loaded() {
 
 void TCustomqvPrev::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FForm) FForm = nullptr;
+    if (Operation == opRemove && AComponent == FForm) {
+        // A window freed without closing must not leave the engine thinking it is open, or
+        // no later Show would ever show anything.
+        FForm = nullptr;
+        FIsPrevFormShow = false;
+        if (FAutoCreateForm) FFormName.clear();
+    }
     // A component being destroyed has lost its class already; the linked one is known anyway.
     auto* setPrinter = dynamic_cast<TqvSetPrinter*>(AComponent);
     if (Operation == opRemove) {

@@ -4,17 +4,11 @@
 // them (or asks for them on demand), shows them in a preview window and prints them.
 
 #include "engine/TextUtils.h"
-#include "platform/core/FormTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
-#include "platform/core/Filer.h"
-#include "platform/core/Streams.h"
+#include "platform/core/FormTypes.h"
 #include "platform/core/Strings.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/Graphic.h"
-#include "platform/graphics/Icon.h"
-#include "platform/graphics/Metafile.h"
 #include "printer/qvSetPrinter.h"
 
 #include <QString>
@@ -29,8 +23,16 @@
 
 namespace qv {
 
-class TqvPrevForm;
+class TBitmap;
 class TCustomqvPrev;
+class TFiler;
+class TIcon;
+class TMetafile;
+class TMetafileCanvas;
+class TReader;
+class TStream;
+class TWriter;
+class TqvPrevForm;
 
 /// How the preview window fits the page.
 enum TqvPrevZoomType : uint8_t {
@@ -117,6 +119,8 @@ class IqvPrevFormDriver {
     virtual void BindPreviewForm(TComponent* Form, TCustomqvPrev* Prev) = 0;
     virtual bool Visible(const TComponent* Form) const = 0;
     virtual void Show(TComponent* Form) = 0;
+    // A window whose show failed; drivers that cannot hide windows leave it.
+    virtual void Hide(TComponent* /*Form*/) {}
     virtual void ShowModal(TComponent* Form) = 0;
     virtual void DrawMetaImage(TComponent* Form) = 0;
     virtual void CloseBtnClick(TComponent* Form) = 0;
@@ -531,6 +535,8 @@ class TCustomqvPrev : public TComponent {
     // Paper geometry and mapping.
     void SetCanvasMapping(TCanvas& ACanvas, bool PaintPaper);
     void DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H);
+    // Whether a bin of that name feeds tractor paper (the paper then shows its sprocket holes).
+    static bool FeedsTractorPaper(const QString& BinName);
     void SetMargin(int32_t Index, int32_t Value);
 
     // Page canvas and page store.
@@ -547,12 +553,17 @@ class TCustomqvPrev : public TComponent {
 
     // Preview window binding.
     bool AttachForm();
+    // After a failed show: the window is let go (freed when the engine made it, else hidden),
+    // so that the next show builds its view again.
+    void AbandonForm();
 
     // Stored design values.
     void ReadDesignPaperValue(TReader& Reader);
     void WriteDesignPaperValue(TWriter& Writer);
     void ReadPrinterData(TStream& Stream);
     void WritePrinterData(TStream& Stream);
+    void ReadFormIcon(TStream& Stream);
+    void WriteFormIcon(TStream& Stream);
 
     // State, in declaration order.
     QString FAboutVCL;

@@ -2,6 +2,7 @@
 #include "engine/qvPrev.h"
 
 #include "platform/core/Filer.h"
+#include "platform/graphics/Icon.h"
 
 namespace qv {
 
@@ -24,6 +25,10 @@ class PrinterDataRead {
 
 void TCustomqvPrev::DefineProperties(TFiler& Filer) {
     TComponent::DefineProperties(Filer);
+    // The icon is stored as the bytes of an icon file, under the path a nested picture has.
+    Filer.DefineBinaryProperty(
+        QStringLiteral("FormIcon.Data"), [this](TStream& s) { ReadFormIcon(s); },
+        [this](TStream& s) { WriteFormIcon(s); }, !FFormIcon->Empty());
     Filer.DefineProperty(
         QStringLiteral("DesignPaperValue"), [this](TReader& r) { ReadDesignPaperValue(r); },
         [this](TWriter& w) { WriteDesignPaperValue(w); }, true);
@@ -70,7 +75,26 @@ void TCustomqvPrev::ReadDesignPaperValue(TReader& Reader) {
             *value = Reader.ReadInteger();
         Reader.ReadListEnd();
     } catch (const EReadError&) {
+        // the paper read so far stays, as above; the stream itself is not harmed
     }
+}
+
+void TCustomqvPrev::WriteFormIcon(TStream& Stream) {
+    const QByteArray bytes = FFormIcon->SaveToBytes();
+    Stream.WriteBuffer(bytes.constData(), bytes.size());
+}
+
+void TCustomqvPrev::ReadFormIcon(TStream& Stream) {
+    QByteArray bytes(static_cast<qsizetype>(Stream.Size()), Qt::Uninitialized);
+    Stream.ReadBuffer(bytes.data(), bytes.size());
+    TIcon icon;
+    try {
+        icon.LoadFromBytes(bytes);
+    } catch (const EInvalidGraphic& e) {
+        // The icon the engine had stays.
+        throw EReadError(QStringLiteral("FormIcon: %1").arg(e.Message()));
+    }
+    SetFormIcon(&icon);
 }
 
 // Always the internal component, also while another one is linked.

@@ -1,5 +1,8 @@
+// A document of the engine: begin, pages recorded or drawn, end, and the page pictures.
+
 #include "engine/qvPrev.h"
 
+#include "platform/graphics/Metafile.h"
 #include "platform/printing/Printer.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Paper geometry of the engine: page units, margins, inverse printing and canvas mapping.
+
 #include "engine/qvPrev.h"
 
 #include "platform/printing/Printer.h"
@@ -212,13 +214,23 @@ void TCustomqvPrev::SetCanvasMapping(TCanvas& ACanvas, bool PaintPaper) {
     ACanvas.Brush().SetStyle(bsClear);
 }
 
+// A bin named in katakana (either width) or, as CUPS drivers name theirs, in English.
+bool TCustomqvPrev::FeedsTractorPaper(const QString& BinName) {
+    if (ToZenkaku(BinName).contains(QStringLiteral("トラクタ"))) return true;
+    QString ascii = BinName;
+    for (QChar& c : ascii) {
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    }
+    return ascii.contains(QStringLiteral("tractor"));
+}
+
 void TCustomqvPrev::DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H) {
     if (FPrinting) return;
     ACanvas.Brush().SetColor(FPaperColor);
     ACanvas.FillRect(Rect(0, 0, W, H));
     if (FOnNoPrintDraw) FOnNoPrintDraw(this, FPageNumber);
     if (!FNoPrinter) FBinName = FqvSetPrinter->BinName();
-    if (!ToZenkaku(FBinName).contains(QStringLiteral("トラクタ"))) return;
+    if (!FeedsTractorPaper(FBinName)) return;
 
     ACanvas.Pen().SetWidth(0);
     ACanvas.Pen().SetColor(clSilver);

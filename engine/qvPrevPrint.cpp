@@ -1,8 +1,11 @@
+// Printing the recorded or drawn pages of a document on the chosen printer.
+
 #include "engine/qvPrev.h"
 
 #include "engine/qvPrevMessages.h"
 #include "platform/core/Keyboard.h"
 #include "platform/graphics/DC.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
 

@@ -1,4 +1,8 @@
+// The printer settings of the engine saved to and loaded from text.
+
 #include "engine/qvPrev.h"
+#include "platform/core/Filer.h"
+#include "platform/core/Streams.h"
 
 namespace qv {
 
@@ -11,7 +15,7 @@ QString TCustomqvPrev::SavePrinterSettings() {
         ObjectBinaryToText(binary, text);
         return text.DataString();
     } catch (const std::exception&) {
-        return {};
+        return {};  // an empty text tells the caller the settings could not be written
     }
 }
 

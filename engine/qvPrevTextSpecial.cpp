@@ -5,6 +5,7 @@
 #include "engine/SelectedFont.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout.h"
+#include "platform/graphics/Metafile.h"
 
 #include <algorithm>
 #include <cstdlib>

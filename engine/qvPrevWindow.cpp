@@ -1,3 +1,5 @@
+// The engine's preview window, reached through the registered window driver.
+
 #include "engine/qvPrev.h"
 
 #include "engine/AsciiCase.h"
@@ -72,8 +74,26 @@ void TCustomqvPrev::Show() {
             driver->Show(FForm);
     } else if (AttachForm()) {
         PrepareDocument();
-        driver->Show(FForm);
+        try {
+            driver->Show(FForm);
+        } catch (...) {
+            AbandonForm();
+            throw;
+        }
         FIsPrevFormShow = true;
+    }
+}
+
+void TCustomqvPrev::AbandonForm() {
+    FIsPrevFormShow = false;
+    if (FForm == nullptr) return;
+    if (FAutoCreateForm) {
+        TComponent* form = FForm;
+        SetForm(nullptr);
+        FFormName.clear();
+        delete form;
+    } else if (IqvPrevFormDriver* driver = PrevFormDriver()) {
+        driver->Hide(FForm);
     }
 }
 
@@ -94,14 +114,14 @@ void TCustomqvPrev::ShowModal() {
     if (AttachForm()) {
         PrepareDocument();
         FIsPrevFormShow = true;
-        driver->ShowModal(FForm);
-        if (FAutoCreateForm) {
-            // Normally the window has let go of itself while closing.
-            TComponent* form = FForm;
-            SetForm(nullptr);
-            FFormName.clear();
-            delete form;
+        try {
+            driver->ShowModal(FForm);
+        } catch (...) {
+            AbandonForm();
+            throw;
         }
+        // Normally the window has let go of itself while closing.
+        if (FAutoCreateForm) AbandonForm();
     } else if (FForm != nullptr && driver != nullptr) {
         try {
             PrepareDocument();
@@ -111,7 +131,7 @@ void TCustomqvPrev::ShowModal() {
             FViewHeight = 0;
             FIsPrevFormShow = false;
         } catch (const std::exception&) {
-            FIsPrevFormShow = false;
+            FIsPrevFormShow = false;  // a preview that fails to show leaves the engine usable
         }
     }
 }

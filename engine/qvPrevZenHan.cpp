@@ -1,3 +1,5 @@
+// Full-width and half-width conversions of the engine.
+
 #include "engine/WidthMap.h"
 #include "engine/qvPrev.h"
 

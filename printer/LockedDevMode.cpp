@@ -1,3 +1,5 @@
+// Checks of device-mode blocks handed to the settings component.
+
 #include "printer/LockedDevMode.h"
 
 #include <cstring>

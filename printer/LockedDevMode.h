@@ -1,5 +1,7 @@
 #pragma once
 
+// A device-mode block locked for one operation, and checks of its size.
+
 #include "platform/printing/DevMode.h"
 #include "platform/printing/GlobalMemory.h"
 

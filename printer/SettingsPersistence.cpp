@@ -31,7 +31,7 @@ void TqvSetPrinter::ReadDevDataSize(TReader& Reader) {
     try {
         DevSize = Reader.ReadInteger();
     } catch (const EReadError&) {
-        DevSize = 0;
+        DevSize = 0;  // a size of another kind means no image; the rest of the settings still load
     }
 }
 
@@ -51,7 +51,7 @@ void TqvSetPrinter::ReadDevData(TStream& Stream) {
     try {
         Stream.ReadBuffer(image.data(), length);
     } catch (const EReadError&) {
-        return;
+        return;  // a short image is no image; the component keeps none rather than a torn one
     }
     ASettings = std::move(image);
 }
@@ -111,7 +111,7 @@ bool TqvSetPrinter::LoadFromFile(const QString& AFile) {
     try {
         ReadComponent(file, *this);
     } catch (const Exception&) {
-        return false;
+        return false;  // loading answers a bad file with false, not an exception
     }
     return true;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+// TqvSetPrinter: one printer choice and its per-document settings (paper, bin, orientation,
+// colour, duplex, collation, copies, user paper forms), stored with a form or in a file.
+
 #include "platform/core/Component.h"
 #include "platform/core/Strings.h"
 #include "platform/printing/DevMode.h"
@@ -22,32 +25,47 @@ class TReader;
 class TStream;
 class TWriter;
 
-// Printer property sheet; published as Properties but never created.
+/// Printer property sheet; published as Properties but never created.
 class TqvPrinterProperties;
 
+/// The driver dialog closed: ID 1 on OK, 2 otherwise.
 using TqvPrtDialogCloseEvent = TEvent<void(TComponent* Sender, int32_t ID)>;
 
-// One printer choice and one set of per-document printer settings, kept as a byte image of the
-// printer's device-mode block and put back in force on the shared printer object on demand.
+/// One printer choice and one set of per-document printer settings, kept as a byte image of the
+/// printer's device-mode block and put back in force on the shared printer object on demand.
 class TqvSetPrinter : public TComponent {
     QV_COMPONENT(TqvSetPrinter, TComponent)
   public:
+    /// A notification with the object that fired it.
     using TNotifyEvent = TEvent<void(TComponent* Sender)>;
 
+    /// The stored settings: PrinterName and the published options.
     static TPropList DeclareProperties();
 
+    /// Chooses the default printer and takes its settings; AOwner (may be null) frees it.
     explicit TqvSetPrinter(TComponent* AOwner);
     ~TqvSetPrinter() override;
 
+    /// After loading: selects the stored printer (or, when it is missing here, the default one
+    /// with the stored design values) and puts the stored settings image in force.
     void Loaded() override;
-    // DevDataSize, ADevData and DesignValue, after the published properties.
+    /// Streams DevDataSize, ADevData and DesignValue after the published properties.
     void DefineProperties(TFiler& Filer) override;
 
-    // A settings file: this component in the binary component-stream form.
+    /// A settings file: this component in the binary component-stream form. SaveToFile answers
+    /// false with no printer; a file that cannot be written raises EWriteError or
+    /// EFCreateError and leaves the old file as it was. LoadFromFile answers false and keeps the
+    /// settings when the file is missing or malformed.
     bool SaveToFile(const QString& AFile);
     bool LoadFromFile(const QString& AFile);
 
-    // Printer selection.
+    /// @name Printer selection
+    /// PrintersCount is the number of installed printers (0: none). SetPrinterName picks the
+    /// printer whose name equals Value (ASCII case ignored), else the first that contains it, and
+    /// takes its default settings; PrinterNumber is its position. dsPrinterName is the name the
+    /// settings were designed for. GetPrinterInfo re-reads the printer object's selection;
+    /// CallSetting puts this component's printer and settings in force on it.
+    ///@{
     int32_t PrintersCount() const;
     QString PrinterName() const;
     void SetPrinterName(const QString& Value);
@@ -56,28 +74,31 @@ class TqvSetPrinter : public TComponent {
     const QString& dsPrinterName() const { return FdsPrinterName; }
     void SetdsPrinterName(const QString& Value) { FdsPrinterName = Value; }
     int32_t DriverVersion();
-    // Installed, non-hidden printer names, sorted; refilled on every call, owned by the component.
+    /// Installed, non-hidden printer names, sorted; refilled on every call, owned by the component.
     TStringList* PrinterList();
     void GetPrinterInfo(bool GetFlag);
     void CallSetting();
-    // The name of this component's printer when that printer is no longer installed (its
-    // queue removed, its print server unreachable); none when it is there or none is chosen.
+    /// The name of this component's printer when that printer is no longer installed (its
+    /// queue removed, its print server unreachable); none when it is there or none is chosen.
     std::optional<QString> MissingPrinter() const;
     TqvPrinterProperties* Properties() const { return FProperties; }
+    ///@}
 
-    // The printer driver's document-properties dialog on this component's settings, and the
-    // standard printer set-up dialog; True on OK, when the result becomes the settings image.
+    /// The printer driver's document-properties dialog on this component's settings, and the
+    /// standard printer set-up dialog; True on OK, when the result becomes the settings image.
     bool ShowDialog();
     bool ShowSetupDialog();
 
-    // The settings image as held (DevDataSize may differ from the image's length after a stored
-    // image that disagreed with its size; the image is then absent).
+    /// The settings image as held (DevDataSize may differ from the image's length after a stored
+    /// image that disagreed with its size; the image is then absent).
     int32_t DevDataSize() const { return DevSize; }
     QByteArray DevData() const;
 
-    // Paper, bin and print options. Readers report the shared printer object's live block; each
-    // writer re-asserts this component's printer and image first. The Boolean writers answer
-    // whether the value reads back exactly as asked.
+    /// @name Paper, bin and print options
+    ///@{
+    /// Paper, bin and print options. Readers report the shared printer object's live block; each
+    /// writer re-asserts this component's printer and image first. The Boolean writers answer
+    /// whether the value reads back exactly as asked.
     int32_t PaperNumber();
     bool SetPaperNumber(uint16_t Index);
     QString PaperName();
@@ -99,8 +120,18 @@ class TqvSetPrinter : public TComponent {
     void SetDuplex(int32_t Value);
     TStringList* PaperList();
     TStringList* BinList();
+    ///@}
 
-    // Device metrics in printer pixels, from the shared printer object's device context.
+    /// User paper forms. SetUserPaper registers (or updates) a form of CustomW x CustomH tenths of
+    /// a millimetre in the printer's form list, selects it, and answers whether the sheet now
+    /// measures that within 0.2 mm; names longer than 31 characters are refused. DeleteUserPaper
+    /// removes a form the driver lists under that name.
+    bool SetUserPaper(const QString& UserPaperName, int32_t CustomW, int32_t CustomH);
+    bool DeleteUserPaper(const QString& UserPaperName);
+
+    /// @name Device metrics
+    ///@{
+    /// Device metrics in printer pixels, from the shared printer object's device context.
     int32_t YResolution() { return GetDeviceMetric(1); }
     int32_t XResolution() { return GetDeviceMetric(2); }
     int32_t PaperWidth() { return GetDeviceMetric(3); }
@@ -112,8 +143,13 @@ class TqvSetPrinter : public TComponent {
     int32_t LeftOffset() { return GetDeviceMetric(9); }
     int32_t RightOffset() { return GetDeviceMetric(10); }
     int32_t GetDeviceMetric(int32_t Index);
+    ///@}
 
-    // Events.
+    /// @name Events
+    /// OnPrinterChange after another printer was chosen by name or number; OnDialogClose after
+    /// the driver dialog with ID 1 (OK) or 2; OnSetupDialogShow and OnSetupDialogClose with the
+    /// set-up dialog as Sender.
+    ///@{
     const TNotifyEvent& OnPrinterChange() const { return FOnPrinterChange; }
     void SetOnPrinterChange(TNotifyEvent Value) { FOnPrinterChange = std::move(Value); }
     const TqvPrtDialogCloseEvent& OnDialogClose() const { return FOnDialogClose; }
@@ -122,7 +158,9 @@ class TqvSetPrinter : public TComponent {
     void SetOnSetupDialogShow(TNotifyEvent Value) { FOnSetupDialogShow = std::move(Value); }
     const TNotifyEvent& OnSetupDialogClose() const { return FOnSetupDialogClose; }
     void SetOnSetupDialogClose(TNotifyEvent Value) { FOnSetupDialogClose = std::move(Value); }
+    ///@}
 
+    /// @cond INTERNAL
   protected:
     // One entry of a driver's paper or bin list.
     struct DriverListEntry {
@@ -200,6 +238,11 @@ class TqvSetPrinter : public TComponent {
     TStringList* FillDriverList(TStringList& List, DriverListKind Kind);
     bool FindPaper(const QString& Name, int32_t& Number);
 
+    // Adds or updates the form and selects it in the block; false when the driver refused it.
+    bool DefineUserPaper(const QString& Name, int32_t W, int32_t H);
+    // Whether the sheet the printer reports now is W x H (upright) within the tolerance.
+    bool CheckUserPaperSize(int32_t W, int32_t H);
+
   private:
     char16_t ADevice[512] = {};
     char16_t ADriver[512] = {};
@@ -226,6 +269,7 @@ class TqvSetPrinter : public TComponent {
     TNotifyEvent FOnPrinterChange;
     TNotifyEvent FOnSetupDialogShow;
     TNotifyEvent FOnSetupDialogClose;
+    /// @endcond
 };
 
 }  // namespace qv

@@ -7,9 +7,11 @@
 #include "bench/common/Paired.h"
 #include "engine/qvPrev.h"
 #include "platform/graphics/DC.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -244,7 +246,7 @@ BENCHMARK(BM_BytesPerCharacter_10000Pages)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    qv::PrintingSystem::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
+    qv::test::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
     if (argc == 2 && std::strncmp(argv[1], MemoryFlag, std::strlen(MemoryFlag)) == 0)
         return MeasureMemory(argv[1] + std::strlen(MemoryFlag));
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 #include "engine/qvPrev.h"
 #include "platform/printing/PrinterDescription.h"
 #include "platform/printing/PrintingSystem.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ void UseA4Printer() {
     a4.XResolution = 720;
     a4.YResolution = 720;
     a4.Margins = {100, 100, 100, 100};
-    PrintingSystem::UseDescribedPrinters({a4});
+    test::UseDescribedPrinters({a4});
 }
 
 void BM_TextOutFile(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "engine/qvPrev.h"
 #include "platform/printing/PrinterDescription.h"
 #include "platform/printing/PrintingSystem.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QGuiApplication>
 
@@ -46,7 +47,7 @@ void UseA4Printer() {
     a4.XResolution = Resolution;
     a4.YResolution = Resolution;
     a4.Margins = {100, 100, 100, 100};
-    PrintingSystem::UseDescribedPrinters({a4});
+    test::UseDescribedPrinters({a4});
 }
 
 // Rows of the whole prose fitted by FormatLine alone, as the flow asks for it (twips in, page

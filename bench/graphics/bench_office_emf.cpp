@@ -9,7 +9,6 @@
 #include "platform/graphics/Surfaces.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -124,12 +123,3 @@ void BM_PlayOfficeEmf_QPainter(benchmark::State& state) {
 BENCHMARK(BM_PlayOfficeEmf_QPainter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         qv::fuzz::CheckRoundTrip(bytes);
     } catch (const qv::EReadError&) {
+        // refusing bad input with an error is the expected outcome
     }
     return 0;
 }

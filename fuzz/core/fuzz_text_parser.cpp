@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         qv::ObjectTextToBinary(text, binary);
     } catch (const qv::EReadError&) {
-        return 0;
+        return 0;  // refusing bad input with an error is the expected outcome
     }
     const QByteArray bytes = binary.Bytes();
     qv::fuzz::CheckRoundTrip(bytes);  // must not throw: the parser's output is well formed

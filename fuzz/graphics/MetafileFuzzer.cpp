@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         picture = qv::ReadWmf(bytes);
 #endif
     } catch (const qv::Exception&) {
-        return 0;
+        return 0;  // refusing bad input with an error is the expected outcome
     }
     QImage target(64, 64, QImage::Format_RGB32);
     target.fill(Qt::white);

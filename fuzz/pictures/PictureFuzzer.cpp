@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         picture.LoadFromBytes(bytes, QLatin1String(extension));
     } catch (const qv::Exception&) {
-        return 0;
+        return 0;  // refusing bad input with an error is the expected outcome
     }
     QImage target(32, 32, QImage::Format_RGB32);
     target.fill(Qt::white);

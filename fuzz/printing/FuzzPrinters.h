@@ -4,6 +4,7 @@
 
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QGuiApplication>
 #include <QString>
@@ -24,7 +25,7 @@ inline const std::array<QString, 5>& PrinterNames() {
 }
 
 inline void InstallSamplePrinters() {
-    PrintingSystem::UseDescribedPrinters({SamplePrinters::LaserA4(), SamplePrinters::Hidden(),
+    test::UseDescribedPrinters({SamplePrinters::LaserA4(), SamplePrinters::Hidden(),
                                           SamplePrinters::DotMatrix(), SamplePrinters::Plain()});
 }
 

@@ -1,3 +1,5 @@
+// The application services object and the headless answers to its calls.
+
 #include "platform/core/Application.h"
 
 #include <algorithm>
@@ -34,19 +36,6 @@ void THeadlessApplication::AddComponent(TComponent* Component) {
 void THeadlessApplication::RemoveComponent(TComponent* Component) {
     FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), Component),
                       FComponents.end());
-}
-
-int32_t TRecordingApplication::MessageBox(const QString& Text, const QString& Caption,
-                                          uint32_t Flags) {
-    Boxes.push_back({Text, Caption, Flags});
-    const int32_t answer = NextAnswer != 0 ? NextAnswer : DefaultMessageBoxAnswer(Flags);
-    NextAnswer = 0;
-    return answer;
-}
-
-void TRecordingApplication::SetScreenCursor(TCursor Cursor) {
-    CursorChanges.push_back(Cursor);
-    THeadlessApplication::SetScreenCursor(Cursor);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The application services the engine uses, behind an interface the GUI layer installs.
+
 #include <QRect>
 #include <QString>
 
@@ -105,25 +107,6 @@ class THeadlessApplication : public IApplicationServices {
     TCursor FCursor = crDefault;
     QString FTitle;
     std::vector<TComponent*> FComponents;
-};
-
-// For tests: records message boxes, pumps and cursor changes; answers with NextAnswer when
-// set (once), else with the default button. Writes nothing to stderr.
-class TRecordingApplication : public THeadlessApplication {
-  public:
-    struct Box {
-        QString Text;
-        QString Caption;
-        uint32_t Flags;
-    };
-    int32_t MessageBox(const QString& Text, const QString& Caption, uint32_t Flags) override;
-    void ProcessMessages() override { ++PumpCount; }
-    void SetScreenCursor(TCursor Cursor) override;
-
-    std::vector<Box> Boxes;
-    std::vector<TCursor> CursorChanges;
-    int PumpCount = 0;
-    int32_t NextAnswer = 0;  // 0: none
 };
 
 // The installed services (a THeadlessApplication until something else is installed).

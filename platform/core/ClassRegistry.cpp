@@ -1,3 +1,5 @@
+// The registry of component classes that streaming creates by name.
+
 #include "platform/core/Component.h"
 
 #include <deque>

@@ -1,3 +1,5 @@
+// Colour names and values, both ways, for the component stream.
+
 #include "platform/core/Colors.h"
 
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Colour values: RGB, the named colours and the system colours.
+
 #include <QString>
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Persistent objects, collections and components: ownership, names, states and notifications.
+
 #include "platform/core/Component.h"
 
 #include <algorithm>

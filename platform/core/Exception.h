@@ -1,5 +1,7 @@
 #pragma once
 
+// The exception classes the platform layer raises.
+
 #include <QString>
 
 #include <exception>
@@ -37,6 +39,7 @@ QV_DECLARE_EXCEPTION(EConvertError, Exception);
 QV_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 QV_DECLARE_EXCEPTION(EPrinter, Exception);
 QV_DECLARE_EXCEPTION(EListError, Exception);
+QV_DECLARE_EXCEPTION(EInvalidCast, Exception);
 
 #undef QV_DECLARE_EXCEPTION
 

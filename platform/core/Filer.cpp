@@ -1,3 +1,5 @@
+// Writing and reading whole components through a stream.
+
 #include "platform/core/Filer.h"
 
 namespace qv {

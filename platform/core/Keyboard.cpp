@@ -1,3 +1,5 @@
+// The per-thread keyboard state.
+
 #include "platform/core/Keyboard.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Reads components from the binary component stream.
+
 #include "platform/core/Application.h"
 #include "platform/core/Filer.h"
 #include "platform/core/StreamFormat.h"

@@ -1,3 +1,5 @@
+// Identifiers, headers, tags and payloads of the binary component stream.
+
 #include "platform/core/StreamFormat.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 // Internal to the component stream reader, writer and converters.
 
+#include "platform/core/ByteView.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Filer.h"
 
@@ -38,12 +39,12 @@ struct ComponentHeader {
     QString Name;
 };
 
-// A bounds-checked read position over the bytes of a binary stream. Every failure raises
-// EReadError naming the offset within the original stream.
+// A read position over the bytes of a binary stream. Unlike the view below it, a read past the
+// end raises EReadError naming the offset within the original stream.
 class ByteCursor {
   public:
     ByteCursor(const QByteArray& bytes, int64_t baseOffset)
-        : data_(bytes.constData()), size_(bytes.size()), base_(baseOffset) {}
+        : view_(bytes), size_(bytes.size()), base_(baseOffset) {}
 
     [[noreturn]] void Fail(const QString& what) const;
     [[noreturn]] void FailAt(int64_t pos, const QString& what) const;
@@ -55,7 +56,7 @@ class ByteCursor {
 
     uint8_t PeekByte() const {
         if (pos_ >= size_) Fail(QStringLiteral("Unexpected end of stream"));
-        return static_cast<uint8_t>(data_[pos_]);
+        return view_.U8(static_cast<size_t>(pos_));
     }
     uint8_t Byte() {
         const uint8_t b = PeekByte();
@@ -65,8 +66,7 @@ class ByteCursor {
     template <class T>
     T Fixed() {
         Need(sizeof(T));
-        T v;
-        std::memcpy(&v, data_ + pos_, sizeof(T));
+        const T v = view_.LE<T>(static_cast<size_t>(pos_));
         pos_ += static_cast<int64_t>(sizeof(T));
         return v;
     }
@@ -79,7 +79,7 @@ class ByteCursor {
     }
     const char* Take(int64_t count) {
         Need(count);
-        const char* p = data_ + pos_;
+        const char* p = view_.Bytes(static_cast<size_t>(pos_), static_cast<size_t>(count)).data();
         pos_ += count;
         return p;
     }
@@ -99,7 +99,7 @@ class ByteCursor {
     void SkipValue(TValueType tag, int depth);
 
   private:
-    const char* data_;
+    ByteView view_;
     int64_t size_;
     int64_t pos_ = 0;
     int64_t base_;

@@ -1,3 +1,5 @@
+// Byte streams: memory, string and file streams.
+
 #include "platform/core/Streams.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Byte streams with a position: memory, string and file streams.
+
 #include "platform/core/Exception.h"
 
 #include <QByteArray>

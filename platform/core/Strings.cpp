@@ -1,3 +1,5 @@
+// String lists: editing, searching, text and stream form.
+
 #include "platform/core/Strings.h"
 
 #include "platform/core/Streams.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Ordered lists of strings, with their text and stream form.
+
 #include "platform/core/Exception.h"
 
 #include <QByteArray>

@@ -1,3 +1,5 @@
+// Converts the component stream between its binary and its text form.
+
 #include "platform/core/Filer.h"
 #include "platform/core/StreamFormat.h"
 

@@ -1,3 +1,5 @@
+// Writes components to the binary component stream.
+
 #include "platform/core/Filer.h"
 #include "platform/core/StreamFormat.h"
 

@@ -1,3 +1,5 @@
+// Makes sure a GUI application object exists before fonts and images are used.
+
 #include "platform/graphics/ApplicationStart.h"
 
 #include "platform/core/Exception.h"

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Bitmap.h"
 
+#include "platform/core/ByteView.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/Canvas.h"
 
@@ -23,11 +24,27 @@ constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;
 constexpr uint32_t kAlphaBitFields = 6;
 
-uint32_t ReadLE(const QByteArray& data, qsizetype at, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(data[at + i]);
-    return value;
-}
+#pragma pack(push, 1)
+// The start of a bitmap file; the bitmap header follows.
+struct BITMAPFILEHEADER {
+    uint16_t bfType = 0;  // "BM"
+    uint32_t bfSize = 0;
+    uint16_t bfReserved1 = 0;
+    uint16_t bfReserved2 = 0;
+    uint32_t bfOffBits = 0;
+};
+static_assert(sizeof(BITMAPFILEHEADER) == 14);
+
+// The 12-byte header of old OS/2 bitmaps.
+struct BITMAPCOREHEADER {
+    uint32_t bcSize = 0;
+    uint16_t bcWidth = 0;
+    uint16_t bcHeight = 0;
+    uint16_t bcPlanes = 0;
+    uint16_t bcBitCount = 0;
+};
+static_assert(sizeof(BITMAPCOREHEADER) == 12);
+#pragma pack(pop)
 
 [[noreturn]] void Invalid(const char* format, const QString& why) {
     throw EInvalidGraphic(QStringLiteral("Invalid %1 image: %2").arg(QLatin1String(format), why));
@@ -68,21 +85,26 @@ bool RunLengthComplete(const QByteArray& data, qsizetype at, bool fourBit) {
 // Qt's reader draws whatever part of a short file there is; a bitmap file must be complete.
 void CheckBitmapFile(const QByteArray& data) {
     if (data.size() < 26 || data[0] != 'B' || data[1] != 'M') Invalid("BMP", "not a bitmap file");
-    const uint32_t pixelsAt = ReadLE(data, 10, 4);
-    const uint32_t headerSize = ReadLE(data, 14, 4);
+    const ByteView file(data);
+    constexpr size_t infoAt = sizeof(BITMAPFILEHEADER);
+    const uint32_t pixelsAt = file.Fixed<BITMAPFILEHEADER>(0).bfOffBits;
+    const uint32_t headerSize = file.U32(infoAt);
     int64_t width = 0;
     int64_t height = 0;
     uint32_t bitCount = 0;
     uint32_t compression = 0;
-    if (headerSize == 12) {
-        width = ReadLE(data, 18, 2);
-        height = ReadLE(data, 20, 2);
-        bitCount = ReadLE(data, 24, 2);
-    } else if (headerSize >= 40 && data.size() >= 14 + 40) {
-        width = static_cast<int32_t>(ReadLE(data, 18, 4));
-        height = static_cast<int32_t>(ReadLE(data, 22, 4));
-        bitCount = ReadLE(data, 28, 2);
-        compression = ReadLE(data, 30, 4);
+    if (headerSize == sizeof(BITMAPCOREHEADER)) {
+        const auto core = file.Fixed<BITMAPCOREHEADER>(infoAt);
+        width = core.bcWidth;
+        height = core.bcHeight;
+        bitCount = core.bcBitCount;
+    } else if (headerSize >= sizeof(BITMAPINFOHEADER) &&
+               file.Has(infoAt, sizeof(BITMAPINFOHEADER))) {
+        const auto info = file.Fixed<BITMAPINFOHEADER>(infoAt);
+        width = info.biWidth;
+        height = info.biHeight;
+        bitCount = info.biBitCount;
+        compression = info.biCompression;
     } else {
         Invalid("BMP", "unknown bitmap header");
     }
@@ -113,8 +135,8 @@ qsizetype SkipSubBlocks(const QByteArray& data, qsizetype at) {
 // Qt's reader shows the rows a short file has; the first frame (the one drawn) must be whole.
 void CheckGifFile(const QByteArray& data) {
     if (data.size() < 13 || !data.startsWith("GIF")) Invalid("GIF", "not a GIF file");
-    if (!PictureSizeAllowed(ReadLE(data, 6, 2), ReadLE(data, 8, 2)))
-        Invalid("GIF", "not a supported size");
+    const ByteView file(data);  // little-endian
+    if (!PictureSizeAllowed(file.U16(6), file.U16(8))) Invalid("GIF", "not a supported size");
     const auto flags = static_cast<uint8_t>(data[10]);
     qsizetype at = 13 + ((flags & 0x80) ? 3 * (qsizetype{2} << (flags & 7)) : 0);
     while (at >= 0 && at < data.size()) {
@@ -123,7 +145,8 @@ void CheckGifFile(const QByteArray& data) {
             at = SkipSubBlocks(data, at + 2);
         } else if (introducer == ',') {
             if (at + 10 > data.size()) break;
-            if (!PictureSizeAllowed(ReadLE(data, at + 5, 2), ReadLE(data, at + 7, 2)))
+            const auto image = static_cast<size_t>(at);
+            if (!PictureSizeAllowed(file.U16(image + 5), file.U16(image + 7)))
                 Invalid("GIF", "not a supported size");
             const auto imageFlags = static_cast<uint8_t>(data[at + 9]);
             at += 10 + ((imageFlags & 0x80) ? 3 * (qsizetype{2} << (imageFlags & 7)) : 0);

@@ -1,3 +1,5 @@
+// Pens, brushes, fonts and the canvas that draws with them on a device context.
+
 #include "platform/graphics/Canvas.h"
 
 #include "platform/graphics/DeviceMath.h"

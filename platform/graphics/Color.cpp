@@ -1,3 +1,5 @@
+// The classic system colour scheme, and colours resolved to RGB.
+
 #include "platform/graphics/Color.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The device context: mapping modes, state, selected objects and clipping.
+
 #include "platform/graphics/DC.h"
 
 #include "platform/graphics/DeviceMath.h"

@@ -1,3 +1,5 @@
+// Shapes, lines and pictures drawn by a device context.
+
 #include "platform/graphics/DC.h"
 
 #include "platform/graphics/DeviceMath.h"

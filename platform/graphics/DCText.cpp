@@ -1,3 +1,5 @@
+// Text output, measuring and formatted text of a device context.
+
 #include "platform/graphics/DC.h"
 
 #include "platform/graphics/DeviceMath.h"

@@ -1,3 +1,5 @@
+// Device-independent bitmaps decoded to images, and the source rectangles drawn from them.
+
 #include "platform/graphics/Dib.h"
 
 #include "platform/graphics/Bitmap.h"

@@ -3,6 +3,7 @@
 // ends playback there, keeping what came before. Records this toolkit does not draw (EMF+
 // comments among them: such files carry the plain records too) are skipped.
 
+#include "platform/core/ByteView.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/Charsets.h"
 #include "platform/graphics/Dib.h"
@@ -27,31 +28,26 @@ using namespace emf;
 // A record that does not hold what it says.
 struct Lying {};
 
-RECT ReadRect(const Reader& r, size_t at) {
+RECT ReadRect(const ByteView& r, size_t at) {
     return RECT{r.I32(at), r.I32(at + 4), r.I32(at + 8), r.I32(at + 12)};
 }
 
-QRectF BoxOf(const Reader& r, size_t at) {
+QRectF BoxOf(const ByteView& r, size_t at) {
     const RECT b = ReadRect(r, at);
     return QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom));
 }
 
-QPointF PointOf(const Reader& r, size_t at) { return QPointF(r.I32(at), r.I32(at + 4)); }
+QPointF PointOf(const ByteView& r, size_t at) { return QPointF(r.I32(at), r.I32(at + 4)); }
 
-float FloatOf(const Reader& r, size_t at) {
-    const uint32_t bits = r.U32(at);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
+float FloatOf(const ByteView& r, size_t at) { return r.F32(at); }
 
-QTransform TransformOf(const Reader& r, size_t at) {
+QTransform TransformOf(const ByteView& r, size_t at) {
     return QTransform(FloatOf(r, at), FloatOf(r, at + 4), FloatOf(r, at + 8), FloatOf(r, at + 12),
                       FloatOf(r, at + 16), FloatOf(r, at + 20));
 }
 
 // n points from at, 32- or 16-bit.
-std::vector<QPointF> Points(const Reader& r, size_t at, uint64_t n, bool small) {
+std::vector<QPointF> Points(const ByteView& r, size_t at, uint64_t n, bool small) {
     const size_t each = small ? 4 : 8;
     if (!r.Has(at, 0) || n > (r.Size() - at) / each) throw Lying{};
     std::vector<QPointF> points(static_cast<size_t>(n));
@@ -63,24 +59,27 @@ std::vector<QPointF> Points(const Reader& r, size_t at, uint64_t n, bool small) 
 }
 
 // A DIB of a record: header and colours at offBmi, pixels at offBits.
-QImage DibOf(const Reader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits) {
+QImage DibOf(const ByteView& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+             uint32_t cbBits) {
     if (cbBmi < 40 || !r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits)) throw Lying{};
-    return ImageFromDIB(reinterpret_cast<const BITMAPINFO*>(r.At(offBmi)), cbBmi, r.At(offBits),
-                        cbBits);
+    return ImageFromDIB(reinterpret_cast<const BITMAPINFO*>(r.Bytes(offBmi, cbBmi).data()), cbBmi,
+                        r.Bytes(offBits, cbBits).data(), cbBits);
 }
 
 // The alpha channel of a 32-bit DIB, which the decoder leaves out.
-QImage WithAlpha(const QImage& image, const Reader& r, uint32_t offBmi, uint32_t offBits,
+QImage WithAlpha(const QImage& image, const ByteView& r, uint32_t offBmi, uint32_t offBits,
                  uint32_t cbBits) {
-    if (r.U16(offBmi + 14) != 32 || image.isNull()) return image;
+    if (r.U16(offBmi + offsetof(BITMAPINFOHEADER, biBitCount)) != 32 || image.isNull())
+        return image;
     const int w = image.width(), h = image.height();
     const size_t stride = static_cast<size_t>(w) * 4;
     if (cbBits < stride * static_cast<size_t>(h)) return image;
-    const bool bottomUp = r.I32(offBmi + 8) > 0;
+    const bool bottomUp = r.I32(offBmi + offsetof(BITMAPINFOHEADER, biHeight)) > 0;
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint8_t*>(
-            r.At(offBits + stride * static_cast<size_t>(bottomUp ? h - 1 - y : y)));
+            r.Bytes(offBits + stride * static_cast<size_t>(bottomUp ? h - 1 - y : y), stride)
+                .data());
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = row + x * 4;
@@ -91,7 +90,7 @@ QImage WithAlpha(const QImage& image, const Reader& r, uint32_t offBmi, uint32_t
 }
 
 // A region's rectangles (RGNDATA: a 32-byte header, then the rectangles) in device units.
-QPainterPath RegionOf(const Reader& r, size_t at, uint32_t size) {
+QPainterPath RegionOf(const ByteView& r, size_t at, uint32_t size) {
     if (size < 32 || !r.Has(at, size)) throw Lying{};
     const uint32_t count = r.U32(at + 8);
     if (count > (size - 32) / 16) throw Lying{};
@@ -104,7 +103,7 @@ QPainterPath RegionOf(const Reader& r, size_t at, uint32_t size) {
     return region.simplified();
 }
 
-QColor VertexColour(const Reader& r, size_t at) {
+QColor VertexColour(const ByteView& r, size_t at) {
     return QColor::fromRgba64(r.U16(at + 8), r.U16(at + 10), r.U16(at + 12), 0xFFFF);
 }
 
@@ -112,7 +111,7 @@ class EmfPlayer {
   public:
     EmfPlayer(ImportDevice& device, QPointF origin) : d_(device), origin_(origin) {}
 
-    void Play(uint32_t type, const Reader& r) {
+    void Play(uint32_t type, const ByteView& r) {
         switch (type) {
             case EMR_SETMAPMODE:
                 d_.SetMapMode(r.I32(8));
@@ -250,7 +249,9 @@ class EmfPlayer {
                 const auto points = Points(r, 28, n, small);
                 const size_t kinds = 28 + size_t{n} * (small ? 4 : 8);
                 if (!r.Has(kinds, n)) throw Lying{};
-                d_.PolyDraw(points, std::span(reinterpret_cast<const uint8_t*>(r.At(kinds)), n));
+                d_.PolyDraw(
+                    points,
+                    std::span(reinterpret_cast<const uint8_t*>(r.Bytes(kinds, n).data()), n));
                 break;
             }
             case EMR_POLYPOLYLINE:
@@ -336,8 +337,7 @@ class EmfPlayer {
             }
             case EMR_EXTCREATEFONTINDIRECTW: {
                 if (r.Size() < 12 + sizeof(LOGFONTW)) throw Lying{};
-                LOGFONTW lf;
-                std::memcpy(&lf, r.At(12), sizeof lf);
+                LOGFONTW lf = r.Fixed<LOGFONTW>(12);
                 lf.lfFaceName[LF_FACESIZE - 1] = 0;
                 d_.Create(r.U32(8), lf);
                 break;
@@ -432,7 +432,7 @@ class EmfPlayer {
         return reference.translated(-origin_);
     }
 
-    void Poly(uint32_t type, const Reader& r) {
+    void Poly(uint32_t type, const ByteView& r) {
         const bool small = type == EMR_POLYLINE16 || type == EMR_POLYGON16 ||
                            type == EMR_POLYBEZIER16 || type == EMR_POLYLINETO16 ||
                            type == EMR_POLYBEZIERTO16;
@@ -461,7 +461,7 @@ class EmfPlayer {
     }
 
     // The EMRTEXT part at at; wide: UTF-16 text, else 8-bit in the font's code page.
-    void Text(const Reader& r, size_t at, bool wide) {
+    void Text(const ByteView& r, size_t at, bool wide) {
         const uint32_t n = r.U32(at + 8);
         const uint32_t offString = r.U32(at + 12);
         const uint32_t options = r.U32(at + 16);
@@ -469,12 +469,13 @@ class EmfPlayer {
         const uint32_t offDx = r.U32(at + 36);
         const size_t unit = wide ? 2 : 1;
         if (n > r.Size() || !r.Has(offString, size_t{n} * unit)) throw Lying{};
+        const QByteArrayView units = r.Bytes(offString, size_t{n} * unit);
         QString text;
         if (wide) {
-            text = QString::fromUtf16(reinterpret_cast<const char16_t*>(r.At(offString)),
+            text = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.data()),
                                       static_cast<qsizetype>(n));
         } else {
-            text = DecodeCharset(QByteArrayView(r.At(offString), n), d_.FontCharset());
+            text = DecodeCharset(units, d_.FontCharset());
         }
         // With ETO_PDY every character has an x and a y advance.
         const size_t step = options & 0x2000 ? 8 : 4;
@@ -488,7 +489,7 @@ class EmfPlayer {
         d_.Text(PointOf(r, at), options, hasBox ? &box : nullptr, text, std::move(dx));
     }
 
-    void SmallText(const Reader& r) {
+    void SmallText(const ByteView& r) {
         const uint32_t n = r.U32(16), options = r.U32(20);
         size_t at = 36;
         QRectF box;
@@ -498,22 +499,24 @@ class EmfPlayer {
         }
         const bool narrow = options & 0x200;  // ETO_SMALL_CHARS
         if (n > r.Size() || !r.Has(at, size_t{n} * (narrow ? 1 : 2))) throw Lying{};
-        const QString text = narrow
-                                 ? DecodeCharset(QByteArrayView(r.At(at), n), d_.FontCharset())
-                                 : QString::fromUtf16(reinterpret_cast<const char16_t*>(r.At(at)),
-                                                      static_cast<qsizetype>(n));
+        const QByteArrayView units = r.Bytes(at, size_t{n} * (narrow ? 1 : 2));
+        const QString text =
+            narrow ? DecodeCharset(units, d_.FontCharset())
+                   : QString::fromUtf16(reinterpret_cast<const char16_t*>(units.data()),
+                                        static_cast<qsizetype>(n));
         const bool hasBox = !(options & 0x100) && (options & (ETO_OPAQUE | ETO_CLIPPED));
         d_.Text(PointOf(r, 8), options, hasBox ? &box : nullptr, text, {});
     }
 
-    void Image(const Reader& r, const QRectF& dest, const QImage& image, uint32_t offBmi,
+    void Image(const ByteView& r, const QRectF& dest, const QImage& image, uint32_t offBmi,
                int32_t xSrc, int32_t ySrc, int32_t srcW, int32_t srcH, uint32_t rop) {
         if (image.isNull()) return;
-        const QRect source = DibSourceRect(image, r.I32(offBmi + 8), xSrc, ySrc, srcW, srcH);
+        const QRect source = DibSourceRect(
+            image, r.I32(offBmi + offsetof(BITMAPINFOHEADER, biHeight)), xSrc, ySrc, srcW, srcH);
         d_.Image(dest, image, source, rop);
     }
 
-    void Gradient(const Reader& r) {
+    void Gradient(const ByteView& r) {
         const uint32_t vertices = r.U32(24), shapes = r.U32(28), mode = r.U32(32);
         if (vertices > (r.Size() - 36) / 16) throw Lying{};
         const size_t meshes = 36 + size_t{vertices} * 16;
@@ -546,26 +549,31 @@ class EmfPlayer {
 }  // namespace
 
 bool LooksLikeEmf(const QByteArray& bytes) {
-    Reader r(bytes.constData(), static_cast<size_t>(bytes.size()));
-    return r.Has(0, 44) && r.U32(0) == EMR_HEADER && r.U32(40) == kSignature;
+    const ByteView file(bytes);
+    return file.Has(0, offsetof(Header, nVersion)) &&
+           file.U32(offsetof(Header, iType)) == EMR_HEADER &&
+           file.U32(offsetof(Header, dSignature)) == kSignature;
 }
 
 std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
-    const Reader file(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const ByteView file(bytes);
     if (!LooksLikeEmf(bytes)) Invalid("no header");
-    const uint32_t headerSize = file.U32(4);
-    if (headerSize < 88 || headerSize % 4 != 0 || !file.Has(0, headerSize)) Invalid("bad header");
-    const RECT frame = ReadRect(file, 24);  // 0.01 mm, inclusive
-    const uint32_t total = file.U32(48);
+    const uint32_t headerSize = file.U32(offsetof(Header, nSize));
+    if (headerSize < kFirstHeaderSize || headerSize % 4 != 0 || !file.Has(0, headerSize))
+        Invalid("bad header");
+    const Header header = file.Sub(0, headerSize).Grown<Header>(0);
+    const RECT frame = header.rclFrame;
+    const uint32_t total = header.nBytes;
     if (total < headerSize || total > file.Size()) Invalid("truncated file");
-    const int32_t devW = file.I32(72), devH = file.I32(76);
+    const int32_t devW = header.szlDevice.cx, devH = header.szlDevice.cy;
+    const SIZE um = header.szlMicrometers, mm = header.szlMillimeters;
     int32_t dpiX = 96, dpiY = 96;
-    if (headerSize >= 108 && file.I32(100) > 0 && file.I32(104) > 0 && devW > 0 && devH > 0) {
-        dpiX = static_cast<int32_t>(std::lround(devW * 25400.0 / file.I32(100)));
-        dpiY = static_cast<int32_t>(std::lround(devH * 25400.0 / file.I32(104)));
-    } else if (file.I32(80) > 0 && file.I32(84) > 0 && devW > 0 && devH > 0) {
-        dpiX = static_cast<int32_t>(std::lround(devW * 25.4 / file.I32(80)));
-        dpiY = static_cast<int32_t>(std::lround(devH * 25.4 / file.I32(84)));
+    if (headerSize >= sizeof(Header) && um.cx > 0 && um.cy > 0 && devW > 0 && devH > 0) {
+        dpiX = static_cast<int32_t>(std::lround(devW * 25400.0 / um.cx));
+        dpiY = static_cast<int32_t>(std::lround(devH * 25400.0 / um.cy));
+    } else if (mm.cx > 0 && mm.cy > 0 && devW > 0 && devH > 0) {
+        dpiX = static_cast<int32_t>(std::lround(devW * 25.4 / mm.cx));
+        dpiY = static_cast<int32_t>(std::lround(devH * 25.4 / mm.cy));
     }
     const int64_t mmWidth = int64_t{frame.right} - frame.left + 1;
     const int64_t mmHeight = int64_t{frame.bottom} - frame.top + 1;
@@ -589,7 +597,7 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
         while (at + 8 <= total) {
             const uint32_t type = file.U32(at), size = file.U32(at + 4);
             if (type == EMR_EOF) break;
-            player.Play(type, Reader(file.At(at), size));
+            player.Play(type, file.Sub(at, size));
             at += size;
         }
     } catch (const Lying&) {

@@ -1,9 +1,12 @@
 #pragma once
 
-// Record types and little-endian helpers of the enhanced metafile format.
+// Record types, the file header and the record writer of the enhanced metafile format.
+
+#include "platform/graphics/GdiTypes.h"
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -120,28 +123,32 @@ class Writer {
     QByteArray bytes_;
 };
 
-// Bounds-checked reading inside one record.
-class Reader {
-  public:
-    Reader(const char* data, size_t size) : data_(data), size_(size) {}
-    bool Has(size_t at, size_t n) const { return at <= size_ && n <= size_ - at; }
-    uint32_t U32(size_t at) const { return Get<uint32_t>(at); }
-    int32_t I32(size_t at) const { return Get<int32_t>(at); }
-    uint16_t U16(size_t at) const { return Get<uint16_t>(at); }
-    int16_t I16(size_t at) const { return Get<int16_t>(at); }
-    uint8_t U8(size_t at) const { return Get<uint8_t>(at); }
-    const char* At(size_t at) const { return data_ + at; }
-    size_t Size() const { return size_; }
-
-  private:
-    template <typename T>
-    T Get(size_t at) const {
-        T v{};
-        if (Has(at, sizeof v)) std::memcpy(&v, data_ + at, sizeof v);
-        return v;
-    }
-    const char* data_;
-    size_t size_;
+// The fixed header every file starts with (ENHMETAHEADER). Files of the first version end it
+// after szlMillimeters (88 bytes); later ones add the pixel format and szlMicrometers.
+#pragma pack(push, 1)
+struct Header {
+    uint32_t iType = 0;
+    uint32_t nSize = 0;
+    RECT rclBounds;
+    RECT rclFrame;  // 0.01 mm, inclusive
+    uint32_t dSignature = 0;
+    uint32_t nVersion = 0;
+    uint32_t nBytes = 0;
+    uint32_t nRecords = 0;
+    uint16_t nHandles = 0;
+    uint16_t sReserved = 0;
+    uint32_t nDescription = 0;
+    uint32_t offDescription = 0;
+    uint32_t nPalEntries = 0;
+    SIZE szlDevice;
+    SIZE szlMillimeters;
+    uint32_t cbPixelFormat = 0;
+    uint32_t offPixelFormat = 0;
+    uint32_t bOpenGL = 0;
+    SIZE szlMicrometers;
 };
+#pragma pack(pop)
+static_assert(sizeof(Header) == kHeaderSize);
+constexpr uint32_t kFirstHeaderSize = offsetof(Header, cbPixelFormat);
 
 }  // namespace qv::emf

@@ -578,39 +578,26 @@ QByteArray WriteEmf(const MetafileData& data) {
         w.U32(16);
         w.U32(20);
         const DeviceCaps& caps = data.reference;
-        Writer h;
-        h.U32(EMR_HEADER);
-        h.U32(kHeaderSize);
-        h.I32(0);
-        h.I32(0);
-        h.I32(std::max(0, data.pixelWidth - 1));
-        h.I32(std::max(0, data.pixelHeight - 1));
-        h.I32(0);
-        h.I32(0);
-        h.I32(std::max(0, data.mmWidth - 1));
-        h.I32(std::max(0, data.mmHeight - 1));
-        h.U32(kSignature);
-        h.U32(0x10000);
-        h.U32(static_cast<uint32_t>(w.Size()));
-        h.U32(records);
-        h.U16(EmfTarget::kHandles);
-        h.U16(0);
-        h.U32(0);
-        h.U32(0);
-        h.U32(0);
+        Header h;
+        h.iType = EMR_HEADER;
+        h.nSize = kHeaderSize;
+        h.rclBounds =
+            RECT{0, 0, std::max(0, data.pixelWidth - 1), std::max(0, data.pixelHeight - 1)};
+        h.rclFrame = RECT{0, 0, std::max(0, data.mmWidth - 1), std::max(0, data.mmHeight - 1)};
+        h.dSignature = kSignature;
+        h.nVersion = 0x10000;
+        h.nBytes = static_cast<uint32_t>(w.Size());
+        h.nRecords = records;
+        h.nHandles = EmfTarget::kHandles;
         // Reference device: its pixels and its size in millimetres.
         const int32_t widthPx = caps.HorzRes > 0 ? caps.HorzRes : data.pixelWidth;
         const int32_t heightPx = caps.VertRes > 0 ? caps.VertRes : data.pixelHeight;
-        h.I32(widthPx);
-        h.I32(heightPx);
-        h.I32(RoundToInt(widthPx * 25.4 / std::max(1, caps.LogPixelsX)));
-        h.I32(RoundToInt(heightPx * 25.4 / std::max(1, caps.LogPixelsY)));
-        h.U32(0);
-        h.U32(0);
-        h.U32(0);
-        h.I32(RoundToInt(widthPx * 25400.0 / std::max(1, caps.LogPixelsX)));
-        h.I32(RoundToInt(heightPx * 25400.0 / std::max(1, caps.LogPixelsY)));
-        std::memcpy(w.Bytes().data(), h.Bytes().constData(), kHeaderSize);
+        h.szlDevice = SIZE{widthPx, heightPx};
+        h.szlMillimeters = SIZE{RoundToInt(widthPx * 25.4 / std::max(1, caps.LogPixelsX)),
+                                RoundToInt(heightPx * 25.4 / std::max(1, caps.LogPixelsY))};
+        h.szlMicrometers = SIZE{RoundToInt(widthPx * 25400.0 / std::max(1, caps.LogPixelsX)),
+                                RoundToInt(heightPx * 25400.0 / std::max(1, caps.LogPixelsY))};
+        std::memcpy(w.Bytes().data(), &h, sizeof h);
     }
     return w.Bytes();
 }

@@ -1,3 +1,5 @@
+// Logical fonts: their description and the metrics of the face they resolve to.
+
 #include "platform/graphics/Font.h"
 
 #include "platform/graphics/DC.h"

@@ -1,5 +1,8 @@
+// Font faces: name substitution, face lookup, metrics, advances, kerning and vertical glyphs.
+
 #include "platform/graphics/FontFace.h"
 
+#include "platform/core/ByteView.h"
 #include "platform/graphics/ApplicationStart.h"
 
 #include <QFont>
@@ -18,16 +21,6 @@ namespace qv {
 namespace {
 
 constexpr double kMaxPixels = 10000;
-
-uint16_t U16(const QByteArray& t, qsizetype at) {
-    if (at < 0 || at + 2 > t.size()) return 0;
-    return static_cast<uint16_t>((static_cast<uint8_t>(t[at]) << 8) |
-                                 static_cast<uint8_t>(t[at + 1]));
-}
-int16_t S16(const QByteArray& t, qsizetype at) { return static_cast<int16_t>(U16(t, at)); }
-uint32_t U32(const QByteArray& t, qsizetype at) {
-    return (uint32_t{U16(t, at)} << 16) | U16(t, at + 2);
-}
 
 // Windows face names the documents use, mapped to the installed faces.
 const QHash<QString, QString>& SubstitutionTable() {
@@ -139,21 +132,23 @@ std::shared_ptr<const FontFace> FontFace::Resolve(const QString& faceName, int32
 FontFace::FontFace(QRawFont design) : design_(std::move(design)) {
     if (!design_.isValid()) return;
     unitsPerEm_ = design_.unitsPerEm() > 0 ? design_.unitsPerEm() : 1000;
-    const QByteArray os2 = design_.fontTable("OS/2");
-    const QByteArray hhea = design_.fontTable("hhea");
-    const QByteArray post = design_.fontTable("post");
-    if (os2.size() >= 78) {
-        avgCharWidth_ = S16(os2, 2);
-        winAscent_ = U16(os2, 74);
-        winDescent_ = U16(os2, 76);
+    // Font tables are big-endian.
+    const QByteArray os2Table = design_.fontTable("OS/2");
+    const QByteArray hheaTable = design_.fontTable("hhea");
+    const QByteArray postTable = design_.fontTable("post");
+    const ByteView os2(os2Table), hhea(hheaTable), post(postTable);
+    if (os2.Size() >= 78) {
+        avgCharWidth_ = os2.I16BE(2);
+        winAscent_ = os2.U16BE(74);
+        winDescent_ = os2.U16BE(76);
     }
     if (winAscent_ + winDescent_ <= 0) {
         winAscent_ = design_.ascent();
         winDescent_ = design_.descent();
     }
-    maxAdvance_ = hhea.size() >= 12 ? U16(hhea, 10) : unitsPerEm_;
+    maxAdvance_ = hhea.Size() >= 12 ? hhea.U16BE(10) : unitsPerEm_;
     if (avgCharWidth_ <= 0) avgCharWidth_ = Advance(U'x');
-    fixedPitch_ = post.size() >= 16 && U32(post, 12) != 0;
+    fixedPitch_ = post.Size() >= 16 && post.U32BE(12) != 0;
 }
 
 const FontFace::CharInfo& FontFace::Info(char32_t ch) const {
@@ -232,21 +227,22 @@ const std::vector<KERNINGPAIR>& FontFace::KerningPairs() const {
         if (kerningLoaded_) return kerning_;
     }
     std::vector<KERNINGPAIR> pairs;
-    const QByteArray kern = design_.isValid() ? design_.fontTable("kern") : QByteArray();
+    const QByteArray kernTable = design_.isValid() ? design_.fontTable("kern") : QByteArray();
+    const ByteView kern(kernTable);
     std::map<std::pair<uint16_t, uint16_t>, int16_t> byGlyph;
-    if (U16(kern, 0) == 0) {
-        const uint16_t tables = U16(kern, 2);
-        qsizetype at = 4;
-        for (uint16_t t = 0; t < tables && at + 6 <= kern.size(); ++t) {
-            const uint16_t length = U16(kern, at + 2);
-            const uint16_t coverage = U16(kern, at + 4);
+    if (kern.U16BE(0) == 0) {
+        const uint16_t tables = kern.U16BE(2);
+        size_t at = 4;
+        for (uint16_t t = 0; t < tables && at + 6 <= kern.Size(); ++t) {
+            const uint16_t length = kern.U16BE(at + 2);
+            const uint16_t coverage = kern.U16BE(at + 4);
             if (length < 6) break;
             if ((coverage >> 8) == 0 && (coverage & 1) != 0 && (coverage & 4) == 0) {
-                const uint16_t n = U16(kern, at + 6);
+                const uint16_t n = kern.U16BE(at + 6);
                 for (uint16_t i = 0; i < n; ++i) {
-                    const qsizetype p = at + 14 + qsizetype{i} * 6;
-                    if (p + 6 > kern.size()) break;
-                    byGlyph[{U16(kern, p), U16(kern, p + 2)}] = S16(kern, p + 4);
+                    const size_t p = at + 14 + size_t{i} * 6;
+                    if (p + 6 > kern.Size()) break;
+                    byGlyph[{kern.U16BE(p), kern.U16BE(p + 2)}] = kern.I16BE(p + 4);
                 }
             }
             at += length;

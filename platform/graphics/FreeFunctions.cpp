@@ -1,3 +1,5 @@
+// The classic free drawing functions, each forwarding to its device context.
+
 #include "platform/graphics/DC.h"
 
 #include <QStringView>

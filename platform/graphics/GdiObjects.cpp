@@ -1,3 +1,5 @@
+// Pens, brushes and fonts as selectable objects with handles, and the stock objects.
+
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/DC.h"
 

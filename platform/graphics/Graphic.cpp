@@ -1,3 +1,5 @@
+// The picture base class: loading from and saving to files.
+
 #include "platform/graphics/Graphic.h"
 
 #include "platform/core/Streams.h"

@@ -1,3 +1,5 @@
+// The metafile picture, and the canvas that records into one.
+
 #include "platform/graphics/Metafile.h"
 
 #include "platform/core/Exception.h"

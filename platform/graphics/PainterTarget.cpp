@@ -1,3 +1,5 @@
+// Device output carried out with a QPainter on an image, widget or PDF page.
+
 #include "platform/graphics/PaintTarget.h"
 
 #include <QGlyphRun>

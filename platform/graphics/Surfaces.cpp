@@ -1,3 +1,5 @@
+// Device contexts on the screen, on images, on pages and for information only.
+
 #include "platform/graphics/Surfaces.h"
 
 #include "platform/graphics/PaintTarget.h"

@@ -4,6 +4,7 @@
 // to the end of the file; a record that does not fit ends playback there. Records this toolkit
 // does not draw are skipped, objects it does not draw still take their slot.
 
+#include "platform/core/ByteView.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/Charsets.h"
 #include "platform/graphics/Dib.h"
@@ -15,8 +16,6 @@
 
 namespace qv {
 namespace {
-
-using emf::Reader;
 
 enum : uint16_t {
     META_EOF = 0x0000,
@@ -81,6 +80,31 @@ enum : uint16_t {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 
+#pragma pack(push, 1)
+// The optional header of a placeable file, before the metafile header.
+struct PlaceableHeader {
+    uint32_t Key = 0;
+    uint16_t Hmf = 0;
+    int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;  // logical units
+    uint16_t Inch = 0;                                 // logical units per inch
+    uint32_t Reserved = 0;
+    uint16_t Checksum = 0;
+};
+static_assert(sizeof(PlaceableHeader) == 22);
+
+// METAHEADER; sizes in 16-bit words.
+struct MetaHeader {
+    uint16_t mtType = 0;
+    uint16_t mtHeaderSize = 0;
+    uint16_t mtVersion = 0;
+    uint32_t mtSize = 0;
+    uint16_t mtNoObjects = 0;
+    uint32_t mtMaxRecord = 0;
+    uint16_t mtNoParameters = 0;
+};
+static_assert(sizeof(MetaHeader) == 18);
+#pragma pack(pop)
+
 [[noreturn]] void Invalid(const char* why) {
     throw EInvalidGraphic(QStringLiteral("Invalid metafile: %1").arg(QLatin1String(why)));
 }
@@ -89,14 +113,14 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 struct Lying {};
 
 // A rectangle written bottom, right, top, left from at.
-QRectF BoxOf(const Reader& r, size_t at) {
+QRectF BoxOf(const ByteView& r, size_t at) {
     return QRectF(QPointF(r.I16(at + 6), r.I16(at + 4)), QPointF(r.I16(at + 2), r.I16(at)));
 }
 
 // A point written y, x from at.
-QPointF PointOf(const Reader& r, size_t at) { return QPointF(r.I16(at + 2), r.I16(at)); }
+QPointF PointOf(const ByteView& r, size_t at) { return QPointF(r.I16(at + 2), r.I16(at)); }
 
-std::vector<QPointF> Points(const Reader& r, size_t at, size_t n) {
+std::vector<QPointF> Points(const ByteView& r, size_t at, size_t n) {
     if (!r.Has(at, n * 4)) throw Lying{};
     std::vector<QPointF> points(n);
     for (size_t i = 0; i < n; ++i) points[i] = QPointF(r.I16(at + i * 4), r.I16(at + i * 4 + 2));
@@ -104,25 +128,26 @@ std::vector<QPointF> Points(const Reader& r, size_t at, size_t n) {
 }
 
 // A packed DIB: header, colours, pixels up to the end of the record.
-QImage DibInRecord(const Reader& r, size_t at) {
+QImage DibInRecord(const ByteView& r, size_t at) {
     const size_t size = r.Size();
     if (!r.Has(at, 40)) throw Lying{};
-    const uint32_t headerSize = r.U32(at);
-    const uint16_t bits = r.U16(at + 14);
-    const uint32_t used = r.U32(at + 32);
+    const auto info = r.Fixed<BITMAPINFOHEADER>(at);
+    const uint32_t headerSize = info.biSize;
+    const uint16_t bits = info.biBitCount;
+    const uint32_t used = info.biClrUsed;
     if (headerSize < 40 || headerSize > size - at) throw Lying{};
     const uint64_t colors =
         bits <= 8 ? (used ? std::min<uint64_t>(used, 1u << bits) : (1u << bits)) : 0;
-    const uint64_t masks = r.U32(at + 16) == BI_BITFIELDS && headerSize == 40 ? 12 : 0;
+    const uint64_t masks = info.biCompression == BI_BITFIELDS && headerSize == 40 ? 12 : 0;
     const uint64_t infoSize = headerSize + masks + colors * 4;
     if (infoSize > size - at) throw Lying{};
-    return ImageFromDIB(reinterpret_cast<const BITMAPINFO*>(r.At(at)), infoSize,
-                        r.At(at + infoSize), size - at - infoSize);
+    return ImageFromDIB(reinterpret_cast<const BITMAPINFO*>(r.Bytes(at, infoSize).data()), infoSize,
+                        r.Bytes(at + infoSize, size - at - infoSize).data(), size - at - infoSize);
 }
 
 // A region object: a 22-byte header, then scans (count, top, bottom, count/2 pairs of left and
 // right, count again) in logical units.
-QPainterPath RegionOf(const Reader& r, size_t at, const QTransform& toDevice) {
+QPainterPath RegionOf(const ByteView& r, size_t at, const QTransform& toDevice) {
     const uint16_t scans = r.U16(at + 10);
     size_t p = at + 22;
     QPainterPath region;
@@ -149,7 +174,7 @@ class WmfPlayer {
     explicit WmfPlayer(ImportDevice& device) : d_(device) {}
 
     // r: one record; parameters start after size and function.
-    void Play(uint16_t function, const Reader& r) {
+    void Play(uint16_t function, const ByteView& r) {
         const size_t p = 6;
         switch (function) {
             case META_SAVEDC:
@@ -320,7 +345,7 @@ class WmfPlayer {
                 const uint16_t n = r.U16(p);
                 const size_t padded = (size_t{n} + 1) & ~size_t{1};
                 if (!r.Has(p + 2, padded + 4)) throw Lying{};
-                const QString text = Decode(r.At(p + 2), n);
+                const QString text = Decode(r.Bytes(p + 2, n).data(), n);
                 d_.Text(PointOf(r, p + 2 + padded), 0, nullptr, text, {});
                 break;
             }
@@ -352,7 +377,7 @@ class WmfPlayer {
         return DecodeCharset(QByteArrayView(bytes, static_cast<qsizetype>(n)), d_.FontCharset());
     }
 
-    static LOGFONTW Font(const Reader& r, size_t p) {
+    static LOGFONTW Font(const ByteView& r, size_t p) {
         LOGFONTW lf;
         lf.lfHeight = r.I16(p);
         lf.lfWidth = r.I16(p + 2);
@@ -367,13 +392,12 @@ class WmfPlayer {
         lf.lfPitchAndFamily = r.U8(p + 17);
         size_t n = 0;
         while (n < LF_FACESIZE - 1 && r.Has(p + 18 + n, 1) && r.U8(p + 18 + n) != 0) ++n;
-        const QString face =
-            DecodeCharset(QByteArrayView(r.At(p + 18), static_cast<qsizetype>(n)), lf.lfCharSet);
+        const QString face = DecodeCharset(r.Bytes(p + 18, n), lf.lfCharSet);
         std::copy_n(face.utf16(), std::min<qsizetype>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
         return lf;
     }
 
-    void ExtTextOut(const Reader& r, size_t p) {
+    void ExtTextOut(const ByteView& r, size_t p) {
         const QPointF at = PointOf(r, p);
         const uint16_t n = r.U16(p + 4), options = r.U16(p + 6);
         size_t q = p + 8;
@@ -385,7 +409,7 @@ class WmfPlayer {
             q += 8;
         }
         if (!r.Has(q, n)) throw Lying{};
-        const QString text = Decode(r.At(q), n);
+        const QString text = Decode(r.Bytes(q, n).data(), n);
         q += (size_t{n} + 1) & ~size_t{1};
         // Advances come per byte; a double-byte character takes both of its bytes' advances.
         std::vector<int32_t> dx;
@@ -395,7 +419,8 @@ class WmfPlayer {
             if (text.size() == n) {
                 dx = std::move(bytes);
             } else {
-                dx = PerCharacter(r.At(q - ((size_t{n} + 1) & ~size_t{1})), n, bytes, text);
+                dx = PerCharacter(r.Bytes(q - ((size_t{n} + 1) & ~size_t{1}), n).data(), n, bytes,
+                                  text);
             }
         }
         d_.Text(at, options, hasBox ? &box : nullptr, text, std::move(dx));
@@ -421,13 +446,14 @@ class WmfPlayer {
         return dx;
     }
 
-    void Bitmap(uint16_t function, const Reader& r, size_t p) {
+    void Bitmap(uint16_t function, const ByteView& r, size_t p) {
         if (function == META_SETDIBTODEV) {
             const QImage image = DibInRecord(r, p + 18);
             if (image.isNull()) return;
             const int16_t ySrc = r.I16(p + 6), xSrc = r.I16(p + 8), h = r.I16(p + 10),
                           w = r.I16(p + 12);
-            const QRect source = DibSourceRect(image, r.I32(p + 18 + 8), xSrc, ySrc, w, h);
+            const QRect source = DibSourceRect(
+                image, r.I32(p + 18 + offsetof(BITMAPINFOHEADER, biHeight)), xSrc, ySrc, w, h);
             d_.Image(QRectF(r.I16(p + 16), r.I16(p + 14), w, h), image, source, SRCCOPY);
             return;
         }
@@ -458,7 +484,8 @@ class WmfPlayer {
         }
         const QImage image = DibInRecord(r, at + 12);
         if (image.isNull()) return;
-        const QRect source = DibSourceRect(image, r.I32(at + 12 + 8), xSrc, ySrc, srcW, srcH);
+        const QRect source = DibSourceRect(
+            image, r.I32(at + 12 + offsetof(BITMAPINFOHEADER, biHeight)), xSrc, ySrc, srcW, srcH);
         d_.Image(QRectF(xDest, yDest, destW, destH), image, source, rop);
     }
 
@@ -468,30 +495,33 @@ class WmfPlayer {
 }  // namespace
 
 std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes) {
-    const Reader file(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const ByteView file(bytes);
     size_t at = 0;
     ImportFrame frame;
     bool framed = false;
     QRectF bounds;
-    if (file.Has(0, 22) && file.U32(0) == kPlaceableKey) {
-        bounds = QRectF(QPointF(file.I16(6), file.I16(8)), QPointF(file.I16(10), file.I16(12)));
-        const uint16_t inch = file.U16(14);
+    if (file.Has(0, sizeof(PlaceableHeader)) && file.U32(0) == kPlaceableKey) {
+        const auto placeable = file.Fixed<PlaceableHeader>(0);
+        bounds = QRectF(QPointF(placeable.Left, placeable.Top),
+                        QPointF(placeable.Right, placeable.Bottom));
+        const uint16_t inch = placeable.Inch;
         if (inch == 0) Invalid("no units per inch");
-        const int64_t w = file.I16(10) - int64_t{file.I16(6)},
-                      h = file.I16(12) - int64_t{file.I16(8)};
+        const int64_t w = placeable.Right - int64_t{placeable.Left},
+                      h = placeable.Bottom - int64_t{placeable.Top};
         if (!frame.Set(w * 2540 / inch, h * 2540 / inch, inch, inch, 0, 0))
             Invalid("impossible dimensions");
         framed = true;
-        at = 22;
+        at = sizeof(PlaceableHeader);
     }
-    if (!file.Has(at, 18)) Invalid("no header");
-    const uint16_t type = file.U16(at), headerWords = file.U16(at + 2);
-    if ((type != 1 && type != 2) || headerWords != 9) Invalid("bad header");
-    const uint64_t totalWords = file.U32(at + 6);
+    if (!file.Has(at, sizeof(MetaHeader))) Invalid("no header");
+    const auto header = file.Fixed<MetaHeader>(at);
+    if ((header.mtType != 1 && header.mtType != 2) || header.mtHeaderSize != sizeof(MetaHeader) / 2)
+        Invalid("bad header");
+    const uint64_t totalWords = header.mtSize;
     if (totalWords < 9) Invalid("truncated file");
     const size_t end =
         at + static_cast<size_t>(std::min<uint64_t>(totalWords * 2, file.Size() - at));
-    at += 18;
+    at += sizeof(MetaHeader);
     if (at + 6 > end) Invalid("truncated file");
 
     if (!framed) {
@@ -528,7 +558,7 @@ std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes) {
             if (function == META_EOF) break;
             if (words < 3 || words * 2 > end - at) break;
             const size_t size = static_cast<size_t>(words * 2);
-            player.Play(function, Reader(file.At(at), size));
+            player.Play(function, file.Sub(at, size));
             at += size;
         }
     } catch (const Lying&) {

@@ -46,6 +46,11 @@ class PdfPrinterBackend final : public PrinterBackend {
     QString DriverName() const override;
     std::vector<PrinterDescription> Enumerate() override;
     std::optional<PrinterDescription> Describe(const QString& printer) override;
+    // User forms in the user's forms file; every size is accepted.
+    uint32_t AddForm(const QString& printer, const DescribedForm& form) override;
+    uint32_t SetForm(const QString& printer, const QString& name,
+                     const DescribedForm& form) override;
+    uint32_t DeleteForm(const QString& printer, const QString& name) override;
     void Submit(const PrintJob& job) override;
 
     void SetOutputPath(const QString& fileOrFolder) { outputPath_ = fileOrFolder; }
@@ -62,7 +67,8 @@ class PdfPrinterBackend final : public PrinterBackend {
     QString lastFile_;
 };
 
-// Every queue of the CUPS server that CUPS_SERVER (or the client configuration) names.
+// Every queue of the CUPS server that CUPS_SERVER (or the client configuration) names; its user
+// forms are kept in the user's forms file.
 std::unique_ptr<PrinterBackend> CreateCupsBackend();
 
 }  // namespace qv

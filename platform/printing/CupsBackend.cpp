@@ -1,8 +1,11 @@
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"
+#include "platform/printing/CupsMedia.h"
 #include "platform/printing/CupsPpd.h"
 #include "platform/printing/DriverModel.h"
+#include "platform/printing/FormsFile.h"
+#include "platform/printing/Spooler.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -430,7 +433,8 @@ void AddPpdOptions(const QueueInfo& q, const DEVMODEW& dm, const driver::Selecte
                    JobOptions& options) {
     const uint32_t f = q.description.Fields;
     cups::PpdChoices choices;
-    if (sheet.Custom) {
+    // A user form is a custom size to the queue; its name never goes into an option.
+    if (sheet.Custom || (sheet.Paper != nullptr && sheet.Paper->Keyword.isEmpty())) {
         choices.pageSize = QStringLiteral("Custom.%1x%2mm")
                                .arg(sheet.Width / 10.0, 0, 'f', 1)
                                .arg(sheet.Height / 10.0, 0, 'f', 1);
@@ -450,24 +454,6 @@ void AddPpdOptions(const QueueInfo& q, const DEVMODEW& dm, const driver::Selecte
          cups::MarkJob(q.ppd.get(), q.mapping, choices, driverOptions)) {
         options.Add(option.toUtf8().constData(), choice);
     }
-}
-
-// A driverless queue: the IPP media collection with the sheet and the source.
-void AddIppMedia(const driver::SelectedSheet& sheet, const DescribedBin* bin, JobOptions& options) {
-    QString col;
-    if (sheet.Width > 0 && sheet.Height > 0) {
-        col += QStringLiteral("media-size={x-dimension=%1 y-dimension=%2}")
-                   .arg(sheet.Width * 10)
-                   .arg(sheet.Height * 10);
-        if (!sheet.Custom && sheet.Paper != nullptr && sheet.Paper->Margins &&
-            *sheet.Paper->Margins == PrinterMargins{}) {
-            col += QStringLiteral(
-                " media-bottom-margin=0 media-left-margin=0 media-right-margin=0 "
-                "media-top-margin=0");
-        }
-    }
-    if (bin != nullptr) col += QStringLiteral(" media-source=") + bin->Keyword;
-    if (!col.isEmpty()) options.Add("media-col", u'{' + col.trimmed() + u'}');
 }
 
 class CupsBackend final : public PrinterBackend {
@@ -499,7 +485,25 @@ class CupsBackend final : public PrinterBackend {
     std::optional<PrinterDescription> Describe(const QString& printer) override {
         const QueueInfo* q = Queue(printer);
         if (q == nullptr) return std::nullopt;
-        return q->description;
+        PrinterDescription d = q->description;
+        d.Forms = UserFormsFile().Forms(printer);
+        return d;
+    }
+
+    uint32_t AddForm(const QString& printer, const DescribedForm& form) override {
+        const std::optional<PrinterDescription> d = Describe(printer);
+        return d ? UserFormsFile().Add(*d, form) : ERROR_INVALID_PRINTER_NAME;
+    }
+
+    uint32_t SetForm(const QString& printer, const QString& name,
+                     const DescribedForm& form) override {
+        const std::optional<PrinterDescription> d = Describe(printer);
+        return d ? UserFormsFile().Set(*d, name, form) : ERROR_INVALID_PRINTER_NAME;
+    }
+
+    uint32_t DeleteForm(const QString& printer, const QString& name) override {
+        const std::optional<PrinterDescription> d = Describe(printer);
+        return d ? UserFormsFile().Delete(*d, name) : ERROR_INVALID_PRINTER_NAME;
     }
 
     void DefaultPrivate(const QString& printer, std::span<uint8_t> part) override {
@@ -546,7 +550,8 @@ class CupsBackend final : public PrinterBackend {
         const QueueInfo* q = Queue(job.Printer);
         if (q == nullptr)
             throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(job.Printer));
-        const PrinterDescription& desc = q->description;
+        PrinterDescription desc = q->description;
+        desc.Forms = UserFormsFile().Forms(job.Printer);
         if (static_cast<std::size_t>(job.DevMode.size()) < sizeof(DEVMODEW)) {
             throw EPrinter(QStringLiteral("The print job has no device settings"));
         }
@@ -580,7 +585,8 @@ class CupsBackend final : public PrinterBackend {
         if (q->ppd) {
             AddPpdOptions(*q, dm, sheet, bin, driverOptions, options);
         } else {
-            AddIppMedia(sheet, bin, options);
+            if (const QString col = cups::MediaCollection(sheet, bin); !col.isEmpty())
+                options.Add("media-col", col);
             for (const auto& [key, value] : driverOptions)
                 options.Add(key.toUtf8().constData(), value);
         }

@@ -75,17 +75,18 @@ std::vector<std::pair<QString, std::pair<QString, QString>>> Differences(
     return diff;
 }
 
+// An option of the PPD's InstallableOptions group: what the queue has set up.
 bool Installable(ppd_file_t* ppd, const char* keyword) {
-    ppd_option_t* o = ppdFindOption(ppd, keyword);
-    return o != nullptr && o->section == PPD_ORDER_ANY && [&] {
-        for (int g = 0; g < ppd->num_groups; ++g) {
-            if (std::strcmp(ppd->groups[g].name, "InstallableOptions") != 0) continue;
-            for (int k = 0; k < ppd->groups[g].num_options; ++k) {
-                if (&ppd->groups[g].options[k] == o) return true;
-            }
+    const ppd_option_t* o = ppdFindOption(ppd, keyword);
+    if (o == nullptr) return false;
+    for (int g = 0; g < ppd->num_groups; ++g) {
+        const ppd_group_t& group = ppd->groups[g];
+        if (std::strcmp(group.name, "InstallableOptions") != 0) continue;
+        for (int k = 0; k < group.num_options; ++k) {
+            if (&group.options[k] == o) return true;
         }
-        return false;
-    }();
+    }
+    return false;
 }
 
 // Whether a choice can be had with the options the queue has installed.

@@ -1,5 +1,7 @@
 #pragma once
 
+// The device-mode block: its public part and field flags.
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>

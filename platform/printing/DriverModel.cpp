@@ -1,3 +1,5 @@
+// Default, merged and validated device-mode blocks and the metrics of a described printer.
+
 #include "platform/printing/DriverModel.h"
 
 #include <algorithm>
@@ -47,6 +49,12 @@ int32_t Rescale(int32_t pixels, int32_t res, int32_t base) {
     return static_cast<int32_t>(int64_t{pixels} * res / base);
 }
 
+// An explicit sheet length as the driver makes it.
+int32_t RoundedUp(const PrinterDescription& desc, int32_t tenths) {
+    const int32_t step = std::max(1, desc.FormRounding);
+    return (tenths + step - 1) / step * step;
+}
+
 int32_t TenthsToPixels(int32_t tenths, int32_t res) {
     return static_cast<int32_t>(int64_t{tenths} * res / 254);
 }
@@ -72,15 +80,21 @@ QString NameFrom(const char16_t* buffer, std::size_t capacity) {
 
 std::vector<DescribedPaper> AllPapers(const PrinterDescription& desc) {
     std::vector<DescribedPaper> papers = desc.Papers;
-    if (desc.Forms) {
-        for (const DescribedForm& f : *desc.Forms) {
-            DescribedPaper p;
-            p.Number = f.Number;
-            p.Name = f.Name;
-            p.Width = f.Width / 100;
-            p.Height = f.Height / 100;
-            papers.push_back(p);
+    if (!desc.Forms || (desc.Fields & kExplicitSize) != kExplicitSize) return papers;
+    auto rounded = [&desc](int32_t thousandths) {
+        return RoundedUp(desc, (thousandths + 99) / 100);
+    };
+    for (const DescribedForm& f : *desc.Forms) {
+        DescribedPaper p;
+        p.Number = f.Number;
+        p.Name = f.Name;
+        p.Width = rounded(f.Width);
+        p.Height = rounded(f.Height);
+        if (p.Width < desc.MinExtentWidth || p.Width > desc.MaxExtentWidth ||
+            p.Height < desc.MinExtentHeight || p.Height > desc.MaxExtentHeight) {
+            continue;  // a sheet the driver cannot take
         }
+        papers.push_back(p);
     }
     return papers;
 }
@@ -193,10 +207,10 @@ bool MergeBlock(const PrinterDescription& desc, PrinterBackend& backend, const u
         dm.dmPaperSize = def.dmPaperSize;
     }
     if (explicitSize) {
-        dm.dmPaperWidth =
-            Narrow(std::clamp<int32_t>(dm.dmPaperWidth, desc.MinExtentWidth, desc.MaxExtentWidth));
-        dm.dmPaperLength = Narrow(
-            std::clamp<int32_t>(dm.dmPaperLength, desc.MinExtentHeight, desc.MaxExtentHeight));
+        dm.dmPaperWidth = Narrow(std::clamp<int32_t>(RoundedUp(desc, dm.dmPaperWidth),
+                                                     desc.MinExtentWidth, desc.MaxExtentWidth));
+        dm.dmPaperLength = Narrow(std::clamp<int32_t>(RoundedUp(desc, dm.dmPaperLength),
+                                                      desc.MinExtentHeight, desc.MaxExtentHeight));
     }
 
     take(DM_SCALE, dm.dmScale, def.dmScale);

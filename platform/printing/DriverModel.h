@@ -24,7 +24,7 @@ struct SelectedSheet {
     bool Custom = false;
 };
 
-// Listed papers followed by the user forms.
+// Listed papers followed by the user forms that the printer can take, as it sizes them.
 std::vector<DescribedPaper> AllPapers(const PrinterDescription& desc);
 // The listed resolutions; the printer's own one when it lists none.
 std::vector<DescribedResolution> Resolutions(const PrinterDescription& desc);

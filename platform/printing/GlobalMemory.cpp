@@ -1,10 +1,11 @@
+// Movable memory blocks addressed by handle.
+
 #include "platform/printing/GlobalMemory.h"
 
 #include "platform/printing/GlobalMemoryInternal.h"
+#include "platform/printing/HandleTable.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 
 namespace qv {
@@ -16,15 +17,11 @@ struct Block {
     uint32_t locks = 0;
 };
 
-struct Registry {
-    std::mutex mutex;
-    std::map<HGLOBAL, Block> blocks;
-    HGLOBAL next = 1;
-};
+using Blocks = printing_internal::HandleTable<HGLOBAL, Block>;
 
-Registry& registry() {
-    static Registry r;
-    return r;
+Blocks& blocks() {
+    static Blocks table;
+    return table;
 }
 
 }  // namespace
@@ -33,63 +30,40 @@ HGLOBAL GlobalAlloc(uint32_t /*flags*/, std::size_t bytes) {
     if (bytes == 0) return 0;
     std::unique_ptr<std::byte[]> data(new (std::nothrow) std::byte[bytes]());
     if (!data) return 0;
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    const HGLOBAL h = r.next++;
-    r.blocks.emplace(h, Block{std::move(data), bytes, 0});
-    return h;
+    return blocks().Add(Block{std::move(data), bytes, 0});
 }
 
 void* GlobalLock(HGLOBAL h) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.blocks.find(h);
-    if (it == r.blocks.end()) return nullptr;
-    ++it->second.locks;
-    return it->second.data.get();
+    return blocks().With(h, static_cast<void*>(nullptr), [](Block& b) -> void* {
+        ++b.locks;
+        return b.data.get();
+    });
 }
 
 bool GlobalUnlock(HGLOBAL h) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.blocks.find(h);
-    if (it == r.blocks.end() || it->second.locks == 0) return false;
-    return --it->second.locks > 0;
+    return blocks().With(h, false, [](Block& b) { return b.locks != 0 && --b.locks > 0; });
 }
 
 std::size_t GlobalSize(HGLOBAL h) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.blocks.find(h);
-    return it == r.blocks.end() ? 0 : it->second.size;
+    return blocks().With(h, std::size_t{0}, [](const Block& b) { return b.size; });
 }
 
-HGLOBAL GlobalFree(HGLOBAL h) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    return r.blocks.erase(h) == 1 ? 0 : h;
-}
+HGLOBAL GlobalFree(HGLOBAL h) { return blocks().Remove(h) ? 0 : h; }
 
 uint32_t GlobalLockCount(HGLOBAL h) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.blocks.find(h);
-    return it == r.blocks.end() ? 0 : it->second.locks;
+    return blocks().With(h, uint32_t{0}, [](const Block& b) { return b.locks; });
 }
 
 namespace printing_internal {
 
 std::size_t GlobalBytesFrom(const void* p, std::size_t fallback) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
     const auto address = reinterpret_cast<std::uintptr_t>(p);
-    for (const auto& [handle, block] : r.blocks) {
+    std::size_t bytes = fallback;
+    blocks().ForEach([&](HGLOBAL, const Block& block) {
         const auto begin = reinterpret_cast<std::uintptr_t>(block.data.get());
-        if (address >= begin && address < begin + block.size) {
-            return begin + block.size - address;
-        }
-    }
-    return fallback;
+        if (address >= begin && address < begin + block.size) bytes = begin + block.size - address;
+    });
+    return bytes;
 }
 
 }  // namespace printing_internal

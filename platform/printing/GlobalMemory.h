@@ -1,5 +1,7 @@
 #pragma once
 
+// Movable memory blocks addressed by handle, with lock counts.
+
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// What the spooler needs to know about global blocks: how many bytes a pointer may read.
+
 #include <cstddef>
 
 namespace qv::printing_internal {

@@ -1,6 +1,7 @@
 #pragma once
 
-// A printer opened with OpenPrinterW for one scope and closed on every path.
+// A printer opened with OpenPrinterW for one scope (with the access asked for, or for use) and
+// closed on every path.
 
 #include "platform/printing/Spooler.h"
 
@@ -8,8 +9,11 @@ namespace qv {
 
 class OpenedPrinter {
   public:
-    // Default access, no defaults.
-    explicit OpenedPrinter(const char16_t* Name) : opened_(OpenPrinterW(Name, &handle_, nullptr)) {}
+    // Access 0: for use, no defaults.
+    explicit OpenedPrinter(const char16_t* Name, uint32_t Access = 0) {
+        const PRINTER_DEFAULTSW defaults{nullptr, nullptr, Access};
+        opened_ = OpenPrinterW(Name, &handle_, Access != 0 ? &defaults : nullptr);
+    }
     ~OpenedPrinter() {
         if (opened_) ClosePrinter(handle_);
     }
@@ -21,7 +25,7 @@ class OpenedPrinter {
 
   private:
     HANDLE handle_ = 0;
-    bool opened_;
+    bool opened_ = false;
 };
 
 }  // namespace qv

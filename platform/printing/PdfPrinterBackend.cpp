@@ -1,6 +1,10 @@
+// The built-in printer that writes each job as a PDF file.
+
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"
+#include "platform/printing/FormsFile.h"
+#include "platform/printing/Spooler.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +92,28 @@ std::optional<PrinterDescription> PdfPrinterBackend::Describe(const QString& pri
     d.ColorDevice = true;
     d.DefaultColor = DMCOLOR_COLOR;
     d.BitsPerPixel = 24;
+    d.MinExtentWidth = 1;
+    d.MinExtentHeight = 1;
+    d.MaxExtentWidth = INT16_MAX;
+    d.MaxExtentHeight = INT16_MAX;
+    d.Forms = UserFormsFile().Forms(d.Name);
     return d;
+}
+
+uint32_t PdfPrinterBackend::AddForm(const QString& printer, const DescribedForm& form) {
+    const std::optional<PrinterDescription> d = Describe(printer);
+    return d ? UserFormsFile().Add(*d, form) : ERROR_INVALID_PRINTER_NAME;
+}
+
+uint32_t PdfPrinterBackend::SetForm(const QString& printer, const QString& name,
+                                    const DescribedForm& form) {
+    const std::optional<PrinterDescription> d = Describe(printer);
+    return d ? UserFormsFile().Set(*d, name, form) : ERROR_INVALID_PRINTER_NAME;
+}
+
+uint32_t PdfPrinterBackend::DeleteForm(const QString& printer, const QString& name) {
+    const std::optional<PrinterDescription> d = Describe(printer);
+    return d ? UserFormsFile().Delete(*d, name) : ERROR_INVALID_PRINTER_NAME;
 }
 
 QString PdfPrinterBackend::TargetFile(const QString& title) const {

@@ -1,3 +1,5 @@
+// The application's printer object: selection, device-mode block, device context, jobs.
+
 #include "platform/printing/Printer.h"
 
 #include "platform/core/Exception.h"

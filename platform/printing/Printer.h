@@ -1,5 +1,7 @@
 #pragma once
 
+// The application's printer object.
+
 #include "platform/graphics/GdiTypes.h"
 #include "platform/printing/GlobalMemory.h"
 

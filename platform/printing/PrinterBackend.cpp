@@ -1,3 +1,5 @@
+// Default behaviour shared by the printer backends.
+
 #include "platform/printing/PrinterBackend.h"
 
 #include "platform/printing/Spooler.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The interface every printer backend implements, and the jobs handed to it.
+
 #include "platform/printing/DriverOptions.h"
 #include "platform/printing/PrinterDescription.h"
 

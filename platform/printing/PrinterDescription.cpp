@@ -1,3 +1,5 @@
+// Standard paper numbers and sizes, and checks of printer descriptions.
+
 #include "platform/printing/PrinterDescription.h"
 
 #include <array>

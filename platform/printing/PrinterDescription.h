@@ -1,5 +1,7 @@
 #pragma once
 
+// A printer described by its fields, papers, bins, resolutions and margins.
+
 #include "platform/printing/DevMode.h"
 
 #include <QString>
@@ -91,6 +93,11 @@ struct PrinterDescription {
     int32_t MaxExtentHeight = 4800;
 
     std::optional<std::vector<DescribedForm>> Forms;  // none: the printer keeps no form list
+    // An explicit sheet or user form as the driver makes it: rounded up to a multiple of this
+    // (0.1 mm).
+    // A form is a paper of the printer only while explicit sizes are declared and it lies
+    // within the extents above.
+    int32_t FormRounding = 1;
 };
 
 // Ready-made papers with their standard numbers and names (portrait, 0.1 mm).

@@ -1,3 +1,5 @@
+// The active printer backends, described printers, and printers resolved by name.
+
 #include "platform/printing/PrintingSystem.h"
 
 #include "platform/core/Keyboard.h"
@@ -67,16 +69,6 @@ void ClearDescribedPrinters() { state().described.Clear(); }
 
 std::optional<PrinterDescription> DescribedPrinter(const QString& name) {
     return state().described.Describe(name);
-}
-
-void UseDescribedPrinters(const std::vector<PrinterDescription>& printers) {
-    SystemState& s = state();
-    s.described.Clear();
-    for (const PrinterDescription& d : printers) s.described.Add(d);
-    s.defaultPrinter.clear();
-    s.active = {PrinterBackendKind::Described};
-    ResetKeyboard();
-    Printer().Reset();
 }
 
 void Reset() {

@@ -39,9 +39,6 @@ void ClearDescribedPrinters();
 /// The description as it is now (with forms added or removed since).
 std::optional<PrinterDescription> DescribedPrinter(const QString& name);
 
-/// Test convenience: only the described backend, exactly these printers, a fresh printer
-/// object and keyboard state.
-void UseDescribedPrinters(const std::vector<PrinterDescription>& printers);
 /// Everything back to the application defaults (backends, described printers, PDF output,
 /// dialog hook, default printer, printer object).
 void Reset();

@@ -1,3 +1,5 @@
+// Described printers the tests and applications can use as they are.
+
 #include "platform/printing/SamplePrinters.h"
 
 namespace qv::SamplePrinters {

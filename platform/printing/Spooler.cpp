@@ -1,7 +1,10 @@
+// The spooler calls, answered from the active printer backends.
+
 #include "platform/printing/Spooler.h"
 
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/GlobalMemoryInternal.h"
+#include "platform/printing/HandleTable.h"
 #include "platform/printing/StandardDialogs.h"
 #include "platform/printing/SystemInternal.h"
 
@@ -11,8 +14,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <vector>
 
 namespace qv {
@@ -25,23 +26,16 @@ struct OpenPrinter {
     uint32_t access = PRINTER_ACCESS_USE;
 };
 
-struct HandleTable {
-    std::mutex mutex;
-    std::map<HANDLE, OpenPrinter> open;
-    HANDLE next = 1;
-};
+using OpenPrinters = printing_internal::HandleTable<HANDLE, OpenPrinter>;
 
-HandleTable& handles() {
-    static HandleTable t;
-    return t;
+OpenPrinters& handles() {
+    static OpenPrinters table;
+    return table;
 }
 
 std::optional<OpenPrinter> Opened(HANDLE h) {
-    HandleTable& t = handles();
-    std::lock_guard lock(t.mutex);
-    auto it = t.open.find(h);
-    if (it == t.open.end()) return std::nullopt;
-    return it->second;
+    return handles().With(h, std::optional<OpenPrinter>(),
+                          [](const OpenPrinter& p) { return std::optional<OpenPrinter>(p); });
 }
 
 QString FromWide(const char16_t* text) {
@@ -211,19 +205,13 @@ bool OpenPrinterW(const char16_t* pPrinterName, HANDLE* phPrinter,
     if (!r) return Fail(ERROR_INVALID_PRINTER_NAME);
     uint32_t access = pDefault != nullptr ? pDefault->DesiredAccess : 0;
     if (access == 0) access = PRINTER_ACCESS_USE;
-    HandleTable& t = handles();
-    std::lock_guard lock(t.mutex);
-    const HANDLE h = t.next++;
-    t.open.emplace(h, OpenPrinter{r->Description.Name, access});
-    *phPrinter = h;
+    *phPrinter = handles().Add(OpenPrinter{r->Description.Name, access});
     lastError = ERROR_SUCCESS;
     return true;
 }
 
 bool ClosePrinter(HANDLE hPrinter) {
-    HandleTable& t = handles();
-    std::lock_guard lock(t.mutex);
-    if (t.open.erase(hPrinter) == 0) return Fail(ERROR_INVALID_HANDLE);
+    if (!handles().Remove(hPrinter)) return Fail(ERROR_INVALID_HANDLE);
     lastError = ERROR_SUCCESS;
     return true;
 }

@@ -1,5 +1,12 @@
 #pragma once
 
+// The spooler calls the printer component is written against (open a printer, enumerate, device
+// properties and capabilities, forms), in their classic shape: handles, caller-owned buffers,
+// boolean or count results and a per-thread last error. This shim exists so that code written
+// to that interface runs unchanged on our backends. Only this face speaks in return values and
+// last-error codes; the printing code below it answers with exceptions and optional results
+// (form changes still pass an error code through, see PrinterBackend.h).
+
 #include "platform/core/Application.h"   // IDOK, IDCANCEL
 #include "platform/graphics/GdiTypes.h"  // HWND
 #include "platform/printing/DevMode.h"

@@ -198,6 +198,7 @@ void TForm::ApplyWindowFlags() {
     const uint32_t style = WindowStyle();
     if (Parent() != nullptr || (style & WS_CHILD) != 0) {
         if (w->windowFlags() != Qt::Widget) w->setWindowFlags(Qt::Widget);
+        FixFrameSize();  // a child takes any size its parent gives it
         if (wasVisible) w->show();
         return;
     }
@@ -307,6 +308,11 @@ void TForm::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 // ---- showing and closing ----
+
+void TForm::SetCaption(const QString& Value) {
+    TWinControl::SetCaption(Value);
+    Widget()->setWindowTitle(Value);
+}
 
 void TForm::SetVisible(bool Value) {
     if (Value == Visible()) return;

@@ -122,6 +122,8 @@ class TForm : public TWinControl {
     int32_t MenuBarHeight() const;
 
     void SetVisible(bool Value) override;
+    // The caption is the window's title too.
+    void SetCaption(const QString& Value) override;
     void Show();  // visible, in front
     void Close();
     // Closes the window (close query, OnClose with caHide) and frees it later when asked to.

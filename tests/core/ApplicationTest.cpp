@@ -1,6 +1,7 @@
 #include "platform/core/Application.h"
 
 #include "tests/core/TestSupport.h"
+#include "tests/support/RecordingApplication.h"
 
 #include <gtest/gtest.h>
 

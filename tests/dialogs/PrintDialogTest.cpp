@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs/DialogDriver.h"
 #include "tests/dialogs/ModalAnswer.h"
 #include "tests/printer/SetPrinterFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QRadioButton>
 #include <QSpinBox>
@@ -144,7 +145,7 @@ TEST_F(PrintDialogTest, PropertiesEditTheChosenPrintersBlock) {
 }
 
 TEST_F(PrintDialogTest, WithoutPrintersOnlyCancelIsLeft) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     WhenModal([](QDialog& d) {
         EXPECT_EQ(Child<QComboBox>(d, "printerCombo")->count(), 0);
         EXPECT_FALSE(Child<QPushButton>(d, "propertiesButton")->isEnabled());

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs/DialogDriver.h"
 #include "tests/dialogs/ModalAnswer.h"
 #include "tests/printer/SetPrinterFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QRadioButton>
 
@@ -148,7 +149,7 @@ TEST_F(SetPrinterDialogs, NoPrinterOrNoDialogsAnswerFalse) {
     EXPECT_FALSE(printer.ShowSetupDialog());
     InstallStandardDialogs();
 
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     TqvSetPrinter none(nullptr);
     none.SetOnDialogClose({[this](TComponent*, int32_t id) { ids.push_back(id); }});
     EXPECT_FALSE(none.ShowDialog());

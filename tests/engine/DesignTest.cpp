@@ -1,5 +1,6 @@
 #include "platform/core/Filer.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 namespace qv::test {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(DesignTest, WritesTheDesignValuesOfThePrinterInUse) {
 }
 
 TEST_F(DesignTest, WithoutPrintersTheStoredGeometryStays) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     ProbePrev prev(nullptr);
     ComponentFromText(EngineText(kSampleValue), prev);
     EXPECT_EQ(prev.PaperWidth(), 2099);
@@ -67,7 +68,7 @@ TEST_F(DesignTest, WithoutPrintersTheStoredGeometryStays) {
 }
 
 TEST_F(DesignTest, AValueOfAnotherKindStopsTakingOverButNotTheStream) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     ProbePrev prev(nullptr);
     ComponentFromText(EngineText(QStringLiteral("DesignPaperValue = ('P', 'Paper', 'Bin', 1000, "
                                                 "'oops', 720, 720)\n  Title = 'after'")),

@@ -1,4 +1,5 @@
 #include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/Metafile.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace qv::test {

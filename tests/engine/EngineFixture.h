@@ -2,11 +2,14 @@
 
 #include "engine/qvPrev.h"
 #include "platform/core/Application.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
 #include "tests/engine/QStringPrinter.h"
+#include "tests/support/DescribedPrinters.h"
+#include "tests/support/RecordingApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +87,7 @@ class EngineTest : public ::testing::Test {
     // Installs the printers as given and a new recording application.
     void UsePrinters(const std::vector<PrinterDescription>& printers) {
         scoped_.reset();
-        PrintingSystem::UseDescribedPrinters(printers);
+        test::UseDescribedPrinters(printers);
         auto app = std::make_unique<TRecordingApplication>();
         app_ = app.get();
         app_->SetScreenCursor(crIBeam);

@@ -1,4 +1,6 @@
+#include "platform/graphics/Metafile.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <cmath>
 
@@ -201,6 +203,25 @@ TEST_F(GeometryTest, TractorHolesForATractorBinOnly) {
     EXPECT_EQ(lines[1].a, w - 127);
 }
 
+struct TractorProbe : ProbePrev {
+    using TCustomqvPrev::FeedsTractorPaper;
+};
+
+TEST(TractorBin, KatakanaInEitherWidthOrEnglishIgnoringAsciiCase) {
+    struct Case {
+        const char16_t* name;
+        bool tractor;
+    };
+    const Case cases[] = {{u"ﾄﾗｸﾀ", true},    {u"トラクタ給紙", true},
+                          {u"Tractor", true}, {u"Rear TRACTOR feed", true},
+                          {u"Tray 1", false}, {u"", false},
+                          {u"Tract", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TractorProbe::FeedsTractorPaper(QString::fromUtf16(c.name)), c.tractor)
+            << QString::fromUtf16(c.name).toStdString();
+    }
+}
+
 TEST_F(GeometryTest, DrawPaperPaintsNothingWhilePrinting) {
     Printer().SetPrinterIndex(Printer().Printers().indexOf(SamplePrinters::DotMatrix().Name));
     ProbePrev prev(nullptr);
@@ -242,7 +263,7 @@ TEST_F(GeometryTest, PrinterCanvasMapsPageUnitsToPrinterPixels) {
 }
 
 TEST_F(GeometryTest, NoPrinterKeepsTheEngineUsable) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     ProbePrev prev(nullptr);
     EXPECT_TRUE(prev.FNoPrinter);
     EXPECT_GT(prev.PaperWidth(), 0);

@@ -1,6 +1,8 @@
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
+#include "platform/graphics/Icon.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 namespace qv::test {
 namespace {
@@ -112,7 +114,7 @@ TEST_F(LifeCycleTest, SmallSetters) {
 TEST_F(LifeCycleTest, AcrobatOutFollowsThePrinterName) {
     PrinterDescription acrobat = SamplePrinters::LaserA4();
     acrobat.Name = QStringLiteral("My aCroBat Writer");
-    PrintingSystem::UseDescribedPrinters({SamplePrinters::LaserA4(), acrobat});
+    test::UseDescribedPrinters({SamplePrinters::LaserA4(), acrobat});
     PrintingSystem::SetDefaultPrinter(SamplePrinters::LaserA4().Name);
     ProbePrev prev(nullptr);
     EXPECT_FALSE(prev.AcrobatOut());

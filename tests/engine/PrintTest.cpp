@@ -2,6 +2,7 @@
 #include "platform/printing/Spooler.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/printing/PdfInspect.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ TEST_F(PrintTest, OnDemandPagesAreDrawnPerPrintedPage) {
 TEST_F(PrintTest, AcrobatPrinterHoldsCtrlDuringTheJob) {
     PrinterDescription acrobat = SamplePrinters::LaserA4();
     acrobat.Name = QStringLiteral("Adobe ACROBAT PDF");
-    PrintingSystem::UseDescribedPrinters({acrobat});
+    test::UseDescribedPrinters({acrobat});
     std::array<uint8_t, 256> keys{};
     keys[VK_CONTROL] = 0x01;
     SetKeyboardState(keys.data());

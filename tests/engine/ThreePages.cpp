@@ -2,9 +2,11 @@
 // preview shows it, to <folder>/page-N.png at 100 dpi.
 
 #include "engine/qvPrev.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
-    qv::PrintingSystem::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
+    qv::test::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
 
     qv::TqvPrev prev(nullptr);
     prev.BeginDoc();

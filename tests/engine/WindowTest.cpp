@@ -39,9 +39,11 @@ class FakeDriver : public IqvPrevFormDriver {
     }
     void Show(TComponent* Form) override {
         auto* f = static_cast<FakeForm*>(Form);
+        if (failShow) throw EInvalidGraphic(QStringLiteral("page"));
         f->visible = true;
         ++f->shows;
     }
+    void Hide(TComponent* Form) override { static_cast<FakeForm*>(Form)->visible = false; }
     void ShowModal(TComponent* Form) override {
         static_cast<FakeForm*>(Form)->visible = true;
         if (duringModal) duringModal();
@@ -61,6 +63,7 @@ class FakeDriver : public IqvPrevFormDriver {
     TComponent* printSender = nullptr;
     std::vector<std::pair<bool, bool>> imageCalls;
     std::function<void()> duringModal;
+    bool failShow = false;
 };
 
 class WindowTest : public EngineTest {
@@ -98,9 +101,16 @@ TEST_F(WindowTest, ShowCreatesAnOwnWindowOnce) {
     EXPECT_EQ(driver_.created, 1);
     EXPECT_EQ(form->shows, 2);
 
-    // The window going away clears the engine's reference.
+    // The window going away without being closed clears the engine's reference, and the
+    // next Show makes a new one.
     delete form;
     EXPECT_EQ(prev.Form(), nullptr);
+    EXPECT_FALSE(prev.FIsPrevFormShow);
+    EXPECT_TRUE(prev.FormName().isEmpty());
+    prev.Show();
+    EXPECT_EQ(driver_.created, 2);
+    ASSERT_NE(prev.Form(), nullptr);
+    EXPECT_EQ(static_cast<FakeForm*>(prev.Form())->shows, 1);
 }
 
 TEST_F(WindowTest, ShowModalWhileShownWarns) {
@@ -175,6 +185,34 @@ TEST_F(WindowTest, DisplayOnlyForAVisiblePageInRange) {
     EXPECT_EQ(driver_.printSender, &prev);
     prev.Close();
     EXPECT_EQ(driver_.closeClicks, 1);
+}
+
+TEST_F(WindowTest, AFailedShowLetsTheWindowGoAndTheNextShowTriesAgain) {
+    WindowProbe prev(nullptr);
+    driver_.failShow = true;
+    EXPECT_THROW(prev.Show(), EInvalidGraphic);
+    EXPECT_EQ(prev.Form(), nullptr);
+    EXPECT_TRUE(prev.FormName().isEmpty());
+    EXPECT_FALSE(prev.FIsPrevFormShow);
+    driver_.failShow = false;
+    prev.Show();
+    ASSERT_NE(prev.Form(), nullptr);
+    EXPECT_TRUE(static_cast<FakeForm*>(prev.Form())->visible);
+    EXPECT_TRUE(prev.FIsPrevFormShow);
+
+    // A window found by name is hidden instead and stays bound.
+    FakeForm found(nullptr, true);
+    found.SetName(QStringLiteral("Found"));
+    app_->AddComponent(&found);
+    WindowProbe named(nullptr);
+    named.SetFormName(QStringLiteral("Found"));
+    driver_.failShow = true;
+    found.visible = true;
+    EXPECT_THROW(named.Show(), EInvalidGraphic);
+    EXPECT_FALSE(found.visible);
+    EXPECT_EQ(named.Form(), &found);
+    app_->RemoveComponent(&found);
+    named.SetForm(nullptr);
 }
 
 TEST_F(WindowTest, NoDriverShowsNothing) {

@@ -5,8 +5,10 @@
 
 #include "engine/qvPrev.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/printing/PrintingSystem.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QString>
 
@@ -131,7 +133,7 @@ class Page {
 class DrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PrintingSystem::UseDescribedPrinters({DrawTestPrinter()});
+        test::UseDescribedPrinters({DrawTestPrinter()});
         prev_ = std::make_unique<DrawPrev>();
         BeforeBeginDoc();
         prev_->BeginDoc();

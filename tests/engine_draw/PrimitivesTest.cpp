@@ -2,6 +2,7 @@
 // land in the recorded page.
 
 #include "tests/engine_draw/DrawFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <cmath>
 #include <limits>
@@ -26,7 +27,7 @@ TEST(DrawRoundoff, SaturatesOutsideTheCoordinateRange) {
 }
 
 TEST(DrawNoCanvas, OperationsBeforeTheFirstDocumentDoNothing) {
-    PrintingSystem::UseDescribedPrinters({DrawTestPrinter()});
+    test::UseDescribedPrinters({DrawTestPrinter()});
     {
         DrawPrev prev;
         ASSERT_EQ(prev.Canvas(), nullptr);

@@ -4,9 +4,11 @@
 // and vertical text really runs downwards, and that clipped text stays inside its box.
 
 #include "engine/qvPrev.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Surfaces.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QImage>
 
@@ -89,7 +91,7 @@ int DarkPixels(const QImage& image, int32_t x1, int32_t y1, int32_t x2, int32_t 
 
 class DrawShowcase : public ::testing::TestWithParam<TPrinterOrientation> {
   protected:
-    void SetUp() override { PrintingSystem::UseDescribedPrinters({SamplePrinters::LaserA4()}); }
+    void SetUp() override { test::UseDescribedPrinters({SamplePrinters::LaserA4()}); }
     void TearDown() override { PrintingSystem::Reset(); }
 };
 

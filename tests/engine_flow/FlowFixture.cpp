@@ -1,8 +1,10 @@
 #include "tests/engine_flow/FlowFixture.h"
 
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/printing/PrinterDescription.h"
 #include "platform/printing/PrintingSystem.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <ostream>
 
@@ -20,7 +22,7 @@ void FlowTest::SetUp() {
     a4.Papers = {StandardPaper(DMPAPER_A4)};
     a4.XResolution = 720;
     a4.YResolution = 720;
-    PrintingSystem::UseDescribedPrinters({a4});
+    test::UseDescribedPrinters({a4});
     prev = std::make_unique<ProbePrev>(nullptr);
     prev->BeginDoc();
     prev->FontName("IPAGothic");

@@ -1,5 +1,6 @@
 #include "tests/engine_flow/FlowFixture.h"
 
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Surfaces.h"
 
 #include <QImage>

@@ -6,11 +6,14 @@
 #include "platform/core/Application.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileData.h"
 #include "platform/graphics/Picture.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
 #include "tests/graphics_pictures/PictureFixtures.h"
+#include "tests/support/DescribedPrinters.h"
+#include "tests/support/RecordingApplication.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,7 +72,7 @@ TRect RectOf(const Record& R) { return Rect(R.a, R.b, R.a + R.c, R.b + R.d); }
 class EnginePict : public ::testing::Test {
   protected:
     void SetUp() override {
-        PrintingSystem::UseDescribedPrinters({A4Printer()});
+        test::UseDescribedPrinters({A4Printer()});
         prev_ = std::make_unique<ProbePrev>(nullptr);
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 // Enhanced-metafile export and import, and what bad files do.
 
+#include "platform/core/ByteView.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/EmfFormat.h"
 #include "platform/graphics/EmfRecords.h"
@@ -92,12 +93,11 @@ using Edit = std::function<void(QByteArray&)>;
 
 // The nth record of a type.
 size_t FindRecord(const QByteArray& bytes, uint32_t type, int nth = 1) {
+    const ByteView file(bytes);
     size_t at = 0;
-    while (at + 8 <= static_cast<size_t>(bytes.size())) {
-        const uint32_t t =
-            emf::Reader(bytes.constData(), static_cast<size_t>(bytes.size())).U32(at);
-        const uint32_t size =
-            emf::Reader(bytes.constData(), static_cast<size_t>(bytes.size())).U32(at + 4);
+    while (at + 8 <= file.Size()) {
+        const uint32_t t = file.U32(at);
+        const uint32_t size = file.U32(at + 4);
         if (t == type && --nth == 0) return at;
         if (size == 0) break;
         at += size;

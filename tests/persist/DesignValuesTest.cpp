@@ -3,6 +3,10 @@
 #include "tests/persist/PersistFixture.h"
 
 #include "platform/core/Streams.h"
+#include "platform/graphics/Icon.h"
+#include "tests/support/DescribedPrinters.h"
+
+#include <QImage>
 
 #include <vector>
 
@@ -95,7 +99,7 @@ TEST_F(PersistTest, DesignValuesHoldUntilThePaperIsUpdated) {
 }
 
 TEST_F(PersistTest, DesignValuesOfAnotherShapeKeepWhatWasRead) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     const QStringList stored{QStringLiteral("P"),
                              QStringLiteral("Paper"),
                              QStringLiteral("Bin"),
@@ -222,6 +226,32 @@ TEST_F(PersistTest, PrinterDataInsidePrinterDataIsNotFollowed) {
     EXPECT_EQ(engine.FTempSetPrinter->ComponentCount(), 0);
     EXPECT_EQ(engine.FTempSetPrinter->Name(), QStringLiteral("Default"));
     EXPECT_EQ(engine.Title(), QStringLiteral("after"));
+}
+
+TEST_F(PersistTest, TheWindowIconIsStoredWithTheSettings) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 0, 255, 255));
+    image.setPixel(3, 5, qRgba(255, 0, 0, 255));
+    TIcon icon;
+    icon.SetImage(image);
+    ProbePrev engine(nullptr);
+    engine.SetName(QStringLiteral("qvPrev1"));
+    engine.SetFormIcon(&icon);
+    const QString text = ComponentToText(engine);
+    EXPECT_TRUE(text.contains(QStringLiteral("FormIcon.Data = {"))) << text.toStdString();
+
+    ProbePrev back(nullptr);
+    ComponentFromText(text, back);
+    EXPECT_EQ(back.FormIcon()->Image().convertToFormat(QImage::Format_ARGB32), image);
+
+    // Without an icon nothing is written; a block that is no icon is refused and the icon
+    // read before stays.
+    engine.SetFormIcon(nullptr);
+    EXPECT_FALSE(ComponentToText(engine).contains(QStringLiteral("FormIcon.Data")));
+    EXPECT_THROW(
+        ComponentFromText(EngineText(QStringLiteral("  FormIcon.Data = {0000010001}\n")), back),
+        EReadError);
+    EXPECT_EQ(back.FormIcon()->Width(), 16);
 }
 
 }  // namespace

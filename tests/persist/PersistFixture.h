@@ -5,6 +5,7 @@
 #include "platform/printing/DevMode.h"
 #include "platform/printing/PrintingSystem.h"
 #include "tests/printer/LivePrinter.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ class PersistTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterqvPrevClasses();
-        PrintingSystem::UseDescribedPrinters({Vp880Printer(), Pm3300Printer()});
+        test::UseDescribedPrinters({Vp880Printer(), Pm3300Printer()});
     }
     void TearDown() override { PrintingSystem::Reset(); }
 };

@@ -3,6 +3,7 @@
 #include "tests/persist/PersistFixture.h"
 
 #include "platform/core/Streams.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QTemporaryDir>
 
@@ -17,7 +18,7 @@ QString DeviceName(const QByteArray& block) {
 }
 
 TEST_F(PersistTest, WithoutPrintersTheSamplesKeepTheirDesignValues) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     for (const SampleStream* sample : kSamples) {
         SCOPED_TRACE(sample->File);
         const QString text = SampleText(*sample);
@@ -131,7 +132,7 @@ TEST_F(PersistTest, WrittenOnItsPrinterTheSampleComesBackTheSame) {
 
     // Next run: a fresh printer object, another component holds the other printer, and the
     // written engine is read back.
-    PrintingSystem::UseDescribedPrinters({Vp880Printer(), Pm3300Printer()});
+    test::UseDescribedPrinters({Vp880Printer(), Pm3300Printer()});
     TqvSetPrinter other(nullptr);
     other.SetPrinterName(kVp880);
     ProbePrev next(nullptr);
@@ -152,7 +153,7 @@ TEST_F(PersistTest, ASettingsFileRestoresTheSampleOnTheNextRun) {
         ComponentFromText(text, engine);
         ASSERT_TRUE(engine.FTempSetPrinter->SaveToFile(path));
     }
-    PrintingSystem::UseDescribedPrinters({Vp880Printer(), Pm3300Printer()});
+    test::UseDescribedPrinters({Vp880Printer(), Pm3300Printer()});
     TqvSetPrinter loaded(nullptr);
     ASSERT_TRUE(loaded.LoadFromFile(path));
     EXPECT_EQ(loaded.Name(), QStringLiteral("Default"));

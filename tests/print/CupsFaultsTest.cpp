@@ -2,6 +2,7 @@
 
 #include "PrintFixture.h"
 #include "platform/core/Exception.h"
+#include "tests/support/RecordingApplication.h"
 
 #include <cups/cups.h>
 

@@ -3,6 +3,7 @@
 #include "PrintFixture.h"
 #include "platform/printing/DevMode.h"
 #include "tests/printing/CupsJobs.h"
+#include "tests/support/RecordingApplication.h"
 
 #include <cups/cups.h>
 

@@ -45,7 +45,7 @@ TEST(Demo, PrintedPdfMatchesThePreviews) {
     ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
     const QStringList lines =
         QString::fromUtf8(demo.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString pdf = dir.filePath(QStringLiteral("qvdemo.pdf"));
+    const QString pdf = dir.filePath(QStringLiteral("qvreports.pdf"));
     ASSERT_EQ(lines.size(), 6);  // the folder, four previews, the PDF
     EXPECT_EQ(QFileInfo(lines.last()).absoluteFilePath(), QFileInfo(pdf).absoluteFilePath());
 

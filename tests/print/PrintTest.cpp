@@ -30,6 +30,7 @@ class FakeWindows : public IqvPrevFormDriver {
     void DrawMetaImage(TComponent*) override {}
     void CloseBtnClick(TComponent*) override {}
     void CloseWindow(TComponent*) override {}
+    void Hide(TComponent*) override {}
     void PrintBtnClick(TComponent*, TComponent*) override {}
     void SetImageVisible(TComponent*, bool, bool) override {}
 };

@@ -2,30 +2,17 @@
 // colour and copies chosen in the component, read back from the data the queue wrote.
 #include "SetPrinterFixture.h"
 
-#include "platform/graphics/Canvas.h"
-#include "tests/printing/CupsJobs.h"
+#include "tests/printer/CupsPrint.h"
 
-#include <cups/raster.h>
-
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <map>
 #include <string>
 
 namespace qv::test {
 namespace {
-
-QString OutputFile(const QString& queue) {
-    return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() +
-           QStringLiteral("/out/%1.prn").arg(queue);
-}
 
 bool QueueExists(const QString& queue) {
     TqvSetPrinter probe(nullptr);
@@ -34,17 +21,6 @@ bool QueueExists(const QString& queue) {
         if (list.Strings(i) == queue) return true;
     }
     return false;
-}
-
-// Prints one page with the component's settings and waits until the queue has finished it.
-std::map<std::string, std::string> PrintOnePage(TqvSetPrinter& printer) {
-    printer.CallSetting();
-    const QString title = QStringLiteral("qv-device-%1").arg(QDateTime::currentMSecsSinceEpoch());
-    Printer().SetTitle(title);
-    Printer().BeginDoc();
-    Printer().Canvas().TextOut(100, 100, QStringLiteral("device"));
-    Printer().EndDoc();
-    return CupsJobAttributes(title);
 }
 
 // "@PJL SET KEY = VALUE" lines.
@@ -68,25 +44,6 @@ std::map<QString, QString> PostScriptFeatures(const QByteArray& data) {
         features[m.captured(1)] = m.captured(2);
     }
     return features;
-}
-
-// The first page header of a raster file.
-std::map<QString, QString> RasterHeader(const QString& file) {
-    std::map<QString, QString> fields;
-    const int fd = ::open(file.toLocal8Bit().constData(), O_RDONLY);
-    if (fd < 0) return fields;
-    cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
-    cups_page_header2_t h{};
-    if (raster != nullptr && cupsRasterReadHeader2(raster, &h) != 0) {
-        fields["PageSize"] = QStringLiteral("%1x%2").arg(h.PageSize[0]).arg(h.PageSize[1]);
-        fields["MediaPosition"] = QString::number(h.MediaPosition);
-        fields["Duplex"] = QString::number(h.Duplex);
-        fields["Tumble"] = QString::number(h.Tumble);
-        fields["cupsColorSpace"] = QString::number(h.cupsColorSpace);
-    }
-    if (raster != nullptr) cupsRasterClose(raster);
-    ::close(fd);
-    return fields;
 }
 
 enum class DeviceData { Pjl, PostScript, Raster, JobAttributes };
@@ -116,6 +73,7 @@ TEST_P(CupsDevice, ChoicesReachTheDevice) {
     const DeviceCase& c = GetParam();
     const QString queue = QString::fromLatin1(c.queue);
     if (!QueueExists(queue)) GTEST_SKIP() << "PPD of " << c.queue << " not installed";
+    const QueueLock lock(queue);
     QFile::remove(OutputFile(queue));
 
     TqvSetPrinter printer(nullptr);

@@ -4,6 +4,7 @@
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +73,7 @@ TEST_F(PersistenceTest, SettingsOfAMissingPrinterCarryOrientationPaperAndBin) {
 
     std::vector<PrinterDescription> withoutDotMatrix = DescribedPrinters();
     withoutDotMatrix.erase(withoutDotMatrix.begin() + 1);
-    PrintingSystem::UseDescribedPrinters(withoutDotMatrix);
+    test::UseDescribedPrinters(withoutDotMatrix);
     TqvSetPrinter loaded(nullptr);
     ASSERT_TRUE(loaded.LoadFromFile(File("dot.qvp")));
     EXPECT_EQ(loaded.PrinterName(), kPm3300);
@@ -117,7 +118,7 @@ TEST_F(PersistenceTest, ImageThatDisagreesWithItsSizeFallsBackToDesignValue) {
 }
 
 TEST_F(PersistenceTest, WithoutPrintersAnImageIsHeldOnlyWhenItsSizeAgrees) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     const struct {
         const char* What;
         const char* Image;
@@ -165,7 +166,7 @@ TEST_F(PersistenceTest, FilesNeedAPrinterAndAnExistingFile) {
     EXPECT_FALSE(printer.LoadFromFile(File("garbage.qvp")));
     EXPECT_EQ(printer.PrinterName(), kVp880);
 
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     TqvSetPrinter none(nullptr);
     EXPECT_FALSE(none.SaveToFile(File("none.qvp")));
     EXPECT_FALSE(QFile::exists(File("none.qvp")));

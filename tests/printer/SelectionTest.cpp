@@ -1,5 +1,6 @@
 // Printer selection, the settings image and the edit bracket against described printers.
 #include "SetPrinterFixture.h"
+#include "tests/support/DescribedPrinters.h"
 
 namespace qv::test {
 namespace {
@@ -10,6 +11,17 @@ struct NameCase {
     int32_t Number;
 };
 
+// Writing the given name selects the expected printer at its position.
+void ExpectSelected(const NameCase& c) {
+    SCOPED_TRACE(c.Given);
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(QString::fromUtf8(c.Given));
+    EXPECT_EQ(printer.PrinterName(), c.Expected);
+    EXPECT_EQ(printer.PrinterNumber(), c.Number);
+    EXPECT_EQ(printer.dsPrinterName(), c.Expected);
+    EXPECT_EQ(SelectedPrinter(), c.Expected);
+}
+
 TEST_F(SetPrinterTest, PrinterNameResolvesAgainstInstalledPrinters) {
     const NameCase cases[] = {
         {"", kPm3300, 2},                           // empty: the default printer
@@ -18,15 +30,7 @@ TEST_F(SetPrinterTest, PrinterNameResolvesAgainstInstalledPrinters) {
         {"Nowhere 9000", kPm3300, 2},               // not installed: the default
         {"Fax", kPm3300, 2},                        // hidden printers never match
     };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(c.Given);
-        TqvSetPrinter printer(nullptr);
-        printer.SetPrinterName(QString::fromUtf8(c.Given));
-        EXPECT_EQ(printer.PrinterName(), c.Expected);
-        EXPECT_EQ(printer.PrinterNumber(), c.Number);
-        EXPECT_EQ(printer.dsPrinterName(), c.Expected);
-        EXPECT_EQ(SelectedPrinter(), c.Expected);
-    }
+    for (const NameCase& c : cases) ExpectSelected(c);
 }
 
 TEST_F(SetPrinterTest, ExactNameWinsOverAPrinterWhoseNameItContains) {
@@ -35,20 +39,14 @@ TEST_F(SetPrinterTest, ExactNameWinsOverAPrinterWhoseNameItContains) {
     ricoh.Papers = {StandardPaper(DMPAPER_A4)};
     PrinterDescription ricohPdf = ricoh;
     ricohPdf.Name = QStringLiteral("Ricoh_PDF");
-    PrintingSystem::UseDescribedPrinters({ricoh, ricohPdf});
+    test::UseDescribedPrinters({ricoh, ricohPdf});
     const NameCase cases[] = {
         {"Ricoh_PDF", "Ricoh_PDF", 1},
         {"ricoh_pdf", "Ricoh_PDF", 1},  // ASCII case ignored
         {"Ricoh", "Ricoh", 0},
         {"\\\\SRV\\Ricoh_PDF", "Ricoh", 0},  // no exact name: the first that it contains
     };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(c.Given);
-        TqvSetPrinter printer(nullptr);
-        printer.SetPrinterName(QString::fromUtf8(c.Given));
-        EXPECT_EQ(printer.PrinterName(), c.Expected);
-        EXPECT_EQ(printer.PrinterNumber(), c.Number);
-    }
+    for (const NameCase& c : cases) ExpectSelected(c);
 }
 
 TEST_F(SetPrinterTest, SearchesSkipHiddenPrintersButKeepTheirPositions) {
@@ -247,7 +245,7 @@ TEST_F(SetPrinterTest, ReadersReportTheSharedPrinterWithoutReasserting) {
 }
 
 TEST_F(SetPrinterTest, WithoutPrintersEveryOperationAnswersItsNoPrinterValue) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     TqvSetPrinter printer(nullptr);
     EXPECT_EQ(printer.PrintersCount(), 0);
     printer.SetPrinterName(kVp880);
@@ -285,7 +283,7 @@ TEST_F(SetPrinterTest, WithoutPrintersEveryOperationAnswersItsNoPrinterValue) {
 }
 
 TEST_F(SetPrinterTest, PrinterInstalledLaterBecomesUsableAfterALookup) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     TqvSetPrinter printer(nullptr);
     PrintingSystem::AddDescribedPrinter(DescribedPrinters()[1]);
     printer.SetPrinterName(kVp880);  // the count was taken at creation: nothing happens

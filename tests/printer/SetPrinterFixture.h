@@ -6,6 +6,7 @@
 #include "platform/printing/PrintingSystem.h"
 #include "printer/qvSetPrinter.h"
 #include "tests/printer/LivePrinter.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ inline void EditLiveBlock(const std::function<void(uint8_t* Bytes, DEVMODEW& Dev
 
 class SetPrinterTest : public ::testing::Test {
   protected:
-    void SetUp() override { PrintingSystem::UseDescribedPrinters(DescribedPrinters()); }
+    void SetUp() override { test::UseDescribedPrinters(DescribedPrinters()); }
     void TearDown() override { PrintingSystem::Reset(); }
 };
 

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace qv {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(Cups, FieldsDeclareWhatTheQueueSupports) {
                             DM_COLLATE | DM_PRINTQUALITY | DM_YRESOLUTION;
     EXPECT_EQ(static_cast<uint32_t>(
                   DeviceCapabilitiesW(kLaser.c_str(), nullptr, DC_FIELDS, nullptr, nullptr)),
-              common | DM_COLOR | DM_DUPLEX);
+              common | DM_COLOR | DM_DUPLEX | DM_PAPERLENGTH | DM_PAPERWIDTH);
     EXPECT_EQ(static_cast<uint32_t>(
                   DeviceCapabilitiesW(kDot.c_str(), nullptr, DC_FIELDS, nullptr, nullptr)),
               common);
@@ -137,7 +138,9 @@ TEST_F(Cups, PrivatePartKeepsOnlyOptionsTheQueueSupports) {
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 220), 4), "QVC1");
     EXPECT_EQ(text(), "Toner=False\n");
 
-    const QByteArray edited = "Bogus=1\nToner=True\nnumber-up=2\nmedia=iso_a3_297x420mm\n";
+    // An installed option from a settings file made before it was installed is dropped too.
+    const QByteArray edited =
+        "Bogus=1\nOptionLowerTray=False\nToner=True\nnumber-up=2\nmedia=iso_a3_297x420mm\n";
     block[224] = static_cast<uint8_t>(edited.size());
     block[225] = 0;
     std::memcpy(block.data() + 226, edited.constData(), static_cast<std::size_t>(edited.size()));
@@ -150,6 +153,63 @@ TEST_F(Cups, PrivatePartKeepsOnlyOptionsTheQueueSupports) {
     ASSERT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER),
               IDOK);
     EXPECT_EQ(text(), "Toner=False\n");
+}
+
+// Papers of queues made of Debian's PPDs (a row is skipped when its PPD is not installed).
+TEST_F(Cups, StandardNumbersAndNamesOfDebianPpds) {
+    struct Case {
+        const char16_t* queue;
+        const char16_t* name;
+        uint16_t number;  // 0: not a standard one
+    };
+    const Case cases[] = {
+        {u"QV_Ricoh", u"JIS B5", DMPAPER_B5},
+        {u"QV_Ricoh", u"JIS B6", DMPAPER_B6_JIS},
+        {u"QV_Ricoh", u"Statement", DMPAPER_STATEMENT},
+        {u"QV_Ricoh", u"A4 (Borderless)", 0},
+        {u"QV_PwgRaster", u"Envelope #10", DMPAPER_ENV_10},  // its PPD text is "Env10"
+        {u"QV_PwgRaster", u"A4", DMPAPER_A4},
+        {u"QV_GenericPS", u"JIS B5", DMPAPER_B5},
+    };
+    for (const Case& c : cases) {
+        const std::u16string queue(c.queue);
+        if (DeviceCapabilitiesW(c.queue, nullptr, DC_PAPERS, nullptr, nullptr) < 0) continue;
+        const std::vector<uint16_t> numbers = CapabilityList<uint16_t>(queue, DC_PAPERS);
+        const std::vector<std::u16string> names =
+            CapabilityNames(queue, DC_PAPERNAMES, CCHPAPERNAME);
+        const auto at = std::find(names.begin(), names.end(), std::u16string(c.name));
+        ASSERT_NE(at, names.end()) << QString::fromUtf16(c.name).toStdString();
+        const uint16_t number = numbers[static_cast<std::size_t>(at - names.begin())];
+        if (c.number != 0) {
+            EXPECT_EQ(number, c.number) << QString::fromUtf16(c.name).toStdString();
+        } else {
+            EXPECT_GT(number, 256) << QString::fromUtf16(c.name).toStdString();
+        }
+        EXPECT_EQ(std::set<std::u16string>(names.begin(), names.end()).size(), names.size())
+            << "duplicate names on " << QString::fromUtf16(c.queue).toStdString();
+    }
+}
+
+// Custom sizes only where the PPD declares a range, and only within it.
+TEST_F(Cups, CustomSizesOnlyWithinTheDeclaredRange) {
+    if (DeviceCapabilitiesW(u"QV_FujiXerox", nullptr, DC_FIELDS, nullptr, nullptr) < 0 ||
+        DeviceCapabilitiesW(u"QV_PwgRaster", nullptr, DC_FIELDS, nullptr, nullptr) < 0) {
+        GTEST_SKIP() << "cups-filters PPDs not installed";
+    }
+    const uint32_t sizes = DM_PAPERLENGTH | DM_PAPERWIDTH;
+    EXPECT_EQ(static_cast<uint32_t>(
+                  DeviceCapabilitiesW(u"QV_FujiXerox", nullptr, DC_FIELDS, nullptr, nullptr)) &
+                  sizes,
+              0u);  // variable sizes, but a range of 0 x 0
+    EXPECT_EQ(static_cast<uint32_t>(
+                  DeviceCapabilitiesW(u"QV_PwgRaster", nullptr, DC_FIELDS, nullptr, nullptr)) &
+                  sizes,
+              sizes);
+    // 1 x 4 in up to its 9999 pt maximum (cut to what 16 bits hold).
+    EXPECT_EQ(DeviceCapabilitiesW(u"QV_PwgRaster", nullptr, DC_MINEXTENT, nullptr, nullptr),
+              (254 << 16) | 1016);
+    EXPECT_EQ(DeviceCapabilitiesW(u"QV_PwgRaster", nullptr, DC_MAXEXTENT, nullptr, nullptr),
+              (32767 << 16) | 32767);
 }
 
 TEST_F(Cups, DriverOptionsFromThePpdWithInstalledOptionsReadOnly) {
@@ -197,6 +257,7 @@ TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
         GlobalLockGuard lock(h);
         auto* dm = static_cast<DEVMODEW*>(lock.Data());
         dm->dmPaperSize = DMPAPER_A3;
+        dm->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);  // the number, not a custom size
         dm->dmDefaultSource = DMBIN_LOWER;
         dm->dmDuplex = DMDUP_VERTICAL;
         dm->dmCopies = 2;
@@ -221,6 +282,7 @@ TEST_F(Cups, JobArrivesWithTheBlocksAttributes) {
     EXPECT_EQ(job.at("PageSize"), "A3");
     EXPECT_EQ(job.at("Duplex"), "DuplexNoTumble");
     EXPECT_EQ(job.at("ColorModel"), "Gray");
+    EXPECT_EQ(job.count("OptionLowerTray"), 0u) << "installed options are the queue's own";
     EXPECT_EQ(job.at("sides"), "two-sided-long-edge");
     EXPECT_EQ(job.at("copies"), "2");
     EXPECT_EQ(job.at("multiple-document-handling"), "separate-documents-collated-copies");

@@ -5,6 +5,7 @@
 #include "platform/graphics/DC.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST_F(PrintJob, MisuseRaisesAndAbortDeliversNothing) {
 }
 
 TEST_F(PrintJob, NoPrinterAtAll) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     EXPECT_TRUE(Printer().Printers().isEmpty());
     EXPECT_EQ(Printer().PrinterIndex(), -1);
     EXPECT_THROW(Printer().BeginDoc(), EPrinter);

@@ -3,6 +3,7 @@
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
 #include "platform/printing/Spooler.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace qv::testing {
 class DescribedPrinters : public ::testing::Test {
   protected:
     void SetUp() override {
-        PrintingSystem::UseDescribedPrinters({SamplePrinters::LaserA4(), SamplePrinters::Hidden(),
+        test::UseDescribedPrinters({SamplePrinters::LaserA4(), SamplePrinters::Hidden(),
                                               SamplePrinters::DotMatrix(),
                                               SamplePrinters::Plain()});
     }

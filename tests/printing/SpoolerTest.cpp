@@ -2,6 +2,7 @@
 
 #include "PrintingFixture.h"
 #include "platform/printing/GlobalMemory.h"
+#include "tests/support/DescribedPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST_F(SpoolerEnum, TwoCallsGiveRecordsThenStringsInOrder) {
 }
 
 TEST_F(SpoolerEnum, NoPrintersAndBadArguments) {
-    PrintingSystem::UseDescribedPrinters({});
+    test::UseDescribedPrinters({});
     uint32_t needed = 7;
     uint32_t count = 7;
     EXPECT_TRUE(EnumPrintersW(6, nullptr, 4, nullptr, 0, &needed, &count));

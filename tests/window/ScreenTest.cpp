@@ -1,0 +1,72 @@
+// A real window under Xvfb: a recorded three-page Japanese document fitted to the width on
+// page 2. The screenshot goes into the build folder, and the page area on screen must show the
+// engine's own rendering of page 2 at that size.
+#include "tests/window/WindowFixture.h"
+
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/Surfaces.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace qv::test {
+namespace {
+
+using Screen = WindowTest;
+
+bool Differ(QRgb a, QRgb b) {
+    constexpr int kTolerance = 24;
+    return std::abs(qRed(a) - qRed(b)) > kTolerance ||
+           std::abs(qGreen(a) - qGreen(b)) > kTolerance ||
+           std::abs(qBlue(a) - qBlue(b)) > kTolerance;
+}
+
+TEST_F(Screen, PageTwoFittedToTheWidthShowsTheEnginesRendering) {
+    WindowPrev prev(nullptr);
+    RecordSample(prev, 3);
+    prev.SetZoomType(ztPageWidth);
+    prev.SetPageNumber(2);
+    TqvPrevForm& form = ShowWindow(prev);
+    QWidget* image = form.Image1->Widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+    QTest::qWait(300);
+    Pump();
+    ASSERT_EQ(prev.PageNumber(), 2);
+    ASSERT_EQ(form.Image1->Width(), form.ScrollBox1->ClientWidth() - 30);
+
+    const QImage shot =
+        image->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QString folder = qEnvironmentVariable("QV_SCREENSHOT_DIR", QDir::currentPath());
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/window-page2.png")));
+
+    // The engine's picture of page 2 played at the image's size.
+    const qreal ratio = image->devicePixelRatioF();
+    QImage expected(QSize(form.Image1->Width(), form.Image1->Height()) * ratio,
+                    QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        TCanvas canvas(CreateImageDC(expected));
+        prev.GetMetaImage(2)->Draw(canvas, RECT{0, 0, expected.width(), expected.height()});
+    }
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+
+    // Only the part of the page the scroll box shows.
+    const QRect visible = image->visibleRegion().boundingRect();
+    ASSERT_GT(visible.width() * visible.height(), 100 * 100);
+    const QPoint origin = image->mapToGlobal(QPoint(0, 0)) - image->screen()->geometry().topLeft();
+    int64_t differing = 0;
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+        for (int x = visible.left(); x <= visible.right(); ++x)
+            if (Differ(shot.pixel((origin + QPoint(x, y)) * ratio),
+                       expected.pixel(QPoint(x, y) * ratio)))
+                ++differing;
+    const int64_t total = int64_t{visible.width()} * visible.height();
+    EXPECT_LE(differing * 100, total) << differing << " of " << total << " pixels differ";
+    prev.Close();
+}
+
+}  // namespace
+}  // namespace qv::test
