@@ -34,7 +34,7 @@ struct ShapeRecord {
 // Text of a picture file: its logical font and the transform of its logical units to device
 // pixels; the font is realised when the text is played, at the size it is played.
 struct PlacedText {
-    uint32_t textOffset = 0;  // into MetafileData::text, also into advances
+    uint32_t textOffset = 0;  // into MetafileData::text
     uint32_t length = 0;
     uint32_t run = 0;  // its advances: a place in MetafileData::runs
     bool hasAdvances = false;
@@ -60,11 +60,6 @@ struct PlacedImage {
 
 class MetafileData : public std::enable_shared_from_this<MetafileData> {
   public:
-    MetafileData() = default;
-    // advances reads the pools of this very object.
-    MetafileData(const MetafileData&) = delete;
-    MetafileData& operator=(const MetafileData&) = delete;
-
     int32_t mmWidth = 0;  // frame, 0.01 mm
     int32_t mmHeight = 0;
     int32_t pixelWidth = 0;  // frame in reference-device pixels
@@ -74,7 +69,6 @@ class MetafileData : public std::enable_shared_from_this<MetafileData> {
     RecordList records;
     std::vector<char16_t> text;
     TextRuns runs;
-    AdvanceView advances{runs, text};
     std::vector<POINT> points;
     std::vector<std::shared_ptr<GdiObject>> objects;
     std::vector<BitmapRecord> bitmaps;

@@ -10,12 +10,14 @@
 namespace qv {
 namespace {
 
-void PutVarint(std::vector<uint8_t>& out, uint32_t value) {
+// Writes value at out as a variable-length integer (at most five bytes); returns the end.
+uint8_t* PutVarint(uint8_t* out, uint32_t value) {
     while (value >= 0x80) {
-        out.push_back(static_cast<uint8_t>(value | 0x80));
+        *out++ = static_cast<uint8_t>(value | 0x80);
         value >>= 7;
     }
-    out.push_back(static_cast<uint8_t>(value));
+    *out++ = static_cast<uint8_t>(value);
+    return out;
 }
 
 uint32_t Zigzag(int32_t value) {
@@ -24,7 +26,9 @@ uint32_t Zigzag(int32_t value) {
 
 int32_t Unzigzag(uint32_t value) { return static_cast<int32_t>((value >> 1) ^ (0u - (value & 1))); }
 
-void PutSigned(std::vector<uint8_t>& out, int32_t value) { PutVarint(out, Zigzag(value)); }
+uint8_t* PutSigned(uint8_t* out, int32_t value) { return PutVarint(out, Zigzag(value)); }
+
+constexpr size_t VarintLimit = 5;
 
 // Reads a variable-length integer at p, never past end.
 uint32_t GetVarint(const uint8_t*& p, const uint8_t* end) {
@@ -43,9 +47,8 @@ int32_t GetSigned(const uint8_t*& p, const uint8_t* end) { return Unzigzag(GetVa
 // bits of a palette index, or RawAdvances.
 constexpr uint8_t HasRect = 1, HasOptions = 2, SharedPalette = 4;
 constexpr unsigned RawAdvances = 15;
-constexpr size_t PaletteLimit = 16;
-
-using Palette = std::array<int32_t, PaletteLimit>;
+constexpr size_t PaletteLimit = TextRuns::PaletteLimit;
+using Palette = TextRuns::Palette;
 
 unsigned IndexBits(size_t values) {
     return values > PaletteLimit ? RawAdvances
@@ -55,14 +58,11 @@ unsigned IndexBits(size_t values) {
                                  : 0;
 }
 
-// The index of value among the first size entries of palette, or size. Compares all entries
-// without branching, which the compiler turns into a few vector compares.
+// The index of value among the first size entries of palette, or size; palettes are short.
 size_t IndexOf(const Palette& palette, size_t size, int32_t value) {
-    uint32_t hits = 0;
-    for (size_t i = 0; i < PaletteLimit; ++i)
-        hits |= static_cast<uint32_t>(palette[i] == value) << i;
-    hits &= (1u << size) - 1;
-    return hits ? static_cast<size_t>(std::countr_zero(hits)) : size;
+    size_t index = 0;
+    while (index < size && palette[index] != value) ++index;
+    return index;
 }
 
 // The size of palette with value in it; PaletteLimit + 1 when it does not fit.
@@ -72,6 +72,35 @@ size_t WithValue(Palette& palette, size_t size, int32_t value) {
     palette[size] = value;
     return size + 1;
 }
+
+// Palette entries by their value's low bits, so that a value's index costs one look-up; a
+// value whose slot another holds is searched for.
+class PaletteSlots {
+  public:
+    PaletteSlots() { slots_.fill(Empty); }
+    void Put(int32_t value, size_t index) {
+        uint8_t& slot = slots_[Slot(value)];
+        if (slot == Empty) slot = static_cast<uint8_t>(index);
+    }
+    // value's index among the first size entries of palette, or Empty when its slot holds
+    // another; never branches.
+    size_t Lookup(const Palette& palette, size_t size, int32_t value) const {
+        const size_t index = slots_[Slot(value)];
+        const bool found = (index < size) & (palette[index % PaletteLimit] == value);
+        return found ? index : Empty;
+    }
+    // value's index among the first size entries of palette, or size.
+    size_t Find(const Palette& palette, size_t size, int32_t value) const {
+        const size_t index = slots_[Slot(value)];
+        if (index < size && palette[index] == value) return index;
+        return IndexOf(palette, size, value);
+    }
+
+  private:
+    static constexpr uint8_t Empty = 0xFF;
+    static size_t Slot(int32_t value) { return static_cast<uint32_t>(value) & 63; }
+    std::array<uint8_t, 64> slots_;
+};
 
 // Reads count palette values at p.
 size_t ReadPalette(const uint8_t*& p, const uint8_t* end, Palette& palette) {
@@ -195,18 +224,20 @@ void RecordList::Add(const Record& r) {
     const auto op = static_cast<uint8_t>(r.op);
     std::array<int32_t, 4>& last = (*last_)[op % last_->size()];
     const std::array<int32_t, 4> values{r.a, r.b, r.c, r.d};
+    std::array<uint8_t, 2 + 5 * VarintLimit> encoded;
+    uint8_t* out = encoded.data() + 2;
     uint8_t fields = r.ref != 0 ? 16 : 0;
-    for (size_t i = 0; i < values.size(); ++i)
-        if (values[i] != last[i]) fields = static_cast<uint8_t>(fields | 1u << i);
-    bytes_.push_back(op);
-    bytes_.push_back(fields);
     for (size_t i = 0; i < values.size(); ++i) {
         if (values[i] == last[i]) continue;
-        PutSigned(bytes_, static_cast<int32_t>(static_cast<uint32_t>(values[i]) -
-                                               static_cast<uint32_t>(last[i])));
+        fields = static_cast<uint8_t>(fields | 1u << i);
+        out = PutSigned(out, static_cast<int32_t>(static_cast<uint32_t>(values[i]) -
+                                                  static_cast<uint32_t>(last[i])));
         last[i] = values[i];
     }
-    if (r.ref) PutVarint(bytes_, r.ref);
+    if (r.ref) out = PutVarint(out, r.ref);
+    encoded[0] = op;
+    encoded[1] = fields;
+    bytes_.insert(bytes_.end(), encoded.data(), out);
     ++count_;
 }
 
@@ -224,18 +255,135 @@ RecordList::iterator RecordList::end() const {
     return iterator(end, end);
 }
 
+// What adding runs keeps: the last run that stored a palette, that palette and its slots.
+struct TextRuns::Encoder {
+    uint32_t place = 0;
+    Palette palette{};
+    size_t size = 0;
+    PaletteSlots slots;
+
+    void Store(uint32_t at, const Palette& values, size_t count) {
+        place = at;
+        palette = values;
+        size = count;
+        slots = PaletteSlots();
+        for (size_t i = 0; i < count; ++i) slots.Put(values[i], i);
+    }
+};
+
+TextRuns::TextRuns() = default;
+TextRuns::~TextRuns() = default;
+TextRuns::TextRuns(TextRuns&&) noexcept = default;
+TextRuns& TextRuns::operator=(TextRuns&&) noexcept = default;
+
+void TextRuns::Seal() {
+    bytes_.shrink_to_fit();
+    encoder_.reset();
+}
+
+// Appends the run's header with room for body bytes after it; returns where the body goes.
+uint8_t* TextRuns::StartRun(size_t body, uint8_t flags, uint32_t textOffset, size_t length,
+                            uint32_t options, const RECT* rect) {
+    const size_t at = bytes_.size();
+    bytes_.resize(at + 1 + 3 * VarintLimit + (rect ? 4 * VarintLimit : 0) + body);
+    uint8_t* out = bytes_.data() + at;
+    *out++ = static_cast<uint8_t>(flags | (options ? HasOptions : 0) | (rect ? HasRect : 0));
+    out = PutVarint(out, textOffset);
+    out = PutVarint(out, static_cast<uint32_t>(length));
+    if (options) out = PutVarint(out, options);
+    if (rect) {
+        out = PutSigned(out, rect->left);
+        out = PutSigned(out, rect->top);
+        out = PutSigned(out, rect->right);
+        out = PutSigned(out, rect->bottom);
+    }
+    return out;
+}
+
+// The indices of a run's advances, packed bits wide, each byte filled from its low bits.
+struct PackedIndices {
+    uint8_t* end;
+    bool missing;   // an advance has no index
+    uint32_t used;  // the indices taken
+};
+
+// Writes indexOf(advance) for every advance at out; indexOf answers PaletteLimit or more for
+// an advance it has no index for.
+template <typename IndexOf>
+PackedIndices PackIndices(uint8_t* out, std::span<const int32_t> advances, unsigned bits,
+                          IndexOf indexOf) {
+    uint64_t word = 0;
+    unsigned filled = 0;
+    const auto flush = [&](unsigned byteCount) {
+        for (unsigned j = 0; j < byteCount; ++j) *out++ = static_cast<uint8_t>(word >> 8 * j);
+    };
+    bool missing = false;
+    uint32_t used = 0;
+    for (const int32_t value : advances) {
+        const size_t index = indexOf(value);
+        missing |= index >= PaletteLimit;
+        used |= 1u << (index & 31);
+        word |= uint64_t{index} << filled;
+        filled += bits;
+        if (filled == 64) {
+            flush(8);
+            word = 0;
+            filled = 0;
+        }
+    }
+    flush((filled + 7) / 8);
+    return {out, missing, used};
+}
+
+// Most runs take only values of the palette stored last, and as many of them as need its
+// index width: those are written in one pass. False, with nothing added, for any other run.
+bool TextRuns::AddWithStoredPalette(uint32_t textOffset, std::span<const int32_t> advances,
+                                    uint32_t options, const RECT* rect) {
+    const Encoder& e = *encoder_;
+    const unsigned bits = IndexBits(e.size);
+    if (e.size < 2 || advances.empty()) return false;
+    const auto place = static_cast<uint32_t>(bytes_.size());
+    const size_t n = advances.size();
+    uint8_t* out =
+        StartRun(VarintLimit + (n * bits + 7) / 8, static_cast<uint8_t>(bits << 4 | SharedPalette),
+                 textOffset, n, options, rect);
+    out = PutVarint(out, place - e.place);
+    // Copies, so that writing the indices cannot be taken to change them.
+    const PaletteSlots slots = e.slots;
+    const Palette palette = e.palette;
+    const size_t size = e.size;
+    const PackedIndices packed = PackIndices(
+        out, advances, bits, [&](int32_t value) { return slots.Lookup(palette, size, value); });
+    if (packed.missing || IndexBits(static_cast<size_t>(std::popcount(packed.used))) < bits) {
+        bytes_.resize(place);
+        return false;
+    }
+    out = packed.end;
+    bytes_.resize(static_cast<size_t>(out - bytes_.data()));
+    return true;
+}
+
 uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, uint32_t options,
                        const RECT* rect) {
+    if (!encoder_) encoder_ = std::make_unique<Encoder>();
     const auto place = static_cast<uint32_t>(bytes_.size());
-    // Every advance's index in the run's own palette, found once.
-    thread_local std::vector<uint8_t> indices;
-    indices.resize(advances.size());
+    if (AddWithStoredPalette(textOffset, advances, options, rect)) return place;
+    Encoder& e = *encoder_;
+    const size_t n = advances.size();
+    // The run's own palette: the values it takes, while there are few.
     Palette own{};
     size_t k = 0;
-    for (size_t i = 0; i < advances.size() && k <= PaletteLimit; ++i) {
-        const size_t index = IndexOf(own, k, advances[i]);
-        if (index == k) k = WithValue(own, k, advances[i]);
-        indices[i] = static_cast<uint8_t>(index);
+    {
+        PaletteSlots slots;
+        for (size_t i = 0; i < n && k <= PaletteLimit; ++i) {
+            const int32_t value = advances[i];
+            if (slots.Find(own, k, value) < k) continue;
+            if (k < PaletteLimit) {
+                own[k] = value;
+                slots.Put(value, k);
+            }
+            ++k;
+        }
     }
     // Runs in one font take the same few advances: a run uses the palette an earlier run stored
     // when its values are all there and the indices stay as short; a stored palette also takes
@@ -243,59 +391,43 @@ uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, u
     Palette palette = own;
     size_t size = k;
     bool shared = false;
-    std::array<uint8_t, PaletteLimit> remap{};  // own index to palette index
-    for (size_t i = 0; i < remap.size(); ++i) remap[i] = static_cast<uint8_t>(i);
-    if (k <= PaletteLimit && havePalette_) {
-        const uint8_t* end = bytes_.data() + bytes_.size();
-        const RunHeader last = ReadHeader(bytes_.data(), palettePlace_, end);
-        Palette merged = last.palette;
-        size_t mergedSize = last.paletteSize;
+    if (k <= PaletteLimit && e.size > 0) {
+        Palette merged = e.palette;
+        size_t mergedSize = e.size;
         for (size_t i = 0; i < k && mergedSize <= PaletteLimit; ++i)
             mergedSize = WithValue(merged, mergedSize, own[i]);
         if (IndexBits(mergedSize) <= IndexBits(k)) {
-            shared = mergedSize == last.paletteSize;
+            shared = mergedSize == e.size;
             palette = merged;
             size = mergedSize;
-            for (size_t i = 0; i < k; ++i)
-                remap[i] = static_cast<uint8_t>(IndexOf(palette, size, own[i]));
         }
     }
     const unsigned bits = IndexBits(size);
-    bytes_.push_back(static_cast<uint8_t>(bits << 4 | (options ? HasOptions : 0) |
-                                          (rect ? HasRect : 0) | (shared ? SharedPalette : 0)));
-    PutVarint(bytes_, textOffset);
-    PutVarint(bytes_, static_cast<uint32_t>(advances.size()));
-    if (options) PutVarint(bytes_, options);
-    if (rect) {
-        PutSigned(bytes_, rect->left);
-        PutSigned(bytes_, rect->top);
-        PutSigned(bytes_, rect->right);
-        PutSigned(bytes_, rect->bottom);
-    }
     if (bits == RawAdvances) {
-        for (const int32_t a : advances) PutSigned(bytes_, a);
+        uint8_t* out = StartRun(n * VarintLimit, static_cast<uint8_t>(RawAdvances << 4), textOffset,
+                                n, options, rect);
+        for (const int32_t a : advances) out = PutSigned(out, a);
+        bytes_.resize(static_cast<size_t>(out - bytes_.data()));
         return place;
     }
+    uint8_t* out = StartRun((1 + PaletteLimit) * VarintLimit + (n * bits + 7) / 8,
+                            static_cast<uint8_t>(bits << 4 | (shared ? SharedPalette : 0)),
+                            textOffset, n, options, rect);
     if (shared) {
-        PutVarint(bytes_, place - palettePlace_);
+        out = PutVarint(out, place - e.place);
     } else {
-        PutVarint(bytes_, static_cast<uint32_t>(size));
-        for (size_t i = 0; i < size; ++i) PutSigned(bytes_, palette[i]);
-        if (size > 0) {
-            palettePlace_ = place;
-            havePalette_ = true;
-        }
+        out = PutVarint(out, static_cast<uint32_t>(size));
+        for (size_t i = 0; i < size; ++i) out = PutSigned(out, palette[i]);
+        if (size > 0) e.Store(place, palette, size);
     }
-    if (bits == 0) return place;
-    uint8_t packed = 0;
-    for (size_t i = 0; i < advances.size(); ++i) {
-        const size_t bit = i * bits;
-        packed = static_cast<uint8_t>(packed | remap[indices[i]] << (bit & 7));
-        if ((bit & 7) + bits == 8 || i + 1 == advances.size()) {
-            bytes_.push_back(packed);
-            packed = 0;
-        }
+    if (bits > 0) {
+        PaletteSlots slots;
+        for (size_t i = 0; i < size; ++i) slots.Put(palette[i], i);
+        out = PackIndices(out, advances, bits, [&](int32_t value) {
+                  return slots.Find(palette, size, value);
+              }).end;
     }
+    bytes_.resize(static_cast<size_t>(out - bytes_.data()));
     return place;
 }
 
@@ -318,21 +450,6 @@ std::span<const int32_t> TextRuns::Advances(uint32_t place) const {
     scratch.resize(h.run.length);
     ForEachAdvance(h, end, [&](uint32_t i, int32_t a) { scratch[i] = a; });
     return scratch;
-}
-
-int32_t TextRuns::AdvanceAt(uint32_t index) const {
-    const uint8_t* begin = bytes_.data();
-    const uint8_t* end = begin + bytes_.size();
-    for (const uint8_t* p = begin; p < end;) {
-        const RunHeader h = ReadHeader(begin, static_cast<uint32_t>(p - begin), end);
-        const bool inside = index >= h.run.textOffset && index - h.run.textOffset < h.run.length;
-        int32_t found = 0;
-        p = ForEachAdvance(h, end, [&](uint32_t i, int32_t a) {
-            if (inside && i == index - h.run.textOffset) found = a;
-        });
-        if (inside) return found;
-    }
-    return 0;
 }
 
 }  // namespace qv

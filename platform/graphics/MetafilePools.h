@@ -60,7 +60,7 @@ struct Record {
 };
 
 struct TextRun {
-    uint32_t textOffset = 0;  // into MetafileData::text, also into advances
+    uint32_t textOffset = 0;  // into MetafileData::text
     uint32_t length = 0;
     uint32_t options = 0;
     bool hasRect = false;
@@ -121,6 +121,15 @@ class RecordList {
 
 class TextRuns {
   public:
+    // A run keeps the distinct advances it takes, up to this many, as a palette.
+    static constexpr size_t PaletteLimit = 16;
+    using Palette = std::array<int32_t, PaletteLimit>;
+
+    TextRuns();
+    ~TextRuns();
+    TextRuns(TextRuns&&) noexcept;
+    TextRuns& operator=(TextRuns&&) noexcept;
+
     // Appends a run of advances.size() characters from textOffset; returns its place.
     uint32_t Add(uint32_t textOffset, std::span<const int32_t> advances, uint32_t options,
                  const RECT* rect);
@@ -130,66 +139,19 @@ class TextRuns {
     bool Holds(uint32_t place) const { return place < bytes_.size(); }
     // The run's advances; the span is scratch space of this thread, valid until the next call.
     std::span<const int32_t> Advances(uint32_t place) const;
-    // The advance of the character at index in the text pool; 0 where no run covers it.
-    int32_t AdvanceAt(uint32_t index) const;
     size_t ByteSize() const { return bytes_.capacity(); }
-    void ShrinkToFit() { bytes_.shrink_to_fit(); }
+    // No run follows: the store takes its size and drops what adding needs.
+    void Seal();
 
   private:
+    struct Encoder;
+    bool AddWithStoredPalette(uint32_t textOffset, std::span<const int32_t> advances,
+                              uint32_t options, const RECT* rect);
+    uint8_t* StartRun(size_t body, uint8_t flags, uint32_t textOffset, size_t length,
+                      uint32_t options, const RECT* rect);
+
     std::vector<uint8_t> bytes_;
-    uint32_t palettePlace_ = 0;  // the last run that stored a palette
-    bool havePalette_ = false;
-};
-
-// The advances of every character of the text pool, in its order, read out of the runs.
-class AdvanceView {
-  public:
-    class iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = int32_t;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = int32_t;
-
-        iterator() = default;
-        int32_t operator*() const { return runs_->AdvanceAt(index_); }
-        iterator& operator++() {
-            ++index_;
-            return *this;
-        }
-        iterator operator++(int) {
-            iterator copy = *this;
-            ++index_;
-            return copy;
-        }
-        friend iterator operator+(iterator it, difference_type n) {
-            it.index_ = static_cast<uint32_t>(it.index_ + n);
-            return it;
-        }
-        friend difference_type operator-(const iterator& x, const iterator& y) {
-            return static_cast<difference_type>(x.index_) - y.index_;
-        }
-        friend bool operator==(const iterator& x, const iterator& y) {
-            return x.index_ == y.index_;
-        }
-
-      private:
-        friend class AdvanceView;
-        iterator(const TextRuns* runs, uint32_t index) : runs_(runs), index_(index) {}
-        const TextRuns* runs_ = nullptr;
-        uint32_t index_ = 0;
-    };
-
-    AdvanceView(const TextRuns& runs, const std::vector<char16_t>& text)
-        : runs_(runs), text_(text) {}
-    iterator begin() const { return iterator(&runs_, 0); }
-    iterator end() const { return iterator(&runs_, static_cast<uint32_t>(text_.size())); }
-    size_t size() const { return text_.size(); }
-
-  private:
-    const TextRuns& runs_;
-    const std::vector<char16_t>& text_;
+    std::unique_ptr<Encoder> encoder_;  // while adding
 };
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -35,31 +35,32 @@ uint32_t MetafileRecorder::AddText(QStringView text, std::span<const int32_t> ad
     return data_->runs.Add(offset, fitted, options, rect);
 }
 
-namespace {
-
-// An object's kind and logical value: objects that draw alike are kept once.
-std::string ValueKey(const GdiObject& object) {
-    const auto bytes = [&](const auto& value) {
-        std::string key(1 + sizeof value, static_cast<char>(object.ObjectKind()));
-        std::memcpy(key.data() + 1, &value, sizeof value);
-        return key;
-    };
+MetafileRecorder::ObjectKey MetafileRecorder::KeyOf(const GdiObject& object) {
+    ObjectKey key;
+    key.bytes[0] = static_cast<unsigned char>(object.ObjectKind());
+    const auto put = [&](const auto& value) { std::memcpy(&key.bytes[1], &value, sizeof value); };
     switch (object.ObjectKind()) {
         case GdiObject::Kind::Font:
-            return bytes(static_cast<const FontObject&>(object).LogFont());
+            put(static_cast<const FontObject&>(object).LogFont());
+            break;
         case GdiObject::Kind::Pen:
-            return bytes(static_cast<const PenObject&>(object).LogPen());
+            put(static_cast<const PenObject&>(object).LogPen());
+            break;
         case GdiObject::Kind::Brush:
+            put(static_cast<const BrushObject&>(object).LogBrush());
             break;
     }
-    return bytes(static_cast<const BrushObject&>(object).LogBrush());
+    return key;
 }
 
-}  // namespace
+size_t MetafileRecorder::ObjectKeyHash::operator()(const ObjectKey& key) const {
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size()));
+}
 
 uint32_t MetafileRecorder::ObjectIndex(const std::shared_ptr<GdiObject>& object) {
     auto [it, inserted] =
-        objectIndex_.emplace(ValueKey(*object), static_cast<uint32_t>(data_->objects.size()));
+        objectIndex_.emplace(KeyOf(*object), static_cast<uint32_t>(data_->objects.size()));
     if (inserted) data_->objects.push_back(object);
     return it->second;
 }
@@ -132,7 +133,7 @@ std::shared_ptr<const MetafileData> MetafileRecorder::Finish() {
     objectIndex_.clear();
     done->records.Seal();
     done->text.shrink_to_fit();
-    done->runs.ShrinkToFit();
+    done->runs.Seal();
     done->points.shrink_to_fit();
     done->objects.shrink_to_fit();
     return done;

@@ -75,15 +75,6 @@ TEST_P(TextRunAdvances, ComeBackExactlyWithTheRun) {
     const auto around = runs.Advances(last);
     EXPECT_EQ(std::vector<int32_t>(around.begin(), around.end()), before);
     EXPECT_FALSE(runs[first].hasRect);
-
-    // Character by character through the whole pool, as the text's advances.
-    std::vector<char16_t> text(4 + n + 4, u'x');
-    const AdvanceView view(runs, text);
-    std::vector<int32_t> all = before;
-    all.insert(all.end(), advances.begin(), advances.end());
-    all.insert(all.end(), before.begin(), before.end());
-    EXPECT_EQ(std::vector<int32_t>(view.begin(), view.end()), all);
-    EXPECT_EQ(std::vector<int32_t>(view.begin() + 4, view.begin() + 4 + n), advances);
 }
 
 std::vector<int32_t> Counting(int values, int length) {
@@ -109,7 +100,6 @@ TEST(MetafilePools, ARunIsFoundOnlyAtItsPlace) {
     EXPECT_EQ(runs.at(place).length, 2u);
     EXPECT_THROW(runs.at(1000), std::out_of_range);
     EXPECT_TRUE(runs.Advances(1000).empty());
-    EXPECT_EQ(runs.AdvanceAt(5), 0);  // no run covers it
 }
 
 }  // namespace
