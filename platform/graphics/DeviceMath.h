@@ -14,14 +14,9 @@
 
 namespace qv {
 
-// Rounded half away from zero and held within int32_t; NaN gives 0. Computed in integers,
-// since std::round is a library call and text measures call this for every character.
+// Rounded half away from zero and held within int32_t.
 inline int32_t RoundToInt(double v) {
-    if (!(v > -2147483648.5)) return v < 0 ? INT32_MIN : 0;
-    if (!(v < 2147483647.5)) return INT32_MAX;
-    const auto whole = static_cast<int64_t>(v);          // toward zero
-    const double rest = v - static_cast<double>(whole);  // exact at this size
-    return static_cast<int32_t>(whole + (rest >= 0.5) - (rest <= -0.5));
+    return static_cast<int32_t>(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
 }
 
 // A sum or product of coordinates, computed wide and held within int32_t.

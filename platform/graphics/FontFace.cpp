@@ -159,7 +159,10 @@ FontFace::CharInfo FontFace::Info(char32_t ch) const {
 void FontFace::Map(std::span<const char32_t> chars, Mapped* out) const {
     std::lock_guard lock(mutex_);
     for (const char32_t ch : chars) {
-        const CharInfo& info = InfoLocked(ch);
+        // Characters met before are found without a call.
+        const CharPage* page = ch < 0x10000 ? bmp_[ch >> 8].get() : nullptr;
+        const CharInfo* known = page != nullptr ? &(*page)[ch & 0xFF] : nullptr;
+        const CharInfo& info = known != nullptr && known->advance >= 0 ? *known : InfoLocked(ch);
         *out++ = Mapped{info.glyph, static_cast<double>(info.advance)};
     }
 }
