@@ -5,17 +5,16 @@
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/Spooler.h"
+#include "tests/support/PrivateCupsd.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
+#include <vector>
 
 namespace qv {
 namespace {
 
-const QString kHarness = QStringLiteral(QV_SOURCE_DIR "/scripts/cupsd-harness.sh");
 const QString kPpd = QStringLiteral(QV_SOURCE_DIR "/tests/data/printing/qv-colorlaser.ppd");
 
 int32_t PaperCount(const char16_t* printer) {
@@ -50,38 +49,17 @@ TEST(CupsServerChange, TheQueuesOfTheOldServerAreForgotten) {
     PrintingSystem::Reset();
 }
 
-// A cupsd of this test's own: the queue it adds and removes is seen by no other suite.
 class CupsQueueChanges : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = QStringLiteral("/tmp/qv-rfr-%1").arg(QCoreApplication::applicationPid());
-        QProcess harness;
-        harness.start(QStringLiteral("bash"), {kHarness, QStringLiteral("start"), dir_});
-        if (!harness.waitForFinished(60000) || harness.exitCode() != 0) {
-            GTEST_SKIP() << "no private cupsd: " << harness.readAllStandardError().toStdString();
-        }
-        saved_ = qgetenv("CUPS_SERVER");
-        const QByteArray socket = Socket().toLocal8Bit();
-        qputenv("CUPS_SERVER", socket);
-        cupsSetServer(socket.constData());
+        if (!server_.Running())
+            GTEST_SKIP() << "no private cupsd: " << server_.Error().toStdString();
         PrintingSystem::Reset();
     }
-    void TearDown() override {
-        PrintingSystem::Reset();
-        QProcess::execute(QStringLiteral("bash"), {kHarness, QStringLiteral("stop"), dir_});
-        qputenv("CUPS_SERVER", saved_);
-        cupsSetServer(saved_.isEmpty() ? nullptr : saved_.constData());
-        PrintingSystem::Reset();
-    }
-    QString Socket() const { return dir_ + QStringLiteral("/cups.sock"); }
-    bool Lpadmin(QStringList args) const {
-        args.prepend(Socket());
-        args.prepend(QStringLiteral("-h"));
-        return QProcess::execute(QStringLiteral("lpadmin"), args) == 0;
-    }
+    void TearDown() override { PrintingSystem::Reset(); }
+    bool Lpadmin(const QStringList& args) const { return server_.Lpadmin(args); }
 
-    QString dir_;
-    QByteArray saved_;
+    test::PrivateCupsd server_{QStringLiteral("rfr")};
 };
 
 TEST_F(CupsQueueChanges, AnAddedQueueShowsAfterARefreshAndARemovedOneGoes) {
