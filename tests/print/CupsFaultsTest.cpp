@@ -5,8 +5,6 @@
 #include "tests/support/PrivateCupsd.h"
 #include "tests/support/RecordingApplication.h"
 
-#include <cups/cups.h>
-
 #include <memory>
 
 namespace qv::test {
