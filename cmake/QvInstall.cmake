@@ -31,6 +31,7 @@ set(QV_PUBLIC_HEADERS
   platform/graphics/Surfaces.h
   platform/printing/DevMode.h
   platform/printing/DriverOptions.h
+  platform/printing/FormResult.h
   platform/printing/GlobalMemory.h
   platform/printing/Printer.h
   platform/printing/PrinterBackend.h

@@ -28,6 +28,8 @@ struct SelectedSheet {
 std::vector<DescribedPaper> AllPapers(const PrinterDescription& desc);
 // The listed resolutions; the printer's own one when it lists none.
 std::vector<DescribedResolution> Resolutions(const PrinterDescription& desc);
+// Whether a listed paper or a user form (one the printer cannot take included) has that name.
+bool NameTaken(const PrinterDescription& desc, const QString& name);
 // Number a new form gets: its own when set and free, else the first free from 257 on.
 uint16_t FormNumber(const PrinterDescription& desc, const DescribedForm& form);
 
