@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <utility>
 
 namespace qv::test {
@@ -147,22 +148,25 @@ TEST_F(CupsSetPrinter, DriverlessQueueNamesPapersAndBins) {
     EXPECT_EQ(Items(*printer.BinList()),
               (QStringList{QStringLiteral("Automatic"), QStringLiteral("Tray 1"),
                            QStringLiteral("Tray 2"), QStringLiteral("Manual")}));
-    const std::pair<const char*, int16_t> papers[] = {{"A4", DMPAPER_A4},
-                                                      {"B5 (JIS)", DMPAPER_B5},
-                                                      {"Envelope #10", DMPAPER_ENV_10},
-                                                      {"Letter", DMPAPER_LETTER}};
-    for (const auto& [name, number] : papers) {
-        EXPECT_TRUE(printer.SetPaperName(QString::fromUtf8(name))) << name;
-        EXPECT_EQ(printer.PaperNumber(), number) << name;
-    }
-    const std::pair<const char*, int16_t> bins[] = {{"Automatic", DMBIN_AUTO},
-                                                    {"Tray 1", DMBIN_UPPER},
-                                                    {"Tray 2", DMBIN_LOWER},
-                                                    {"Manual", DMBIN_MANUAL}};
-    for (const auto& [name, number] : bins) {
-        EXPECT_TRUE(printer.SetBinName(QString::fromUtf8(name))) << name;
-        EXPECT_EQ(printer.BinNumber(), number) << name;
-    }
+    // Each name selects its standard number.
+    using Entry = std::pair<const char*, int16_t>;
+    auto selects = [&](bool (TqvSetPrinter::*set)(const QString&),
+                       int32_t (TqvSetPrinter::*number)(), std::initializer_list<Entry> entries) {
+        for (const auto& [name, expected] : entries) {
+            EXPECT_TRUE((printer.*set)(QString::fromUtf8(name))) << name;
+            EXPECT_EQ((printer.*number)(), expected) << name;
+        }
+    };
+    selects(&TqvSetPrinter::SetPaperName, &TqvSetPrinter::PaperNumber,
+            {{"A4", DMPAPER_A4},
+             {"B5 (JIS)", DMPAPER_B5},
+             {"Envelope #10", DMPAPER_ENV_10},
+             {"Letter", DMPAPER_LETTER}});
+    selects(&TqvSetPrinter::SetBinName, &TqvSetPrinter::BinNumber,
+            {{"Automatic", DMBIN_AUTO},
+             {"Tray 1", DMBIN_UPPER},
+             {"Tray 2", DMBIN_LOWER},
+             {"Manual", DMBIN_MANUAL}});
     // A4 at the printer's 300 dpi with its 4.23 mm margins.
     ASSERT_TRUE(printer.SetPaperNumber(DMPAPER_A4));
     EXPECT_EQ(printer.XResolution(), 300);
