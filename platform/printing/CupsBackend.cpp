@@ -227,6 +227,27 @@ void ReadMedia(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     }
 }
 
+// The printer's own name of a media source, else its standard name ("Tray 1" for "tray-1").
+QString SourceName(cups_dest_t* d, cups_dinfo_t* i, const QString& keyword) {
+    const QString name = Utf8(cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d, i, "media-source",
+                                                    keyword.toUtf8().constData()));
+    return name.isEmpty() || name == keyword ? cups::MediaSourceName(keyword) : name;
+}
+
+// A PPD that the scheduler made for a driverless printer gives its input slots no text, only
+// keywords ("Tray1"); such a slot takes the name of the media source it stands for ("tray-1").
+void NameSlotsAsSources(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
+    const QStringList sources = SupportedValues(d, i, "media-source");
+    for (DescribedBin& b : desc.Bins) {
+        if (b.Name != b.Keyword) continue;
+        for (const QString& source : sources) {
+            if (QString(source).remove(u'-').compare(b.Keyword, Qt::CaseInsensitive) == 0)
+                b.Name = SourceName(d, i, source);
+        }
+    }
+    cups::UniqueBinNames(desc.Bins);
+}
+
 // A driverless queue's bins: its media sources.
 void ReadSources(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     std::set<uint16_t> bins;
@@ -237,9 +258,7 @@ void ReadSources(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
         b.Number = static_cast<uint16_t>(cups::StandardBinNumber(keyword));
         if (b.Number == 0 || bins.count(b.Number) != 0) b.Number = nextUserBin++;
         bins.insert(b.Number);
-        b.Name = Utf8(cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d, i, "media-source",
-                                            keyword.toUtf8().constData()));
-        if (b.Name.isEmpty()) b.Name = keyword;
+        b.Name = SourceName(d, i, keyword);
         desc.Bins.push_back(b);
     }
     cups::UniqueBinNames(desc.Bins);
@@ -336,6 +355,7 @@ std::optional<QueueInfo> Load(const QString& name) {
     q.jobAttributes = SupportedValues(d, i, "job-creation-attributes");
     if (ppd) {
         q.mapping = cups::ReadPpd(ppd.get(), desc);
+        NameSlotsAsSources(desc, d, i);
         q.options = cups::PpdOptions(ppd.get(), q.mapping.publicOptions);
     } else {
         ReadMedia(desc, d, i);
