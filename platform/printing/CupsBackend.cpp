@@ -1,3 +1,5 @@
+// The CUPS printer backend: queues, capabilities and jobs through libcups.
+
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"

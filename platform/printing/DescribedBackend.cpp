@@ -1,3 +1,5 @@
+// The backend of printers described in files: their papers, forms and bins.
+
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"
