@@ -1,4 +1,5 @@
 // The CUPS backend: the queues of the server in use, their papers, bins and options; PDF jobs.
+
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"

@@ -1,4 +1,5 @@
 // Printers declared by a description; their forms are kept in the description itself.
+
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"

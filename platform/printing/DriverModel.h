@@ -3,7 +3,7 @@
 // The generic "driver" behind every backend: default blocks, merge and validation, paper
 // lists and device metrics, all derived from a printer's description.
 
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/DC.h"
 #include "platform/printing/DevMode.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/printing/PrinterDescription.h"

@@ -4,8 +4,8 @@
 
 #include "platform/core/Exception.h"
 #include "platform/graphics/ApplicationStart.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Canvas.h"
+#include "platform/graphics/dc/Surfaces.h"
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/Spooler.h"
 #include "platform/printing/SystemInternal.h"

@@ -3,7 +3,7 @@
 // Printing one page on the component's queue of the private cupsd, reading back its job and
 // the data the queue wrote.
 
-#include "platform/graphics/Canvas.h"
+#include "platform/graphics/dc/Canvas.h"
 #include "platform/printing/Printer.h"
 #include "printer/qvSetPrinter.h"
 #include "tests/printing/CupsJobs.h"

@@ -1,3 +1,5 @@
+// Spooler calls: enumeration, opening, device-mode blocks and capabilities.
+
 #include "platform/printing/Spooler.h"
 
 #include "PrintingFixture.h"
