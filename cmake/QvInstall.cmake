@@ -16,21 +16,22 @@ set(QV_PUBLIC_HEADERS
   platform/core/Streams.h
   platform/core/Strings.h
   platform/graphics/ApplicationStart.h
-  platform/graphics/Bitmap.h
-  platform/graphics/Canvas.h
   platform/graphics/Color.h
-  platform/graphics/DC.h
-  platform/graphics/Font.h
-  platform/graphics/GdiObjects.h
   platform/graphics/GdiTypes.h
-  platform/graphics/Graphic.h
-  platform/graphics/Icon.h
-  platform/graphics/Jpeg.h
-  platform/graphics/Metafile.h
-  platform/graphics/Picture.h
-  platform/graphics/Surfaces.h
+  platform/graphics/dc/Canvas.h
+  platform/graphics/dc/DC.h
+  platform/graphics/dc/GdiObjects.h
+  platform/graphics/dc/Surfaces.h
+  platform/graphics/fonts/Font.h
+  platform/graphics/images/Bitmap.h
+  platform/graphics/images/Graphic.h
+  platform/graphics/images/Icon.h
+  platform/graphics/images/Jpeg.h
+  platform/graphics/images/Picture.h
+  platform/graphics/metafiles/Metafile.h
   platform/printing/DevMode.h
   platform/printing/DriverOptions.h
+  platform/printing/FormResult.h
   platform/printing/GlobalMemory.h
   platform/printing/Printer.h
   platform/printing/PrinterBackend.h

@@ -1,3 +1,5 @@
+// The main window's buttons: each swaps a sample window into the form panel.
+
 #include "demo/Carrier1Unit.h"
 
 #include "demo/Unit1.h"

@@ -1,3 +1,5 @@
+// Creates the demonstration's windows and runs the application.
+
 #include "demo/DemoProgram.h"
 
 #include "demo/Carrier1Unit.h"

@@ -1,3 +1,5 @@
+// Runs a sample without a window: its stored engine, its pages and their export.
+
 #include "demo/Headless.h"
 
 #include "demo/PagePreview.h"

@@ -1,7 +1,9 @@
+// Renders a recorded page into a PNG file at the preview's scale.
+
 #include "demo/PagePreview.h"
 
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <QImage>
 

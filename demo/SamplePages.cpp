@@ -1,3 +1,5 @@
+// The drawing of the three sample report windows.
+
 #include "demo/SamplePages.h"
 
 #include "platform/core/Colors.h"

@@ -1,7 +1,9 @@
+// The four example reports drawn by qvreports.
+
 #include "demo/SampleReports.h"
 
 #include "platform/core/Strings.h"
-#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/images/Bitmap.h"
 
 #include <QImage>
 #include <QLinearGradient>

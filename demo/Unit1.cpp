@@ -1,3 +1,5 @@
+// Sample 1's window: records the anchored-text page when it is shown.
+
 #include "demo/Unit1.h"
 
 #include "demo/SamplePages.h"

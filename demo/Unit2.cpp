@@ -1,3 +1,5 @@
+// Sample 2's window: records the text-in-rectangles page when it is shown.
+
 #include "demo/Unit2.h"
 
 #include "demo/SamplePages.h"

@@ -1,3 +1,5 @@
+// Sample 3's window: draws its picture pages on demand.
+
 #include "demo/Unit3.h"
 
 #include "demo/SamplePages.h"

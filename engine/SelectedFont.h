@@ -4,7 +4,7 @@
 // measurement. The context's previous font is selected again and the new one deleted on every
 // path out.
 
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/DC.h"
 
 namespace qv {
 

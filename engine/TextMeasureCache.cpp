@@ -3,7 +3,7 @@
 #include "engine/TextMeasure.h"
 
 #include "engine/SelectedFont.h"
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/DC.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "engine/qvPrev.h"
 
 #include "platform/graphics/ApplicationStart.h"
-#include "platform/graphics/Icon.h"
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/images/Icon.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/Printer.h"
 
 #include <mutex>

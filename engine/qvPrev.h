@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/FormTypes.h"
 #include "platform/core/Strings.h"
-#include "platform/graphics/Canvas.h"
+#include "platform/graphics/dc/Canvas.h"
 #include "printer/qvSetPrinter.h"
 
 #include <QString>

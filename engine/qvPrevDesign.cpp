@@ -2,7 +2,7 @@
 #include "engine/qvPrev.h"
 
 #include "platform/core/Filer.h"
-#include "platform/graphics/Icon.h"
+#include "platform/graphics/images/Icon.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include "engine/qvPrev.h"
 
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/Printer.h"
 
 #include <algorithm>

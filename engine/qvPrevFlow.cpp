@@ -6,7 +6,7 @@
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout.h"
 #include "platform/core/TextFileReader.h"
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <algorithm>
 #include <array>

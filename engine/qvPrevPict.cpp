@@ -7,8 +7,8 @@
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout.h"
 #include "platform/core/Application.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/images/Picture.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/Printer.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // The rules of the engine's picture operations: which road a picture file is read by, and
 // where a picture with its proportions kept goes in a box.
 
-#include "platform/graphics/Canvas.h"
+#include "platform/graphics/dc/Canvas.h"
 
 #include <QString>
 

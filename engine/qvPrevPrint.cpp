@@ -4,8 +4,8 @@
 
 #include "engine/qvPrevMessages.h"
 #include "platform/core/Keyboard.h"
-#include "platform/graphics/DC.h"
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/dc/DC.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/qvPrev.h"
 #include "platform/core/Exception.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Canvas.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <QFile>
 #include <QPageLayout>

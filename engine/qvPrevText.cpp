@@ -3,7 +3,7 @@
 
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout.h"
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include "engine/SelectedFont.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout.h"
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <algorithm>
 #include <cstdlib>

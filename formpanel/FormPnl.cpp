@@ -1,3 +1,5 @@
+// TFormPanel: hosting a form inside the panel and giving it back.
+
 #include "formpanel/FormPnl.h"
 
 #include "platform/ui/Screen.h"

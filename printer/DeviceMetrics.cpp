@@ -1,7 +1,7 @@
 // Resolution, sheet, printable area and colour depth from the shared printer's device context.
 #include "printer/qvSetPrinter.h"
 
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/DC.h"
 
 namespace qv {
 

@@ -16,6 +16,12 @@
 #   QV_GenericPS   generic PostScript printer (cups, sample.drv)
 #   QV_PwgRaster   PWG raster printer (cups-filters, cupsfilters.drv)
 #   QV_Raw         raw queue, no driver
+# and, when ippeveprinter and dbus-daemon are installed, a driverless IPP Everywhere printer
+# (tests/data/printing/qv-everywhere.conf) on a free port of localhost with the queue
+#   QV_Everywhere  made by `lpadmin -m everywhere`; the printer keeps every document it receives
+#                  in DIR/ipp/spool (N-TITLE.urf, Apple raster) with its IPP job attributes
+#                  beside it (N-TITLE.urf.ipp). When it cannot start, DIR/ipp/unavailable says
+#                  why and the queue is missing.
 set -euo pipefail
 # shellcheck source=scripts/harness-lib.sh
 source "$(dirname "$0")/harness-lib.sh"
@@ -29,7 +35,79 @@ if [[ -z $action || -z $dir ]]; then
 fi
 sock=$dir/cups.sock
 
-stop() { stop_harness "$dir" "$dir/harness.pid"; }
+stop() { stop_harness "$dir" "$dir/ipp/printer.pid" "$dir/ipp/dbus.pid" "$dir/harness.pid"; }
+
+# everywhere_unavailable REASON: the driverless queue is left out, and the tests say why.
+everywhere_unavailable() {
+  echo "$1" >"$dir/ipp/unavailable"
+  echo "cupsd-harness: no QV_Everywhere queue: $1" >&2
+  return 1
+}
+
+# A driverless printer for QV_Everywhere. ippeveprinter needs a D-Bus system bus for its DNS-SD
+# client even when it advertises nothing; it gets a private one, never the machine's.
+start_everywhere() {
+  local ipp=$dir/ipp
+  mkdir -p "$ipp/spool"
+  command -v ippeveprinter >/dev/null || everywhere_unavailable "ippeveprinter is not installed" || return 1
+  command -v dbus-daemon >/dev/null || everywhere_unavailable "dbus-daemon is not installed" || return 1
+  cat >"$ipp/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$ipp/bus.sock</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$ipp/bus.conf" --nofork --nopidfile </dev/null >"$ipp/dbus.log" 2>&1 &
+  echo $! >"$ipp/dbus.pid"
+  for _ in $(seq 50); do [[ -S $ipp/bus.sock ]] && break; sleep 0.1; done
+  [[ -S $ipp/bus.sock ]] || everywhere_unavailable "the private D-Bus did not start: $(head -c 300 "$ipp/dbus.log")" || return 1
+
+  cat >"$ipp/ready.test" <<'TEST'
+{
+  OPERATION Get-Printer-Attributes
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  STATUS successful-ok
+}
+TEST
+  # Another harness may hold a port: a printer that cannot listen ends at once, try another.
+  local port="" try candidate
+  for try in $(seq 8); do
+    candidate=$((20000 + RANDOM % 20000))
+    DBUS_SYSTEM_BUS_ADDRESS=unix:path=$ipp/bus.sock ippeveprinter -n localhost -p "$candidate" \
+      -r off -a "$root/tests/data/printing/qv-everywhere.conf" -d "$ipp/spool" -k \
+      -c "$root/scripts/ipp-job-attributes.sh" "QV Everywhere" </dev/null >"$ipp/printer.log" 2>&1 &
+    echo $! >"$ipp/printer.pid"
+    for _ in $(seq 50); do
+      kill -0 "$(cat "$ipp/printer.pid")" 2>/dev/null || break
+      if ipptool -q "ipp://localhost:$candidate/ipp/print" "$ipp/ready.test" 2>/dev/null; then
+        port=$candidate
+        break 2
+      fi
+      sleep 0.1
+    done
+    stop_pid "$ipp/printer.pid"
+  done
+  [[ -n $port ]] || everywhere_unavailable "ippeveprinter did not start: $(head -c 300 "$ipp/printer.log")" || return 1
+
+  lpadmin -h "$sock" -p QV_Everywhere -E -v "ipp://localhost:$port/ipp/print" -m everywhere \
+    -D "QV Everywhere" 2>"$ipp/lpadmin.log" ||
+    everywhere_unavailable "lpadmin -m everywhere failed: $(head -c 300 "$ipp/lpadmin.log")" || return 1
+  # The scheduler asks the printer and writes the queue's PPD after lpadmin has returned.
+  for _ in $(seq 100); do [[ -s $dir/ppd/QV_Everywhere.ppd ]] && break; sleep 0.1; done
+  [[ -s $dir/ppd/QV_Everywhere.ppd ]] || everywhere_unavailable "the scheduler made no PPD for the printer" || return 1
+}
 
 start() {
   stop
@@ -124,6 +202,7 @@ CONF
   add_model QV_GenericPS /usr/share/cups/drv/sample.drv drv:///sample.drv/generic.ppd
   add_model QV_PwgRaster /usr/share/cups/drv/cupsfilters.drv drv:///cupsfilters.drv/pwgrast.ppd
   lpadmin -h "$sock" -p QV_Raw -E -v "file://$dir/out/QV_Raw.prn" 2>/dev/null
+  start_everywhere || true
   lpadmin -h "$sock" -d QV_ColorLaser
   echo "CUPS_SERVER=$sock"
 }

@@ -2,7 +2,7 @@
 // the wheel, the page menu and dragging the page.
 #include "window/qvPrevForm.h"
 
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "window/qvPrevFormGeometry.h"
 
 namespace qv {

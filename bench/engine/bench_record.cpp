@@ -6,9 +6,9 @@
 
 #include "bench/common/Paired.h"
 #include "engine/qvPrev.h"
-#include "platform/graphics/DC.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/DC.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
 #include "tests/support/DescribedPrinters.h"

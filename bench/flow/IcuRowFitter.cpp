@@ -1,3 +1,5 @@
+// Rows fitted by ICU's Japanese line breaker, the peer of the engine's row fitting.
+
 #include "bench/flow/IcuRowFitter.h"
 
 #include <unicode/locid.h>

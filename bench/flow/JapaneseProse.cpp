@@ -1,3 +1,5 @@
+// Generated Japanese prose: a fixed word list and a seeded generator.
+
 #include "bench/flow/JapaneseProse.h"
 
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Japanese prose of any length for the text-flow benchmarks, the same on every run.
+
 #include <QStringList>
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 // it, measure the heap it keeps, play it into a 1240 x 1754 image.
 
 #include "bench/common/Paired.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -3,10 +3,10 @@
 // against the same drawing made with direct QPainter calls: its paths, pens, brushes and text
 // prepared once, as a program drawing that form itself would keep them.
 
-#include "platform/graphics/FontFace.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/MetafileData.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/fonts/FontFace.h"
+#include "platform/graphics/metafiles/Metafile.h"
+#include "platform/graphics/metafiles/MetafileData.h"
 
 #include <QFile>
 #include <QImage>

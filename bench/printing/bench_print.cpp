@@ -4,7 +4,7 @@
 // private cupsd through scripts/cupsd-harness.sh and counts a job until its file is written.
 
 #include "bench/common/Paired.h"
-#include "platform/graphics/Canvas.h"
+#include "platform/graphics/dc/Canvas.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
 

@@ -3,7 +3,7 @@
 // QGraphicsView with a QGraphicsPixmapItem, each repainted without and after a size change.
 // Run with --benchmark_repetitions=N for the spread.
 
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Checks shared by the component-stream fuzzers.
+
 #include "platform/core/Filer.h"
 #include "tests/core/TestComponents.h"
 

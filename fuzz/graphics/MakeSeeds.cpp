@@ -2,7 +2,7 @@
 // exported by our own writer, and one small file for each kind of record the player reads:
 // fuzz_metafile_seeds EMF_FOLDER WMF_FOLDER.
 
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "tests/graphics/EmfBuilder.h"
 
 #include <QDir>

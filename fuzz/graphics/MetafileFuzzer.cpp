@@ -2,8 +2,8 @@
 // loaded into a small image.
 
 #include "platform/core/Exception.h"
-#include "platform/graphics/EmfFormat.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/EmfFormat.h"
 
 #include <QGuiApplication>
 #include <QImage>

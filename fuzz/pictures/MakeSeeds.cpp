@@ -1,7 +1,7 @@
 // Writes one small valid file of every picture format into a folder, as the fuzzer's first
 // corpus: fuzz_pictures_seeds FOLDER.
 
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "tests/graphics_pictures/PictureFixtures.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // byte) and draws what loaded into a small image.
 
 #include "platform/core/Exception.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/Picture.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Canvas.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/images/Picture.h"
 
 #include <QGuiApplication>
 #include <QImage>

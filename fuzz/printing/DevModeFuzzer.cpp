@@ -7,7 +7,7 @@
 
 #include "fuzz/printing/FuzzPrinters.h"
 #include "platform/core/Exception.h"
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/DC.h"
 #include "platform/printing/DevMode.h"
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/Printer.h"

@@ -19,10 +19,10 @@ class DescribedBackend final : public PrinterBackend {
     QString DriverName() const override;
     std::vector<PrinterDescription> Enumerate() override;
     std::optional<PrinterDescription> Describe(const QString& printer) override;
-    uint32_t AddForm(const QString& printer, const DescribedForm& form) override;
-    uint32_t SetForm(const QString& printer, const QString& name,
-                     const DescribedForm& form) override;
-    uint32_t DeleteForm(const QString& printer, const QString& name) override;
+    FormResult AddForm(const QString& printer, const DescribedForm& form) override;
+    FormResult SetForm(const QString& printer, const QString& name,
+                       const DescribedForm& form) override;
+    FormResult DeleteForm(const QString& printer, const QString& name) override;
     void Submit(const PrintJob& job) override;
 
     void Add(const PrinterDescription& description);
@@ -47,10 +47,10 @@ class PdfPrinterBackend final : public PrinterBackend {
     std::vector<PrinterDescription> Enumerate() override;
     std::optional<PrinterDescription> Describe(const QString& printer) override;
     // User forms in the user's forms file; every size is accepted.
-    uint32_t AddForm(const QString& printer, const DescribedForm& form) override;
-    uint32_t SetForm(const QString& printer, const QString& name,
-                     const DescribedForm& form) override;
-    uint32_t DeleteForm(const QString& printer, const QString& name) override;
+    FormResult AddForm(const QString& printer, const DescribedForm& form) override;
+    FormResult SetForm(const QString& printer, const QString& name,
+                       const DescribedForm& form) override;
+    FormResult DeleteForm(const QString& printer, const QString& name) override;
     void Submit(const PrintJob& job) override;
 
     void SetOutputPath(const QString& fileOrFolder) { outputPath_ = fileOrFolder; }

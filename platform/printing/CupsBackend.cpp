@@ -1,3 +1,5 @@
+// The CUPS backend: the queues of the server in use, their papers, bins and options; PDF jobs.
+
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"
@@ -19,7 +21,6 @@
 
 #include <unistd.h>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -35,9 +36,6 @@
 namespace qv {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-// Every spooler call asks for printers; the server is asked again after this long.
-constexpr auto kCacheLifetime = std::chrono::seconds(2);
 constexpr uint16_t kPrivateSize = 1024;
 constexpr char kPrivateMagic[4] = {'Q', 'V', 'C', '1'};
 constexpr std::size_t kPrivateHeader = 6;
@@ -112,7 +110,7 @@ PpdPtr FetchPpd(const char* queue) {
         return nullptr;
     }
     PpdPtr ppd(ppdOpenFile(path));
-    unlink(path);
+    unlink(path);  // a temporary copy: a failed removal leaves a file, nothing worse
     return ppd;
 }
 
@@ -123,7 +121,6 @@ struct QueueInfo {
     // The driver's own options; the editable ones travel in the private part.
     std::vector<DriverOption> options;
     QStringList jobAttributes;  // job-creation-attributes-supported
-    Clock::time_point fetched;
 
     const DriverOption* Option(const QString& keyword) const {
         for (const DriverOption& o : options) {
@@ -181,7 +178,7 @@ void ReadMedia(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     for (int k = 0; k < count; ++k) {
         cups_size_t size{};
         if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, d, i, k, CUPS_MEDIA_FLAGS_DEFAULT, &size))
-            continue;
+            continue;  // a size the server cannot describe is not offered
         DescribedPaper p;
         p.Keyword = Utf8(size.media);
         p.Width = (size.width + 5) / 10;
@@ -231,6 +228,27 @@ void ReadMedia(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     }
 }
 
+// The printer's own name of a media source, else its standard name ("Tray 1" for "tray-1").
+QString SourceName(cups_dest_t* d, cups_dinfo_t* i, const QString& keyword) {
+    const QString name = Utf8(cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d, i, "media-source",
+                                                    keyword.toUtf8().constData()));
+    return name.isEmpty() || name == keyword ? cups::MediaSourceName(keyword) : name;
+}
+
+// A PPD that the scheduler made for a driverless printer gives its input slots no text, only
+// keywords ("Tray1"); such a slot takes the name of the media source it stands for ("tray-1").
+void NameSlotsAsSources(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
+    const QStringList sources = SupportedValues(d, i, "media-source");
+    for (DescribedBin& b : desc.Bins) {
+        if (b.Name != b.Keyword) continue;
+        for (const QString& source : sources) {
+            if (QString(source).remove(u'-').compare(b.Keyword, Qt::CaseInsensitive) == 0)
+                b.Name = SourceName(d, i, source);
+        }
+    }
+    cups::UniqueBinNames(desc.Bins);
+}
+
 // A driverless queue's bins: its media sources.
 void ReadSources(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
     std::set<uint16_t> bins;
@@ -241,9 +259,7 @@ void ReadSources(PrinterDescription& desc, cups_dest_t* d, cups_dinfo_t* i) {
         b.Number = static_cast<uint16_t>(cups::StandardBinNumber(keyword));
         if (b.Number == 0 || bins.count(b.Number) != 0) b.Number = nextUserBin++;
         bins.insert(b.Number);
-        b.Name = Utf8(cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, d, i, "media-source",
-                                            keyword.toUtf8().constData()));
-        if (b.Name.isEmpty()) b.Name = keyword;
+        b.Name = SourceName(d, i, keyword);
         desc.Bins.push_back(b);
     }
     cups::UniqueBinNames(desc.Bins);
@@ -340,6 +356,7 @@ std::optional<QueueInfo> Load(const QString& name) {
     q.jobAttributes = SupportedValues(d, i, "job-creation-attributes");
     if (ppd) {
         q.mapping = cups::ReadPpd(ppd.get(), desc);
+        NameSlotsAsSources(desc, d, i);
         q.options = cups::PpdOptions(ppd.get(), q.mapping.publicOptions);
     } else {
         ReadMedia(desc, d, i);
@@ -348,7 +365,6 @@ std::optional<QueueInfo> Load(const QString& name) {
         ReadIppOptions(q, d, i);
     }
     q.ppd = std::move(ppd);
-    q.fetched = Clock::now();
     return q;
 }
 
@@ -456,30 +472,43 @@ void AddPpdOptions(const QueueInfo& q, const DEVMODEW& dm, const driver::Selecte
     }
 }
 
+// The queues of the server, sorted by name whatever order the server answers in; none when it
+// cannot be reached.
+std::vector<PrinterDescription> ListQueues() {
+    std::vector<PrinterDescription> queues;
+    cups_dest_t* raw = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &raw);
+    std::unique_ptr<cups_dest_t, DestsDeleter> dests(raw, DestsDeleter{count});
+    for (int i = 0; i < count; ++i) {
+        PrinterDescription d;
+        d.Name = DestName(raw[i]);
+        d.IsDefault = raw[i].is_default != 0;
+        d.Port = Utf8(cupsGetOption("device-uri", raw[i].num_options, raw[i].options));
+        queues.push_back(d);
+    }
+    std::sort(queues.begin(), queues.end(),
+              [](const PrinterDescription& a, const PrinterDescription& b) {
+                  return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+              });
+    return queues;
+}
+
+// The server and port that libcups's default connection goes to.
+QString ServerInUse() { return Utf8(cupsServer()) + u':' + QString::number(ippPort()); }
+
 class CupsBackend final : public PrinterBackend {
   public:
     QString DriverName() const override { return QStringLiteral("CUPS"); }
 
     std::vector<PrinterDescription> Enumerate() override {
-        if (Clock::now() - listed_ < kCacheLifetime) return identities_;
-        identities_.clear();
-        cups_dest_t* raw = nullptr;
-        const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &raw);
-        std::unique_ptr<cups_dest_t, DestsDeleter> dests(raw, DestsDeleter{count});
-        for (int i = 0; i < count; ++i) {
-            PrinterDescription d;
-            d.Name = DestName(raw[i]);
-            d.IsDefault = raw[i].is_default != 0;
-            d.Port = Utf8(cupsGetOption("device-uri", raw[i].num_options, raw[i].options));
-            identities_.push_back(d);
-        }
-        // Queue names in a stable order, whatever order the server answers in.
-        std::sort(identities_.begin(), identities_.end(),
-                  [](const PrinterDescription& a, const PrinterDescription& b) {
-                      return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
-                  });
-        listed_ = Clock::now();
-        return identities_;
+        ForgetAnotherServer();
+        if (!identities_) identities_ = ListQueues();
+        return *identities_;
+    }
+
+    void Refresh() override {
+        identities_.reset();
+        queues_.clear();
     }
 
     std::optional<PrinterDescription> Describe(const QString& printer) override {
@@ -490,20 +519,17 @@ class CupsBackend final : public PrinterBackend {
         return d;
     }
 
-    uint32_t AddForm(const QString& printer, const DescribedForm& form) override {
-        const std::optional<PrinterDescription> d = Describe(printer);
-        return d ? UserFormsFile().Add(*d, form) : ERROR_INVALID_PRINTER_NAME;
+    FormResult AddForm(const QString& printer, const DescribedForm& form) override {
+        return UserFormsFile().Add(Describe(printer), form);
     }
 
-    uint32_t SetForm(const QString& printer, const QString& name,
-                     const DescribedForm& form) override {
-        const std::optional<PrinterDescription> d = Describe(printer);
-        return d ? UserFormsFile().Set(*d, name, form) : ERROR_INVALID_PRINTER_NAME;
+    FormResult SetForm(const QString& printer, const QString& name,
+                       const DescribedForm& form) override {
+        return UserFormsFile().Set(Describe(printer), name, form);
     }
 
-    uint32_t DeleteForm(const QString& printer, const QString& name) override {
-        const std::optional<PrinterDescription> d = Describe(printer);
-        return d ? UserFormsFile().Delete(*d, name) : ERROR_INVALID_PRINTER_NAME;
+    FormResult DeleteForm(const QString& printer, const QString& name) override {
+        return UserFormsFile().Delete(Describe(printer), name);
     }
 
     void DefaultPrivate(const QString& printer, std::span<uint8_t> part) override {
@@ -612,10 +638,9 @@ class CupsBackend final : public PrinterBackend {
 
   private:
     const QueueInfo* Queue(const QString& printer) {
+        ForgetAnotherServer();
         auto it = queues_.find(printer);
-        if (it != queues_.end() && Clock::now() - it->second.fetched < kCacheLifetime) {
-            return &it->second;
-        }
+        if (it != queues_.end()) return &it->second;
         std::optional<QueueInfo> loaded = Load(printer);
         if (!loaded) {
             queues_.erase(printer);
@@ -655,13 +680,23 @@ class CupsBackend final : public PrinterBackend {
                               IPP_STATUS_OK_CONFLICTING;
         if (!sent || !finished) {
             const EPrinter error = fail(QStringLiteral("The print job failed on"));
+            // The job failed already; a cancel that fails too has nothing to add to the error.
             cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest.get(), jobId);
             throw error;
         }
     }
 
-    std::vector<PrinterDescription> identities_;
-    Clock::time_point listed_{};
+    // What was learnt is kept until a refresh, or until libcups talks to another server
+    // (cupsSetServer, or CUPS_SERVER read afresh after cupsSetServer(nullptr)).
+    void ForgetAnotherServer() {
+        QString server = ServerInUse();
+        if (server == server_) return;
+        Refresh();
+        server_ = std::move(server);
+    }
+
+    QString server_;
+    std::optional<std::vector<PrinterDescription>> identities_;
     std::map<QString, QueueInfo> queues_;
 };
 

@@ -1,4 +1,4 @@
-// The media collection of a job on a driverless queue.
+// The media collection of a job on a driverless queue, and the names of media sources.
 #include "platform/printing/CupsMedia.h"
 
 namespace qv::cups {
@@ -21,6 +21,14 @@ QString MediaCollection(const driver::SelectedSheet& sheet, const DescribedBin* 
     }
     if (members.isEmpty()) return {};
     return u'{' + members.join(u' ') + u'}';
+}
+
+QString MediaSourceName(const QString& keyword) {
+    if (keyword == u"auto") return QStringLiteral("Automatic");
+    if (keyword == u"by-pass-tray") return QStringLiteral("Multipurpose Tray");
+    QStringList words = keyword.split(u'-', Qt::SkipEmptyParts);
+    for (QString& word : words) word[0] = word[0].toUpper();
+    return words.join(u' ');
 }
 
 }  // namespace qv::cups

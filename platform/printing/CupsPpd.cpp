@@ -373,6 +373,7 @@ std::vector<std::pair<QString, QString>> MarkJob(ppd_file_t* ppd, const PpdMappi
     ppdMarkDefaults(ppd);
     auto mark = [&](const QString& option, const QString& choice) {
         if (option.isEmpty() || choice.isEmpty()) return;
+        // Its count of conflicts is not needed: they are resolved once everything is marked.
         ppdMarkOption(ppd, option.toUtf8().constData(), choice.toUtf8().constData());
     };
     for (const auto& [option, choice] : privateOptions) {
@@ -395,6 +396,7 @@ std::vector<std::pair<QString, QString>> MarkJob(ppd_file_t* ppd, const PpdMappi
         cups_option_t* resolved = nullptr;
         int count = 0;
         const QByteArray size = choices.pageSize.toUtf8();
+        // Conflicts that cannot be resolved are left to the queue's filters, as lp leaves them.
         if (cupsResolveConflicts(ppd, "PageSize", size.constData(), &count, &resolved) != 0) {
             cupsMarkOptions(ppd, count, resolved);
         }

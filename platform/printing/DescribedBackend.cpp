@@ -1,3 +1,5 @@
+// Printers declared by a description; their forms are kept in the description itself.
+
 #include "platform/printing/Backends.h"
 
 #include "platform/core/Exception.h"
@@ -10,12 +12,6 @@
 
 namespace qv {
 namespace {
-
-bool NameTaken(const PrinterDescription& desc, const QString& name) {
-    const std::vector<DescribedPaper> papers = driver::AllPapers(desc);
-    return std::any_of(papers.begin(), papers.end(),
-                       [&](const DescribedPaper& p) { return p.Name == name; });
-}
 
 std::vector<DescribedForm>::iterator FindForm(std::vector<DescribedForm>& forms,
                                               const QString& name) {
@@ -44,37 +40,37 @@ PrinterDescription* DescribedBackend::Find(const QString& name) {
     return it == printers_.end() ? nullptr : &*it;
 }
 
-uint32_t DescribedBackend::AddForm(const QString& printer, const DescribedForm& form) {
+FormResult DescribedBackend::AddForm(const QString& printer, const DescribedForm& form) {
     PrinterDescription* d = Find(printer);
-    if (d == nullptr) return ERROR_INVALID_PRINTER_NAME;
-    if (!d->Forms) return ERROR_NOT_SUPPORTED;
-    if (NameTaken(*d, form.Name)) return ERROR_FILE_EXISTS;
+    if (d == nullptr) return FormResult::NoSuchPrinter;
+    if (!d->Forms) return FormResult::NotSupported;
+    if (driver::NameTaken(*d, form.Name)) return FormResult::NameTaken;
     DescribedForm added = form;
     added.Number = driver::FormNumber(*d, form);
     d->Forms->push_back(added);
-    return ERROR_SUCCESS;
+    return FormResult::Done;
 }
 
-uint32_t DescribedBackend::SetForm(const QString& printer, const QString& name,
-                                   const DescribedForm& form) {
+FormResult DescribedBackend::SetForm(const QString& printer, const QString& name,
+                                     const DescribedForm& form) {
     PrinterDescription* d = Find(printer);
-    if (d == nullptr) return ERROR_INVALID_PRINTER_NAME;
-    if (!d->Forms) return ERROR_NOT_SUPPORTED;
+    if (d == nullptr) return FormResult::NoSuchPrinter;
+    if (!d->Forms) return FormResult::NotSupported;
     auto it = FindForm(*d->Forms, name);
-    if (it == d->Forms->end()) return ERROR_INVALID_FORM_NAME;
+    if (it == d->Forms->end()) return FormResult::NoSuchForm;
     it->Width = form.Width;
     it->Height = form.Height;
-    return ERROR_SUCCESS;
+    return FormResult::Done;
 }
 
-uint32_t DescribedBackend::DeleteForm(const QString& printer, const QString& name) {
+FormResult DescribedBackend::DeleteForm(const QString& printer, const QString& name) {
     PrinterDescription* d = Find(printer);
-    if (d == nullptr) return ERROR_INVALID_PRINTER_NAME;
-    if (!d->Forms) return ERROR_NOT_SUPPORTED;
+    if (d == nullptr) return FormResult::NoSuchPrinter;
+    if (!d->Forms) return FormResult::NotSupported;
     auto it = FindForm(*d->Forms, name);
-    if (it == d->Forms->end()) return ERROR_INVALID_FORM_NAME;
+    if (it == d->Forms->end()) return FormResult::NoSuchForm;
     d->Forms->erase(it);
-    return ERROR_SUCCESS;
+    return FormResult::Done;
 }
 
 void DescribedBackend::Submit(const PrintJob& job) {

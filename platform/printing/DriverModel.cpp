@@ -104,11 +104,29 @@ std::vector<DescribedResolution> Resolutions(const PrinterDescription& desc) {
     return {{desc.XResolution, desc.YResolution}};
 }
 
+namespace {
+
+// Forms the printer cannot take count too: they are still in its list.
+template <typename Match>
+bool AnyPaperOrForm(const PrinterDescription& desc, Match match) {
+    const auto& papers = desc.Papers;
+    if (std::any_of(papers.begin(), papers.end(),
+                    [&](const DescribedPaper& p) { return match(p.Name, p.Number); }))
+        return true;
+    return desc.Forms &&
+           std::any_of(desc.Forms->begin(), desc.Forms->end(),
+                       [&](const DescribedForm& f) { return match(f.Name, f.Number); });
+}
+
+}  // namespace
+
+bool NameTaken(const PrinterDescription& desc, const QString& name) {
+    return AnyPaperOrForm(desc, [&](const QString& n, uint16_t) { return n == name; });
+}
+
 uint16_t FormNumber(const PrinterDescription& desc, const DescribedForm& form) {
-    const std::vector<DescribedPaper> papers = AllPapers(desc);
-    auto taken = [&](uint16_t n) {
-        return std::any_of(papers.begin(), papers.end(),
-                           [&](const DescribedPaper& p) { return p.Number == n; });
+    auto taken = [&](uint16_t number) {
+        return AnyPaperOrForm(desc, [&](const QString&, uint16_t n) { return n == number; });
     };
     if (form.Number != 0 && !taken(form.Number)) return form.Number;
     uint16_t n = static_cast<uint16_t>(DMPAPER_USER + 1);

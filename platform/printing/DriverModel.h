@@ -3,7 +3,7 @@
 // The generic "driver" behind every backend: default blocks, merge and validation, paper
 // lists and device metrics, all derived from a printer's description.
 
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/DC.h"
 #include "platform/printing/DevMode.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/printing/PrinterDescription.h"
@@ -28,6 +28,8 @@ struct SelectedSheet {
 std::vector<DescribedPaper> AllPapers(const PrinterDescription& desc);
 // The listed resolutions; the printer's own one when it lists none.
 std::vector<DescribedResolution> Resolutions(const PrinterDescription& desc);
+// Whether a listed paper or a user form (one the printer cannot take included) has that name.
+bool NameTaken(const PrinterDescription& desc, const QString& name);
 // Number a new form gets: its own when set and free, else the first free from 257 on.
 uint16_t FormNumber(const PrinterDescription& desc, const DescribedForm& form);
 

@@ -36,15 +36,6 @@ bool SoundForm(const DescribedForm& f) {
            f.Width <= kMaxSide && f.Height <= kMaxSide && f.Number > DMPAPER_USER;
 }
 
-bool NameTaken(const PrinterDescription& desc, const QString& name) {
-    const auto& papers = desc.Papers;
-    if (std::any_of(papers.begin(), papers.end(),
-                    [&](const DescribedPaper& p) { return p.Name == name; }))
-        return true;
-    return desc.Forms && std::any_of(desc.Forms->begin(), desc.Forms->end(),
-                                     [&](const DescribedForm& f) { return f.Name == name; });
-}
-
 }  // namespace
 
 QString FormsFile::DefaultPath() {
@@ -95,10 +86,11 @@ void FormsFile::Refresh() {
     }
 }
 
-uint32_t FormsFile::Save() {
+FormResult FormsFile::Save() {
+    // A failed mkpath shows as a failed open below.
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return ERROR_ACCESS_DENIED;
+    if (!file.open(QIODevice::WriteOnly)) return Unsaved();
     QByteArray text = kSignature + '\n';
     for (const auto& [printer, forms] : forms_) {
         for (const DescribedForm& f : forms) {
@@ -107,12 +99,17 @@ uint32_t FormsFile::Save() {
                     '\n';
         }
     }
-    file.write(text);
-    if (!file.commit()) return ERROR_ACCESS_DENIED;
+    file.write(text);  // a failed write makes commit() fail
+    if (!file.commit()) return Unsaved();
     const QFileInfo info(path_);
     modified_ = info.lastModified();
     size_ = info.size();
-    return ERROR_SUCCESS;
+    return FormResult::Done;
+}
+
+FormResult FormsFile::Unsaved() {
+    path_.clear();
+    return FormResult::CannotWrite;
 }
 
 std::vector<DescribedForm> FormsFile::Forms(const QString& printer) {
@@ -121,37 +118,44 @@ std::vector<DescribedForm> FormsFile::Forms(const QString& printer) {
     return it == forms_.end() ? std::vector<DescribedForm>{} : it->second;
 }
 
-uint32_t FormsFile::Add(const PrinterDescription& printer, const DescribedForm& form) {
+FormResult FormsFile::Add(const std::optional<PrinterDescription>& printer,
+                          const DescribedForm& form) {
+    if (!printer) return FormResult::NoSuchPrinter;
     Refresh();
-    PrinterDescription desc = printer;
-    desc.Forms = forms_[printer.Name];
-    if (NameTaken(desc, form.Name)) return ERROR_FILE_EXISTS;
+    PrinterDescription desc = *printer;
+    desc.Forms = forms_[printer->Name];
+    if (driver::NameTaken(desc, form.Name)) return FormResult::NameTaken;
     DescribedForm added = form;
     added.Number = driver::FormNumber(desc, form);
-    if (!SoundForm(added)) return ERROR_INVALID_PARAMETER;
-    forms_[printer.Name].push_back(added);
+    if (!SoundForm(added)) return FormResult::BadForm;
+    forms_[printer->Name].push_back(added);
     return Save();
 }
 
-uint32_t FormsFile::Set(const PrinterDescription& printer, const QString& name,
-                        const DescribedForm& form) {
+std::vector<DescribedForm>::iterator FormsFile::Find(const QString& printer, const QString& name) {
+    std::vector<DescribedForm>& forms = forms_[printer];
+    return std::find_if(forms.begin(), forms.end(),
+                        [&](const DescribedForm& f) { return f.Name == name; });
+}
+
+FormResult FormsFile::Set(const std::optional<PrinterDescription>& printer, const QString& name,
+                          const DescribedForm& form) {
+    if (!printer) return FormResult::NoSuchPrinter;
     Refresh();
-    std::vector<DescribedForm>& forms = forms_[printer.Name];
-    auto it = std::find_if(forms.begin(), forms.end(),
-                           [&](const DescribedForm& f) { return f.Name == name; });
-    if (it == forms.end()) return ERROR_INVALID_FORM_NAME;
+    auto it = Find(printer->Name, name);
+    if (it == forms_[printer->Name].end()) return FormResult::NoSuchForm;
     it->Width = form.Width;
     it->Height = form.Height;
     return Save();
 }
 
-uint32_t FormsFile::Delete(const PrinterDescription& printer, const QString& name) {
+FormResult FormsFile::Delete(const std::optional<PrinterDescription>& printer,
+                             const QString& name) {
+    if (!printer) return FormResult::NoSuchPrinter;
     Refresh();
-    std::vector<DescribedForm>& forms = forms_[printer.Name];
-    auto it = std::find_if(forms.begin(), forms.end(),
-                           [&](const DescribedForm& f) { return f.Name == name; });
-    if (it == forms.end()) return ERROR_INVALID_FORM_NAME;
-    forms.erase(it);
+    auto it = Find(printer->Name, name);
+    if (it == forms_[printer->Name].end()) return FormResult::NoSuchForm;
+    forms_[printer->Name].erase(it);
     return Save();
 }
 

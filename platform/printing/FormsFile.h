@@ -3,6 +3,7 @@
 // The user paper forms of the CUPS queues and the PDF printer, kept per user and printer in one
 // file under the user's configuration folder.
 
+#include "platform/printing/FormResult.h"
 #include "platform/printing/PrinterDescription.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -21,18 +23,23 @@ class FormsFile {
     static QString DefaultPath();
 
     std::vector<DescribedForm> Forms(const QString& printer);
-    // 0 or an ERROR_* code, as the spooler's form calls answer. `printer` is the printer's
-    // description (its listed papers and forms decide names and numbers).
-    uint32_t Add(const PrinterDescription& printer, const DescribedForm& form);
-    uint32_t Set(const PrinterDescription& printer, const QString& name, const DescribedForm& form);
-    uint32_t Delete(const PrinterDescription& printer, const QString& name);
+    // `printer` is the printer's description (its listed papers and forms decide names and
+    // numbers); none: the printer does not exist.
+    FormResult Add(const std::optional<PrinterDescription>& printer, const DescribedForm& form);
+    FormResult Set(const std::optional<PrinterDescription>& printer, const QString& name,
+                   const DescribedForm& form);
+    FormResult Delete(const std::optional<PrinterDescription>& printer, const QString& name);
 
   private:
     // Reads the file again when its path, time or size changed. A damaged line is reported on
     // stderr and left out; the next change writes the file anew with every sound entry.
     void Refresh();
     // Written whole to a temporary file that then replaces the old one.
-    uint32_t Save();
+    FormResult Save();
+    // A change that could not be saved is dropped: the file is read again on the next use.
+    FormResult Unsaved();
+    // The printer's user form of that name, or the end of its list.
+    std::vector<DescribedForm>::iterator Find(const QString& printer, const QString& name);
 
     QString path_;
     QDateTime modified_;

@@ -100,20 +100,17 @@ std::optional<PrinterDescription> PdfPrinterBackend::Describe(const QString& pri
     return d;
 }
 
-uint32_t PdfPrinterBackend::AddForm(const QString& printer, const DescribedForm& form) {
-    const std::optional<PrinterDescription> d = Describe(printer);
-    return d ? UserFormsFile().Add(*d, form) : ERROR_INVALID_PRINTER_NAME;
+FormResult PdfPrinterBackend::AddForm(const QString& printer, const DescribedForm& form) {
+    return UserFormsFile().Add(Describe(printer), form);
 }
 
-uint32_t PdfPrinterBackend::SetForm(const QString& printer, const QString& name,
-                                    const DescribedForm& form) {
-    const std::optional<PrinterDescription> d = Describe(printer);
-    return d ? UserFormsFile().Set(*d, name, form) : ERROR_INVALID_PRINTER_NAME;
+FormResult PdfPrinterBackend::SetForm(const QString& printer, const QString& name,
+                                      const DescribedForm& form) {
+    return UserFormsFile().Set(Describe(printer), name, form);
 }
 
-uint32_t PdfPrinterBackend::DeleteForm(const QString& printer, const QString& name) {
-    const std::optional<PrinterDescription> d = Describe(printer);
-    return d ? UserFormsFile().Delete(*d, name) : ERROR_INVALID_PRINTER_NAME;
+FormResult PdfPrinterBackend::DeleteForm(const QString& printer, const QString& name) {
+    return UserFormsFile().Delete(Describe(printer), name);
 }
 
 QString PdfPrinterBackend::TargetFile(const QString& title) const {
@@ -159,7 +156,7 @@ void PdfPrinterBackend::Submit(const PrintJob& job) {
     if (out.write(pdf) != pdf.size() || !out.flush()) {
         const QString why = out.errorString();
         out.close();
-        QFile::remove(target);
+        QFile::remove(target);  // the write error raised below is the one to report
         throw EPrinter(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target, why));
     }
     lastFile_ = target;

@@ -4,8 +4,8 @@
 
 #include "platform/core/Exception.h"
 #include "platform/graphics/ApplicationStart.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Canvas.h"
+#include "platform/graphics/dc/Surfaces.h"
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/Spooler.h"
 #include "platform/printing/SystemInternal.h"
@@ -143,12 +143,13 @@ struct TPrinter::State {
     void EditBlock(const std::function<void(DEVMODEW&)>& edit) {
         if (job) RaiseWhilePrinting();
         auto printer = Current();
-        if (!printer) return;
+        if (!printer) return;  // no printer: nothing to change, as the component expects
         std::vector<uint8_t> edited = ValidatedBlock(*printer);
         DEVMODEW dm = PublicOf(edited);
         edit(dm);
         std::memcpy(edited.data(), &dm, sizeof dm);
         std::vector<uint8_t> merged(edited.size());
+        // `edited` is a whole validated block of this printer: the merge cannot refuse it.
         driver::MergeBlock(printer->Description, *printer->Backend, edited.data(), edited.size(),
                            merged.data());
         if (GlobalSize(block) != merged.size()) {
@@ -193,6 +194,7 @@ TPrinter::~TPrinter() {
 }
 
 const QStringList& TPrinter::Printers() {
+    PrintingSystem::RefreshPrinters();
     d_->printers.clear();
     for (const printing_internal::PrinterRef& r : printing_internal::EnumerateAll()) {
         d_->printers.append(r.Identity.Name);

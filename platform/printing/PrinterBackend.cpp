@@ -2,11 +2,11 @@
 
 #include "platform/printing/PrinterBackend.h"
 
-#include "platform/printing/Spooler.h"
-
 #include <algorithm>
 
 namespace qv {
+
+void PrinterBackend::Refresh() {}
 
 void PrinterBackend::DefaultPrivate(const QString& /*printer*/, std::span<uint8_t> privatePart) {
     std::fill(privatePart.begin(), privatePart.end(), uint8_t{0});
@@ -26,17 +26,17 @@ bool PrinterBackend::SetPrivateOption(const QString& /*printer*/,
     return false;
 }
 
-uint32_t PrinterBackend::AddForm(const QString& /*printer*/, const DescribedForm& /*form*/) {
-    return ERROR_NOT_SUPPORTED;
+FormResult PrinterBackend::AddForm(const QString& /*printer*/, const DescribedForm& /*form*/) {
+    return FormResult::NotSupported;
 }
 
-uint32_t PrinterBackend::SetForm(const QString& /*printer*/, const QString& /*name*/,
-                                 const DescribedForm& /*form*/) {
-    return ERROR_NOT_SUPPORTED;
+FormResult PrinterBackend::SetForm(const QString& /*printer*/, const QString& /*name*/,
+                                   const DescribedForm& /*form*/) {
+    return FormResult::NotSupported;
 }
 
-uint32_t PrinterBackend::DeleteForm(const QString& /*printer*/, const QString& /*name*/) {
-    return ERROR_NOT_SUPPORTED;
+FormResult PrinterBackend::DeleteForm(const QString& /*printer*/, const QString& /*name*/) {
+    return FormResult::NotSupported;
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 // The interface every printer backend implements, and the jobs handed to it.
 
 #include "platform/printing/DriverOptions.h"
+#include "platform/printing/FormResult.h"
 #include "platform/printing/PrinterDescription.h"
 
 #include <QByteArray>
@@ -36,6 +37,9 @@ class PrinterBackend {
     virtual std::vector<PrinterDescription> Enumerate() = 0;
     // The printer's current description; none when it no longer exists.
     virtual std::optional<PrinterDescription> Describe(const QString& printer) = 0;
+    // Forgets what the backend learnt of its printers, so that the next call asks the system
+    // again. Default: nothing is kept.
+    virtual void Refresh();
 
     // The private part of a fresh block, and validation of one in place (private.size() is
     // always the description's PrivateSize).
@@ -48,11 +52,11 @@ class PrinterBackend {
     virtual bool SetPrivateOption(const QString& printer, std::span<uint8_t> privatePart,
                                   const QString& keyword, const QString& value);
 
-    // Form list changes; answer 0 or an ERROR_* code. Default: no form list.
-    virtual uint32_t AddForm(const QString& printer, const DescribedForm& form);
-    virtual uint32_t SetForm(const QString& printer, const QString& name,
-                             const DescribedForm& form);
-    virtual uint32_t DeleteForm(const QString& printer, const QString& name);
+    // Form list changes. Default: no form list.
+    virtual FormResult AddForm(const QString& printer, const DescribedForm& form);
+    virtual FormResult SetForm(const QString& printer, const QString& name,
+                               const DescribedForm& form);
+    virtual FormResult DeleteForm(const QString& printer, const QString& name);
 
     // Hands the job over; raises EPrinter when it cannot.
     virtual void Submit(const PrintJob& job) = 0;

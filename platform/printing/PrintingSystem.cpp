@@ -54,6 +54,7 @@ namespace PrintingSystem {
 
 void SetActiveBackends(std::vector<PrinterBackendKind> kinds) {
     state().active = std::move(kinds);
+    RefreshPrinters();
     Printer().Reset();
 }
 
@@ -71,6 +72,13 @@ std::optional<PrinterDescription> DescribedPrinter(const QString& name) {
     return state().described.Describe(name);
 }
 
+void RefreshPrinters() {
+    SystemState& s = state();
+    s.described.Refresh();
+    s.pdf.Refresh();
+    s.cups->Refresh();
+}
+
 void Reset() {
     SystemState& s = state();
     s.active = kDefaultBackends;
@@ -80,6 +88,7 @@ void Reset() {
     s.defaultPrinter.clear();
     s.hook = nullptr;
     ResetKeyboard();
+    RefreshPrinters();
     Printer().Reset();
 }
 

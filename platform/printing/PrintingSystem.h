@@ -28,7 +28,8 @@ enum class PrinterBackendKind {
 /// printers, where the PDF printer writes, and the driver dialog hook.
 namespace PrintingSystem {
 
-/// Default: { Cups, PdfPrinter }. Enumeration follows the order given. Resets Printer().
+/// Default: { Cups, PdfPrinter }. Enumeration follows the order given. Resets Printer() and
+/// refreshes the printers.
 void SetActiveBackends(std::vector<PrinterBackendKind> kinds);
 std::vector<PrinterBackendKind> ActiveBackends();
 
@@ -38,6 +39,12 @@ bool RemoveDescribedPrinter(const QString& name);
 void ClearDescribedPrinters();
 /// The description as it is now (with forms added or removed since).
 std::optional<PrinterDescription> DescribedPrinter(const QString& name);
+
+/// Makes the backends ask the system for their printers again: the CUPS backend keeps its queue
+/// list and what it read of each queue until then (or until libcups talks to another server).
+/// The spooler's printer enumeration and the printer object's printer list refresh this way,
+/// so a queue added or removed on the server shows after the next lookup.
+void RefreshPrinters();
 
 /// Everything back to the application defaults (backends, described printers, PDF output,
 /// dialog hook, default printer, printer object).

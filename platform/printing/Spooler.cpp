@@ -129,16 +129,37 @@ void FillForm(FORM_INFO_1W& out, const FormEntry& e, char16_t* name) {
     out.ImageableArea = RECTL{0, 0, e.Width, e.Height};
 }
 
+// The spooler's error code for a backend's answer to a form change.
+uint32_t ErrorCode(FormResult result) {
+    switch (result) {
+        case FormResult::Done:
+            return ERROR_SUCCESS;
+        case FormResult::NoSuchPrinter:
+            return ERROR_INVALID_PRINTER_NAME;
+        case FormResult::NotSupported:
+            return ERROR_NOT_SUPPORTED;
+        case FormResult::NameTaken:
+            return ERROR_FILE_EXISTS;
+        case FormResult::NoSuchForm:
+            return ERROR_INVALID_FORM_NAME;
+        case FormResult::BadForm:
+            return ERROR_INVALID_PARAMETER;
+        case FormResult::CannotWrite:
+            return ERROR_ACCESS_DENIED;
+    }
+    return ERROR_INVALID_PARAMETER;
+}
+
 bool ChangeForms(HANDLE hPrinter,
-                 const std::function<uint32_t(PrinterBackend&, const QString&)>& change) {
+                 const std::function<FormResult(PrinterBackend&, const QString&)>& change) {
     std::optional<OpenPrinter> p = Opened(hPrinter);
     if (!p) return Fail(ERROR_INVALID_HANDLE);
     auto r = printing_internal::Resolve(p->name);
     if (!r) return Fail(ERROR_INVALID_PRINTER_NAME);
     if (!r->Description.Forms) return Fail(ERROR_NOT_SUPPORTED);
     if ((p->access & PRINTER_ACCESS_ADMINISTER) == 0) return Fail(ERROR_ACCESS_DENIED);
-    const uint32_t code = change(*r->Backend, r->Description.Name);
-    if (code != ERROR_SUCCESS) return Fail(code);
+    const FormResult result = change(*r->Backend, r->Description.Name);
+    if (result != FormResult::Done) return Fail(ErrorCode(result));
     lastError = ERROR_SUCCESS;
     return true;
 }
@@ -156,6 +177,8 @@ bool EnumPrintersW(uint32_t Flags, const char16_t* Name, uint32_t Level, uint8_t
     if (Level != 4) return Fail(ERROR_INVALID_LEVEL);
     if (Name != nullptr && Name[0] != u'\0') return Fail(ERROR_INVALID_PRINTER_NAME);
 
+    // Every enumeration sees the printers as the system has them now.
+    PrintingSystem::RefreshPrinters();
     std::vector<printing_internal::PrinterRef> printers;
     if ((Flags & (PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS)) != 0) {
         printers = printing_internal::EnumerateAll();
@@ -258,8 +281,11 @@ int32_t DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, const char16_t* pDeviceN
         answer = hook      ? hook(hWnd, desc.Name, *reinterpret_cast<DEVMODEW*>(edited.data()))
                  : dialogs ? dialogs->DocumentPropertiesDialog(hWnd, desc.Name, edited)
                            : IDCANCEL;
-        if (answer == IDOK) {
-            driver::MergeBlock(desc, *r->Backend, edited.data(), edited.size(), block.data());
+        // A dialog that left something other than a block has not changed the settings.
+        if (answer == IDOK &&
+            !driver::MergeBlock(desc, *r->Backend, edited.data(), edited.size(), block.data())) {
+            lastError = ERROR_INVALID_PARAMETER;
+            return -1;
         }
     }
     if ((fMode & DM_OUT_BUFFER) != 0 && answer == IDOK) {

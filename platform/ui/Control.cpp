@@ -3,7 +3,7 @@
 #include "platform/ui/Control.h"
 
 #include "platform/graphics/Color.h"
-#include "platform/graphics/FontFace.h"
+#include "platform/graphics/fonts/FontFace.h"
 #include "platform/ui/ControlWidget.h"
 
 #include <QApplication>

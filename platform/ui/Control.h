@@ -10,7 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
 #include "platform/core/FormTypes.h"
-#include "platform/graphics/Canvas.h"
+#include "platform/graphics/dc/Canvas.h"
 
 #include <QPointer>
 #include <QWidget>

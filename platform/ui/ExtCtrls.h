@@ -2,7 +2,7 @@
 
 // Panels, scroll boxes, picture controls and shapes.
 
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/images/Picture.h"
 #include "platform/ui/Control.h"
 
 #include <QPixmap>

@@ -440,19 +440,28 @@ TModalResult TForm::ShowModal() {
     FModalLoop = &loop;
     FModalResult = mrNone;
     Widget()->setWindowModality(Qt::ApplicationModal);
-    Show();
     TCloseAction action = caHide;
-    for (;;) {
-        if (FModalResult == mrNone) loop.exec();
-        if (alive.expired()) return mrCancel;  // freed while it ran
-        action = caHide;
-        if (CloseQuery()) {
-            DoClose(action);
-        } else {
-            action = caNone;
+    try {
+        Show();
+        for (;;) {
+            if (FModalResult == mrNone) loop.exec();
+            if (alive.expired()) return mrCancel;  // freed while it ran
+            action = caHide;
+            if (CloseQuery()) {
+                DoClose(action);
+            } else {
+                action = caNone;
+            }
+            if (action != caNone) break;
+            FModalResult = mrNone;
         }
-        if (action != caNone) break;
-        FModalResult = mrNone;
+    } catch (...) {
+        // A handler that raises ends the modal state; the loop it pointed at is gone.
+        if (!alive.expired()) {
+            FModalLoop = nullptr;
+            Widget()->setWindowModality(Qt::NonModal);
+        }
+        throw;
     }
     FModalLoop = nullptr;
     Hide();

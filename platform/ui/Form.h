@@ -21,7 +21,7 @@
 //
 //   auto* f = TForm::Create<TMainForm>(owner);   // constructs, then fires OnCreate
 
-#include "platform/graphics/Icon.h"
+#include "platform/graphics/images/Icon.h"
 #include "platform/ui/Control.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // TImage: a picture drawn at the control's bounds; metafiles played back once per size.
 
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/ui/ExtCtrls.h"
 
 #include <QPainter>

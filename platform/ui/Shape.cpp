@@ -1,6 +1,6 @@
 // TShape: a rectangle, square, rounded rectangle or ellipse drawn with pen and brush.
 
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
 #include "platform/ui/ExtCtrls.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "platform/ui/StoredImage.h"
 
 #include "platform/core/Exception.h"
-#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/images/Bitmap.h"
 
 #include <QBuffer>
 

@@ -1,3 +1,5 @@
+// The application services: headless answers and installing another implementation.
+
 #include "platform/core/Application.h"
 
 #include "tests/core/TestSupport.h"

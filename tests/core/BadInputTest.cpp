@@ -1,3 +1,5 @@
+// Malformed and truncated component streams are read errors and change nothing.
+
 #include "platform/core/Filer.h"
 
 #include "tests/core/TestComponents.h"

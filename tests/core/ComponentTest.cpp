@@ -1,3 +1,5 @@
+// Ownership, notifications and states of the component model.
+
 #include "platform/core/Component.h"
 
 #include "tests/core/TestComponents.h"

@@ -1,3 +1,5 @@
+// Component streaming: what is written, both stream forms and their conversions.
+
 #include "platform/core/Application.h"
 #include "platform/core/Filer.h"
 

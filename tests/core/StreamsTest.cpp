@@ -1,3 +1,5 @@
+// Memory and file streams.
+
 #include "platform/core/Streams.h"
 
 #include "tests/core/TestSupport.h"

@@ -1,3 +1,5 @@
+// String lists: editing, sorting, text splitting and file encodings.
+
 #include "platform/core/Strings.h"
 
 #include "tests/core/TestSupport.h"

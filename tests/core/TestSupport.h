@@ -1,5 +1,7 @@
 #pragma once
 
+// Helpers of the core tests: readable failure messages and file writing.
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>

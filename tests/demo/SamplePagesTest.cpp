@@ -4,7 +4,7 @@
 #include "demo/Headless.h"
 #include "demo/SamplePages.h"
 #include "platform/core/Exception.h"
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "tests/engine_draw/DrawFixture.h"
 #include "tests/persist/PersistFixture.h"
 #include "tests/support/DescribedPrinters.h"

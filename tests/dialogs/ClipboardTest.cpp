@@ -1,8 +1,8 @@
 // The clipboard: a page as EMF and PNG, bitmaps, and the screen copy.
 #include "platform/core/Exception.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/images/Bitmap.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/ui/dialogs/Clipboard.h"
 
 #include <QApplication>

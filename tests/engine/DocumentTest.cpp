@@ -1,5 +1,7 @@
-#include "platform/graphics/GdiObjects.h"
-#include "platform/graphics/Metafile.h"
+// Documents of the engine: page numbering, on-demand pages and failing callbacks.
+
+#include "platform/graphics/dc/GdiObjects.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace qv::test {

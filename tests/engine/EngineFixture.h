@@ -1,9 +1,11 @@
 #pragma once
 
+// The engine test fixture: described printers, a recording application and probes.
+
 #include "engine/qvPrev.h"
 #include "platform/core/Application.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/MetafileData.h"
+#include "platform/graphics/metafiles/Metafile.h"
+#include "platform/graphics/metafiles/MetafileData.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"

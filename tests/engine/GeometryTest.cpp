@@ -1,4 +1,6 @@
-#include "platform/graphics/Metafile.h"
+// Paper geometry of the engine: printer pages, turned pages, designed sheets and margins.
+
+#include "platform/graphics/metafiles/Metafile.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/DescribedPrinters.h"
 

@@ -1,6 +1,8 @@
+// The engine from creation to destruction: defaults, printer links and its stored state.
+
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
-#include "platform/graphics/Icon.h"
+#include "platform/graphics/images/Icon.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/DescribedPrinters.h"
 

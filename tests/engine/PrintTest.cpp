@@ -1,3 +1,5 @@
+// Printing from the engine: on-demand pages and where printed pages land.
+
 #include "platform/core/Keyboard.h"
 #include "platform/printing/Spooler.h"
 #include "tests/engine/EngineFixture.h"

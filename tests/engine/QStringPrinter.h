@@ -1,5 +1,7 @@
 #pragma once
 
+// Readable QString values in the engine tests' failure messages.
+
 #include <QString>
 
 #include <ostream>

@@ -2,8 +2,8 @@
 // preview shows it, to <folder>/page-N.png at 100 dpi.
 
 #include "engine/qvPrev.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
 #include "tests/support/DescribedPrinters.h"

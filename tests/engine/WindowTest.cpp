@@ -1,3 +1,5 @@
+// How the engine drives its preview window, seen through a fake window driver.
+
 #include "tests/engine/EngineFixture.h"
 
 #include <functional>

@@ -1,3 +1,5 @@
+// Full-width and half-width conversion of text.
+
 #include "engine/qvPrev.h"
 #include "tests/engine/QStringPrinter.h"
 

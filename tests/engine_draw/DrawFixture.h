@@ -4,9 +4,9 @@
 // the font, pen, brush and background mode in force at every drawing record.
 
 #include "engine/qvPrev.h"
-#include "platform/graphics/GdiObjects.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/MetafileData.h"
+#include "platform/graphics/dc/GdiObjects.h"
+#include "platform/graphics/metafiles/Metafile.h"
+#include "platform/graphics/metafiles/MetafileData.h"
 #include "platform/printing/PrintingSystem.h"
 #include "tests/support/DescribedPrinters.h"
 

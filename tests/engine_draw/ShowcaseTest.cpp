@@ -4,8 +4,8 @@
 // and vertical text really runs downwards, and that clipped text stays inside its box.
 
 #include "engine/qvPrev.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
 #include "tests/support/DescribedPrinters.h"

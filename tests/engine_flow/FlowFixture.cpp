@@ -1,7 +1,9 @@
+// The flowing-text fixture: setting up the engine and reading back the drawn rows.
+
 #include "tests/engine_flow/FlowFixture.h"
 
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/MetafileData.h"
+#include "platform/graphics/metafiles/Metafile.h"
+#include "platform/graphics/metafiles/MetafileData.h"
 #include "platform/printing/PrinterDescription.h"
 #include "platform/printing/PrintingSystem.h"
 #include "tests/support/DescribedPrinters.h"

@@ -1,6 +1,8 @@
+// Font measuring for text flow: reference em height, kerning pairs and shared data.
+
 #include "engine/TextMeasure.h"
 #include "engine/TextUtils.h"
-#include "platform/graphics/Font.h"
+#include "platform/graphics/fonts/Font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
+// A page of flowed prose rendered to an image and checked row by row.
+
 #include "tests/engine_flow/FlowFixture.h"
 
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <QImage>
 

@@ -1,3 +1,5 @@
+// String lists flowed into columns, with the Japanese line-breaking rules.
+
 #include "tests/engine_flow/FlowFixture.h"
 
 namespace qv::test {

@@ -1,3 +1,5 @@
+// Text files flowed into rows, in every encoding, and missing files.
+
 #include "tests/engine_flow/FlowFixture.h"
 
 #include <QFile>

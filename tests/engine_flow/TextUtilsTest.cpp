@@ -1,3 +1,5 @@
+// Row fitting of TextUtils with a font of fixed advances.
+
 #include "engine/TextUtils.h"
 
 #include "tests/engine_flow/FakeMeasure.h"

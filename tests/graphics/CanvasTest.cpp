@@ -1,8 +1,8 @@
 // TCanvas, TFont, TPen and TBrush over a device context.
 
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Canvas.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "tests/graphics/Pixels.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Mapping, state and shapes of a device context on the raster surface.
 
-#include "platform/graphics/DC.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/DC.h"
+#include "platform/graphics/dc/Surfaces.h"
 #include "tests/graphics/Pixels.h"
 
 #include <gtest/gtest.h>

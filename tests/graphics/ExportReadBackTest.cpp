@@ -2,8 +2,8 @@
 // LibreOffice when it is installed (it is not needed otherwise, so the test skips without it)
 // and compares that with our own rendering of the page, the vertical column glyph by glyph.
 
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "tests/graphics/InkOverlap.h"
 #include "tests/graphics/Playback.h"
 #include "tests/graphics/Scene.h"

@@ -1,8 +1,8 @@
 // Recording, copying and playing metafiles.
 
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/MetafileData.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
+#include "platform/graphics/metafiles/MetafileData.h"
 #include "tests/graphics/Pixels.h"
 #include "tests/graphics/Playback.h"
 #include "tests/graphics/Scene.h"

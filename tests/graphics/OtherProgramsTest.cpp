@@ -1,8 +1,8 @@
 // Metafiles written by other programs (LibreOffice and Inkscape, made by
 // tests/data/metafiles/make-files.sh), drawn as the other program draws them.
 
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/MetafileData.h"
+#include "platform/graphics/metafiles/Metafile.h"
+#include "platform/graphics/metafiles/MetafileData.h"
 #include "tests/graphics/InkOverlap.h"
 #include "tests/graphics/Playback.h"
 

@@ -1,7 +1,7 @@
 // The page surface: a PDF page at a given resolution, and the device origin at the printable
 // area's corner.
 
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
 #include "tests/graphics/Pixels.h"
 #include "tests/graphics/Scene.h"
 

@@ -2,8 +2,8 @@
 
 // A metafile played onto a white image, as a test compares what it draws.
 
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "tests/graphics/Pixels.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 // A page with a little of everything, drawn in page units (0.1 mm) through the free functions.
 
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/DC.h"
 
 #include <algorithm>
 #include <vector>

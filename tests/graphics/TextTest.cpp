@@ -1,10 +1,10 @@
 // Fonts, text metrics, measuring and text output with the installed fonts.
 
-#include "platform/graphics/DC.h"
-#include "platform/graphics/FontFace.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/MetafileData.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/DC.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/fonts/FontFace.h"
+#include "platform/graphics/metafiles/Metafile.h"
+#include "platform/graphics/metafiles/MetafileData.h"
 #include "tests/graphics/Pixels.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Old-style metafile import, from files built here record by record.
 
 #include "platform/core/Exception.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/MetafileData.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
+#include "platform/graphics/metafiles/MetafileData.h"
 #include "tests/graphics/Pixels.h"
 #include "tests/graphics/Playback.h"
 

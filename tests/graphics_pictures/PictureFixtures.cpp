@@ -1,3 +1,5 @@
+// Builds the small picture files of the picture tests.
+
 #include "PictureFixtures.h"
 
 #include <QBuffer>

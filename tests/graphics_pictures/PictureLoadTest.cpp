@@ -2,9 +2,9 @@
 
 #include "PictureFixtures.h"
 #include "platform/core/Exception.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/images/Bitmap.h"
+#include "platform/graphics/images/Picture.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

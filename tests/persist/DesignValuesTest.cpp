@@ -3,7 +3,7 @@
 #include "tests/persist/PersistFixture.h"
 
 #include "platform/core/Streams.h"
-#include "platform/graphics/Icon.h"
+#include "platform/graphics/images/Icon.h"
 #include "tests/support/DescribedPrinters.h"
 
 #include <QImage>

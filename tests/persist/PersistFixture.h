@@ -1,5 +1,7 @@
 #pragma once
 
+// The stored-engine fixture: the sample printers and their device blocks.
+
 #include "engine/qvPrev.h"
 #include "platform/core/Filer.h"
 #include "platform/printing/DevMode.h"

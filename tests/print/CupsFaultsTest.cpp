@@ -2,57 +2,32 @@
 
 #include "PrintFixture.h"
 #include "platform/core/Exception.h"
+#include "tests/support/PrivateCupsd.h"
 #include "tests/support/RecordingApplication.h"
 
-#include <cups/cups.h>
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QThread>
-
-#include <cstdlib>
+#include <memory>
 
 namespace qv::test {
 namespace {
 
-const QString kHarness = QStringLiteral(QV_SOURCE_DIR "/scripts/cupsd-harness.sh");
 const QString kPpd = QStringLiteral(QV_SOURCE_DIR "/tests/data/printing/qv-colorlaser.ppd");
-// Longer than the CUPS backend keeps what it learnt about the server.
-constexpr unsigned long kPastTheCache = 2200;
 
 class VanishingCups : public PrintJob {
   protected:
     void SetUp() override {
-        dir_ = QStringLiteral("/tmp/qv-flt-%1").arg(QCoreApplication::applicationPid());
-        QProcess harness;
-        harness.start(QStringLiteral("bash"), {kHarness, QStringLiteral("start"), dir_});
-        if (!harness.waitForFinished(60000) || harness.exitCode() != 0) {
-            GTEST_SKIP() << "no private cupsd: " << harness.readAllStandardError().toStdString();
-        }
-        saved_ = qEnvironmentVariable("CUPS_SERVER");
-        const QByteArray socket = (dir_ + QStringLiteral("/cups.sock")).toLocal8Bit();
-        setenv("CUPS_SERVER", socket.constData(), 1);
-        cupsSetServer(socket.constData());
+        server_ = std::make_unique<PrivateCupsd>(QStringLiteral("flt"));
+        if (!server_->Running())
+            GTEST_SKIP() << "no private cupsd: " << server_->Error().toStdString();
         PrintingSystem::Reset();
         scoped_ = std::make_unique<TScopedApplication>(std::make_unique<TRecordingApplication>());
     }
     void TearDown() override {
         scoped_.reset();
-        StopServer();
-        const QByteArray saved = saved_.toLocal8Bit();
-        setenv("CUPS_SERVER", saved.constData(), 1);
-        cupsSetServer(saved.isEmpty() ? nullptr : saved.constData());
+        server_.reset();
         PrintingSystem::Reset();
     }
-    void StopServer() {
-        if (!dir_.isEmpty())
-            QProcess::execute(QStringLiteral("bash"), {kHarness, QStringLiteral("stop"), dir_});
-    }
-    bool Lpadmin(QStringList args) {
-        args.prepend(dir_ + QStringLiteral("/cups.sock"));
-        args.prepend(QStringLiteral("-h"));
-        return QProcess::execute(QStringLiteral("lpadmin"), args) == 0;
-    }
+    void StopServer() { server_->Stop(); }
+    bool Lpadmin(const QStringList& args) { return server_->Lpadmin(args); }
 
     // A3 settings on `queue`, a two-page document recorded with them.
     void SetUpDocument(TqvSetPrinter& settings, TqvPrev& prev, const QString& queue) {
@@ -75,28 +50,24 @@ class VanishingCups : public PrintJob {
         EXPECT_TRUE(PrintingSystem::LastPdfPrinterFile().isEmpty());
     }
 
-    QString dir_;
-    QString saved_;
+    std::unique_ptr<PrivateCupsd> server_;
 };
 
 TEST_F(VanishingCups, ARemovedQueueRaisesNamingItAndKeepsItsSettings) {
     const QString queue = QStringLiteral("QV_Removed");
     ASSERT_TRUE(Lpadmin({"-p", queue, "-E", "-v", "file:///dev/null", "-P", kPpd}));
-    QThread::msleep(kPastTheCache);
     TqvSetPrinter settings(nullptr);
     TqvPrev prev(nullptr);
     SetUpDocument(settings, prev, queue);
     const QByteArray image = settings.DevData();
 
     ASSERT_TRUE(Lpadmin({"-x", queue}));
-    QThread::msleep(kPastTheCache);
     ExpectRaisedNaming(prev, queue);
     EXPECT_EQ(settings.DevData(), image);
     EXPECT_EQ(settings.dsPrinterName(), queue);
 
     // The queue is back: its settings are still the component's own.
     ASSERT_TRUE(Lpadmin({"-p", queue, "-E", "-v", "file:///dev/null", "-P", kPpd}));
-    QThread::msleep(kPastTheCache);
     EXPECT_EQ(settings.PrinterName(), queue);
     EXPECT_EQ(settings.PaperNumber(), DMPAPER_A3);
 }
@@ -109,7 +80,6 @@ TEST_F(VanishingCups, AStoppedServerRaisesNamingTheQueueAndKeepsItsSettings) {
     const QByteArray image = settings.DevData();
 
     StopServer();
-    QThread::msleep(kPastTheCache);
     ExpectRaisedNaming(prev, queue);
     EXPECT_EQ(settings.DevData(), image);
     EXPECT_EQ(settings.dsPrinterName(), queue);

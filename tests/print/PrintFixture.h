@@ -1,5 +1,7 @@
 #pragma once
 
+// The print test fixture: one described laser printer and a recording application.
+
 #include "platform/printing/Printer.h"
 #include "tests/engine/EngineFixture.h"
 

@@ -3,7 +3,7 @@
 #include "PrintFixture.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Keyboard.h"
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/DC.h"
 #include "platform/printing/Spooler.h"
 
 #include <array>

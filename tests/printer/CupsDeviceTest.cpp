@@ -1,5 +1,6 @@
-// What the device receives from queues made of the PPDs Debian ships: tray, paper, duplex,
-// colour and copies chosen in the component, read back from the data the queue wrote.
+// What the device receives from queues made of the PPDs Debian ships and from a driverless IPP
+// Everywhere printer: tray, paper, duplex, colour, copies and collation chosen in the component,
+// read back from the data the queue wrote or the printer received.
 #include "SetPrinterFixture.h"
 
 #include "tests/printer/CupsPrint.h"
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace qv::test {
@@ -46,7 +48,13 @@ std::map<QString, QString> PostScriptFeatures(const QByteArray& data) {
     return features;
 }
 
-enum class DeviceData { Pjl, PostScript, Raster, JobAttributes };
+enum class DeviceData {
+    Pjl,
+    PostScript,
+    Raster,
+    JobAttributes,
+    Everywhere  // the raster document and the IPP job attributes the printer received
+};
 
 struct DeviceCase {
     friend void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.queue; }
@@ -58,6 +66,7 @@ struct DeviceCase {
     int16_t color;
     int16_t copies;
     std::map<QString, QString> expected;  // what the device data must say
+    std::optional<int16_t> collate = std::nullopt;
 };
 
 class CupsDevice : public ::testing::TestWithParam<DeviceCase> {
@@ -72,7 +81,11 @@ class CupsDevice : public ::testing::TestWithParam<DeviceCase> {
 TEST_P(CupsDevice, ChoicesReachTheDevice) {
     const DeviceCase& c = GetParam();
     const QString queue = QString::fromLatin1(c.queue);
-    if (!QueueExists(queue)) GTEST_SKIP() << "PPD of " << c.queue << " not installed";
+    if (!QueueExists(queue)) {
+        if (c.kind == DeviceData::Everywhere)
+            GTEST_SKIP() << "no driverless printer: " << EverywhereUnavailable().toStdString();
+        GTEST_SKIP() << "PPD of " << c.queue << " not installed";
+    }
     const QueueLock lock(queue);
     QFile::remove(OutputFile(queue));
 
@@ -88,13 +101,16 @@ TEST_P(CupsDevice, ChoicesReachTheDevice) {
     printer.SetDuplex(c.duplex);
     printer.SetColor(c.color);
     printer.SetCopies(c.copies);
-    const std::map<std::string, std::string> job = PrintOnePage(printer);
+    if (c.collate) printer.SetCollate(*c.collate);
+    const QString title = NewJobTitle();
+    const std::map<std::string, std::string> job = PrintOnePage(printer, title);
     ASSERT_FALSE(job.empty()) << "job not found";
 
     std::map<QString, QString> got;
     const QString file = OutputFile(queue);
     QFile out(file);
-    for (int i = 0; i < 50 && out.size() == 0; ++i) QThread::msleep(100);
+    for (int i = 0; i < 50 && out.size() == 0 && c.kind != DeviceData::Everywhere; ++i)
+        QThread::msleep(100);
     switch (c.kind) {
         case DeviceData::Pjl:
             ASSERT_TRUE(out.open(QIODevice::ReadOnly));
@@ -111,6 +127,13 @@ TEST_P(CupsDevice, ChoicesReachTheDevice) {
             for (const auto& [name, value] : job)
                 got[QString::fromStdString(name)] = QString::fromStdString(value);
             break;
+        case DeviceData::Everywhere: {
+            const QString document = EverywhereDocument(title);
+            ASSERT_FALSE(document.isEmpty()) << "the printer received no document";
+            got = RasterHeader(document);
+            got.merge(EverywhereJobAttributes(document));
+            break;
+        }
     }
     for (const auto& [key, value] : c.expected) {
         ASSERT_TRUE(got.count(key) != 0) << c.queue << ": no " << key.toStdString();
@@ -191,7 +214,72 @@ INSTANTIATE_TEST_SUITE_P(
                    DMDUP_VERTICAL,
                    DMCOLOR_MONOCHROME,
                    2,
-                   {{"copies", "2"}}}),
+                   {{"copies", "2"}}},
+        // Driverless (a PPD that the scheduler made from the printer's IPP attributes): the
+        // queue makes the copies, so the printer gets each copy's sheets and copies=1.
+        DeviceCase{"QV_Everywhere",
+                   DeviceData::Everywhere,
+                   "Tray 2",
+                   DMPAPER_B5,
+                   DMDUP_VERTICAL,
+                   DMCOLOR_MONOCHROME,
+                   2,
+                   {{"MediaPosition", "21"},
+                    {"PageSize", "515x728"},
+                    {"HWResolution", "300x300"},
+                    {"Duplex", "1"},
+                    {"Tumble", "0"},
+                    {"cupsColorSpace", "18"},  // sGray
+                    {"cupsBitsPerColor", "8"},
+                    {"Pages", "4"},  // two copies, each a front and a blank back
+                    {"media-col",
+                     "{media-size={x-dimension=18200 y-dimension=25700} media-bottom-margin=423 "
+                     "media-left-margin=423 media-right-margin=423 media-source=tray-2 "
+                     "media-top-margin=423}"},
+                    {"sides", "two-sided-long-edge"},
+                    {"print-color-mode", "monochrome"},
+                    {"multiple-document-handling", "separate-documents-collated-copies"}},
+                   DMCOLLATE_TRUE},
+        DeviceCase{"QV_Everywhere",
+                   DeviceData::Everywhere,
+                   "Tray 1",
+                   DMPAPER_A4,
+                   DMDUP_HORIZONTAL,
+                   DMCOLOR_COLOR,
+                   3,
+                   {{"MediaPosition", "20"},
+                    {"PageSize", "595x841"},
+                    {"Duplex", "1"},
+                    {"Tumble", "1"},
+                    {"cupsColorSpace", "19"},  // sRGB
+                    {"cupsBitsPerColor", "8"},
+                    {"Pages", "6"},  // each copy a sheet of its own, even in duplex
+                    {"media-col",
+                     "{media-size={x-dimension=21000 y-dimension=29700} media-bottom-margin=423 "
+                     "media-left-margin=423 media-right-margin=423 media-source=tray-1 "
+                     "media-top-margin=423}"},
+                    {"sides", "two-sided-short-edge"},
+                    {"print-color-mode", "color"},
+                    {"multiple-document-handling", "separate-documents-uncollated-copies"}},
+                   DMCOLLATE_FALSE},
+        DeviceCase{"QV_Everywhere",
+                   DeviceData::Everywhere,
+                   "Manual",
+                   DMPAPER_ENV_10,
+                   DMDUP_SIMPLEX,
+                   DMCOLOR_MONOCHROME,
+                   1,
+                   {{"MediaPosition", "4"},
+                    {"PageSize", "296x684"},
+                    {"Duplex", "0"},
+                    {"cupsColorSpace", "18"},
+                    {"Pages", "1"},
+                    {"media-col",
+                     "{media-size={x-dimension=10477 y-dimension=24130} media-bottom-margin=635 "
+                     "media-left-margin=635 media-right-margin=635 media-source=manual "
+                     "media-top-margin=635}"},
+                    {"sides", "one-sided"},
+                    {"print-color-mode", "monochrome"}}}),
     [](const ::testing::TestParamInfo<DeviceCase>& param) {
         return std::string(param.param.queue).substr(3) + "_" + std::to_string(param.index);
     });

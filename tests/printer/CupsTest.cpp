@@ -2,8 +2,12 @@
 #include "SetPrinterFixture.h"
 
 #include "platform/core/Strings.h"
+#include "tests/printer/CupsPrint.h"
 
 #include <QTemporaryDir>
+
+#include <initializer_list>
+#include <utility>
 
 namespace qv::test {
 namespace {
@@ -127,6 +131,50 @@ TEST_F(CupsSetPrinter, SettingsFileBringsTheQueueBack) {
     EXPECT_EQ(LiveBlock(), saved.DevData());
     EXPECT_EQ(loaded.Duplex(), DMDUP_HORIZONTAL);
     EXPECT_EQ(loaded.PaperName(), QStringLiteral("A3"));
+}
+
+// A queue made by `lpadmin -m everywhere`: the scheduler's PPD names papers and slots only by
+// keyword ("B5", "Env10", "Tray1"); the component shows their names and standard numbers.
+TEST_F(CupsSetPrinter, DriverlessQueueNamesPapersAndBins) {
+    TqvSetPrinter printer(nullptr);
+    const QString queue = QStringLiteral("QV_Everywhere");
+    if (!Items(*printer.PrinterList()).contains(queue))
+        GTEST_SKIP() << "no driverless printer: " << EverywhereUnavailable().toStdString();
+    printer.SetPrinterName(queue);
+    ASSERT_EQ(printer.PrinterName(), queue);
+    EXPECT_EQ(Items(*printer.PaperList()),
+              (QStringList{QStringLiteral("A4"), QStringLiteral("B5 (JIS)"),
+                           QStringLiteral("Envelope #10"), QStringLiteral("Letter")}));
+    EXPECT_EQ(Items(*printer.BinList()),
+              (QStringList{QStringLiteral("Automatic"), QStringLiteral("Tray 1"),
+                           QStringLiteral("Tray 2"), QStringLiteral("Manual")}));
+    // Each name selects its standard number.
+    using Entry = std::pair<const char*, int16_t>;
+    auto selects = [&](bool (TqvSetPrinter::*set)(const QString&),
+                       int32_t (TqvSetPrinter::*number)(), std::initializer_list<Entry> entries) {
+        for (const auto& [name, expected] : entries) {
+            EXPECT_TRUE((printer.*set)(QString::fromUtf8(name))) << name;
+            EXPECT_EQ((printer.*number)(), expected) << name;
+        }
+    };
+    selects(&TqvSetPrinter::SetPaperName, &TqvSetPrinter::PaperNumber,
+            {{"A4", DMPAPER_A4},
+             {"B5 (JIS)", DMPAPER_B5},
+             {"Envelope #10", DMPAPER_ENV_10},
+             {"Letter", DMPAPER_LETTER}});
+    selects(&TqvSetPrinter::SetBinName, &TqvSetPrinter::BinNumber,
+            {{"Automatic", DMBIN_AUTO},
+             {"Tray 1", DMBIN_UPPER},
+             {"Tray 2", DMBIN_LOWER},
+             {"Manual", DMBIN_MANUAL}});
+    // A4 at the printer's 300 dpi with its 4.23 mm margins.
+    ASSERT_TRUE(printer.SetPaperNumber(DMPAPER_A4));
+    EXPECT_EQ(printer.XResolution(), 300);
+    EXPECT_EQ(printer.YResolution(), 300);
+    EXPECT_EQ(printer.PaperWidth(), 2480);
+    EXPECT_EQ(printer.PaperHeight(), 3507);
+    EXPECT_EQ(printer.LeftOffset(), 49);
+    EXPECT_EQ(printer.TopOffset(), 49);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+// The printer-settings fixture: described printers and a probe of TqvSetPrinter.
+
 #include "platform/printing/DevMode.h"
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/Printer.h"

@@ -1,4 +1,5 @@
-// The media collection a driverless queue gets, as libcups encodes it into the job request.
+// The media collection a driverless queue gets, as libcups encodes it into the job request, and
+// the names of media sources that the printer does not localise.
 
 #include "platform/printing/CupsMedia.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -58,6 +60,22 @@ TEST(CupsMedia, SheetAndTrayOfADriverlessJob) {
     EXPECT_EQ(Member(custom.get(), "media-col/media-size/y-dimension"), 15000);
 
     EXPECT_TRUE(cups::MediaCollection({nullptr, 0, 0, false}, nullptr).isEmpty());
+}
+
+TEST(CupsMediaSource, KeywordsReadAsNames) {
+    const std::pair<const char*, const char*> names[] = {{"auto", "Automatic"},
+                                                         {"by-pass-tray", "Multipurpose Tray"},
+                                                         {"tray-1", "Tray 1"},
+                                                         {"tray-10", "Tray 10"},
+                                                         {"manual", "Manual"},
+                                                         {"large-capacity", "Large Capacity"},
+                                                         {"main-roll", "Main Roll"},
+                                                         {"x--y-", "X Y"},
+                                                         {"", ""}};
+    for (const auto& [keyword, name] : names) {
+        EXPECT_EQ(cups::MediaSourceName(QString::fromLatin1(keyword)), QString::fromLatin1(name))
+            << keyword;
+    }
 }
 
 }  // namespace

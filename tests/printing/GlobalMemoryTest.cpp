@@ -1,3 +1,5 @@
+// Movable memory blocks: zeroing, locking and bad handles.
+
 #include "platform/printing/GlobalMemory.h"
 
 #include <gtest/gtest.h>

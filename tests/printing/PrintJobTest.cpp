@@ -1,8 +1,10 @@
+// Print jobs through the printer object, and the built-in PDF printer.
+
 #include "PdfInspect.h"
 #include "PrintingFixture.h"
 #include "platform/core/Exception.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/Canvas.h"
+#include "platform/graphics/dc/DC.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
 #include "tests/support/DescribedPrinters.h"

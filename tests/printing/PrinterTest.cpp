@@ -1,9 +1,11 @@
+// The printer object: selecting printers and following their metrics.
+
 #include "platform/printing/Printer.h"
 
 #include "PrintingFixture.h"
 #include "platform/core/Exception.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/DC.h"
+#include "platform/graphics/dc/Canvas.h"
+#include "platform/graphics/dc/DC.h"
 #include "platform/printing/DevMode.h"
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/Spooler.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The printing fixture: four described printers and helpers for capability lists.
+
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
 #include "platform/printing/Spooler.h"
@@ -21,8 +23,7 @@ class DescribedPrinters : public ::testing::Test {
   protected:
     void SetUp() override {
         test::UseDescribedPrinters({SamplePrinters::LaserA4(), SamplePrinters::Hidden(),
-                                              SamplePrinters::DotMatrix(),
-                                              SamplePrinters::Plain()});
+                                    SamplePrinters::DotMatrix(), SamplePrinters::Plain()});
     }
     void TearDown() override { PrintingSystem::Reset(); }
 };

@@ -1,3 +1,5 @@
+// Spooler calls: enumeration, opening, device-mode blocks and capabilities.
+
 #include "platform/printing/Spooler.h"
 
 #include "PrintingFixture.h"
@@ -302,6 +304,19 @@ TEST_F(DocumentProperties, PromptGoesThroughTheDialogHook) {
     EXPECT_EQ(seen, QStringLiteral("QV Laser A4 720"));
     EXPECT_EQ(dm.dmOrientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(dm.dmPaperSize, DMPAPER_A4);
+
+    // A dialog that answers OK over a block it broke does not report its edit as done.
+    PrintingSystem::SetDriverDialogHook([](uintptr_t, const QString&, DEVMODEW& edit) {
+        edit.dmOrientation = DMORIENT_PORTRAIT;
+        edit.dmSize = 0;
+        return IDOK;
+    });
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(DocumentPropertiesW(0, 0, kLaser.c_str(), &dm, &dm,
+                                  DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER),
+              -1);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(dm.dmOrientation, DMORIENT_LANDSCAPE) << "the output block is left as it was";
 }
 
 using DeviceCapabilities = DescribedPrinters;

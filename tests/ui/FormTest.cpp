@@ -88,6 +88,19 @@ TEST(Form, ShowModalReturnsTheButtonsResult) {
     EXPECT_THROW(form.ShowModal(), EInvalidOperation);
 }
 
+TEST(Form, AHandlerThatRaisesEndsTheModalStateAndTheNextShowModalWorks) {
+    TForm form(nullptr);
+    form.OnShow = [](TComponent*) { throw EInvalidOperation(QStringLiteral("not now")); };
+    EXPECT_THROW(form.ShowModal(), EInvalidOperation);
+    EXPECT_FALSE(form.Modal());
+    form.SetModalResult(mrOk);  // no loop to end
+    form.Hide();
+    form.OnShow = nullptr;
+    QTimer::singleShot(0, [&] { form.SetModalResult(mrYes); });
+    EXPECT_EQ(form.ShowModal(), mrYes);
+    EXPECT_FALSE(form.Modal());
+}
+
 TEST(Form, WindowStyleIsReplacedAndRestoredUnchanged) {
     TForm host(nullptr);
     auto& panel = *new TPanel(&host);

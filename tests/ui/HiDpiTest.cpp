@@ -1,7 +1,7 @@
 // The picture control at a device pixel ratio of 2 (QT_SCALE_FACTOR=2): the metafile is played
 // at device pixels, so detail finer than a logical pixel survives.
 
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
 

@@ -1,6 +1,6 @@
 // The picture control: a metafile stretched to the bounds, played back once per size.
 
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
 

@@ -1,3 +1,5 @@
+// The test form classes bound to their stored definitions.
+
 #include "TestForms.h"
 
 #include "platform/ui/FormDefinition.h"

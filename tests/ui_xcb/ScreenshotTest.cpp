@@ -1,7 +1,7 @@
 // A window with every control, shown on a real X server (Xvfb), resized and photographed into
 // the build folder.
 
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"

@@ -2,7 +2,7 @@
 // hard copy, answered by the test in place of the user.
 #include "tests/window/WindowFixture.h"
 
-#include "platform/graphics/Metafile.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/Clipboard.h"

@@ -3,8 +3,8 @@
 // engine's own rendering of page 2 at that size.
 #include "tests/window/WindowFixture.h"
 
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <QDir>
 #include <QPixmap>

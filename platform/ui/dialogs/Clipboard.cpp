@@ -2,9 +2,9 @@
 #include "platform/ui/dialogs/Clipboard.h"
 
 #include "platform/core/Exception.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Metafile.h"
-#include "platform/graphics/Surfaces.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/images/Bitmap.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <QApplication>
 #include <QBuffer>

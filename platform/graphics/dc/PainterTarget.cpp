@@ -1,0 +1,360 @@
+// Device output carried out with a QPainter on an image, widget or PDF page.
+
+#include "platform/graphics/dc/PaintTarget.h"
+
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+namespace {
+
+Qt::BrushStyle HatchPattern(uint32_t hatch) {
+    switch (hatch) {
+        case HS_HORIZONTAL:
+            return Qt::HorPattern;
+        case HS_VERTICAL:
+            return Qt::VerPattern;
+        case HS_FDIAGONAL:
+            return Qt::FDiagPattern;
+        case HS_BDIAGONAL:
+            return Qt::BDiagPattern;
+        case HS_CROSS:
+            return Qt::CrossPattern;
+        case HS_DIAGCROSS:
+            return Qt::DiagCrossPattern;
+        default:
+            return Qt::SolidPattern;
+    }
+}
+
+QList<qreal> DashPattern(uint32_t style) {
+    switch (style) {
+        case PS_DASH:
+            return {18, 6};
+        case PS_DOT:
+            return {3, 3};
+        case PS_DASHDOT:
+            return {9, 6, 3, 6};
+        case PS_DASHDOTDOT:
+            return {9, 3, 3, 3, 3, 3};
+        case PS_ALTERNATE:
+            return {1, 1};
+        default:
+            return {};
+    }
+}
+
+Qt::PenCapStyle CapOf(uint32_t cap) {
+    switch (cap) {
+        case PS_ENDCAP_ROUND:
+            return Qt::RoundCap;
+        case PS_ENDCAP_SQUARE:
+            return Qt::SquareCap;
+        default:
+            return Qt::FlatCap;
+    }
+}
+
+Qt::PenJoinStyle JoinOf(uint32_t join) {
+    switch (join) {
+        case PS_JOIN_ROUND:
+            return Qt::RoundJoin;
+        case PS_JOIN_BEVEL:
+            return Qt::BevelJoin;
+        default:
+            return Qt::MiterJoin;
+    }
+}
+
+QPen ToQPen(const DevicePen& pen) {
+    if (pen.IsNull()) return QPen(Qt::NoPen);
+    QPen q(pen.color);
+    // Up to one pixel: cosmetic, one pixel wide; beyond the largest pen, no wider.
+    q.setWidthF(pen.width > 1 ? std::min(pen.width, 100000.0) : 0);
+    q.setCapStyle(CapOf(pen.endCap));
+    q.setJoinStyle(JoinOf(pen.join));
+    q.setMiterLimit(pen.miterLimit);
+    if (!pen.dashes.empty()) {
+        q.setDashPattern(QList<qreal>(pen.dashes.begin(), pen.dashes.end()));
+    } else if (const QList<qreal> dashes = DashPattern(pen.style); !dashes.isEmpty()) {
+        q.setDashPattern(dashes);
+    }
+    return q;
+}
+
+QPainter::CompositionMode ModeOf(int rop2) {
+    switch (rop2) {
+        case R2_NOT:
+            return QPainter::RasterOp_NotDestination;
+        case R2_XORPEN:
+            return QPainter::RasterOp_SourceXorDestination;
+        case R2_NOTXORPEN:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        case R2_MASKPEN:
+            return QPainter::RasterOp_SourceAndDestination;
+        case R2_MERGEPEN:
+            return QPainter::RasterOp_SourceOrDestination;
+        case R2_NOTCOPYPEN:
+            return QPainter::RasterOp_NotSource;
+        case R2_NOTMASKPEN:
+            return QPainter::RasterOp_NotSourceOrNotDestination;
+        case R2_NOTMERGEPEN:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        case R2_MASKPENNOT:
+            return QPainter::RasterOp_SourceAndNotDestination;
+        case R2_MASKNOTPEN:
+            return QPainter::RasterOp_NotSourceAndDestination;
+        case R2_MERGENOTPEN:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        case R2_MERGEPENNOT:
+            return QPainter::RasterOp_SourceOrNotDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+QBrush ToQBrush(const DeviceBrush& brush) {
+    if (brush.style == BS_HATCHED) return QBrush(brush.color, HatchPattern(brush.hatch));
+    if (brush.style == BS_DIBPATTERN && !brush.pattern.isNull()) return QBrush(brush.pattern);
+    return QBrush(brush.color);
+}
+
+class PainterTarget final : public PaintTarget {
+  public:
+    PainterTarget(QPainter& painter, const QTransform& device) : p_(painter), device_(device) {
+        Setup();
+    }
+    explicit PainterTarget(std::unique_ptr<QPainter> painter)
+        : owned_(std::move(painter)), p_(*owned_) {
+        Setup();
+    }
+
+    void SetClip(const std::optional<QPolygonF>& clip) override {
+        if (!clip) {
+            p_.setClipping(false);
+            return;
+        }
+        p_.setClipRect(clip->boundingRect());
+    }
+
+    void SetClipPath(const QPainterPath& clip) override { p_.setClipPath(clip); }
+
+    void SetRop2(int rop2) override {
+        rop2_ = rop2;
+        // Raster operations exist on raster surfaces only; elsewhere the pen draws as it is.
+        if (raster_) p_.setCompositionMode(ModeOf(rop2));
+    }
+
+    void Path(const QPainterPath& path, const DevicePen& pen, const DeviceBrush& brush,
+              const DeviceBackground& bk) override {
+        if (rop2_ == R2_NOP) return;
+        if (!brush.IsNull()) {
+            if (brush.style == BS_HATCHED && bk.opaque) p_.fillPath(path, bk.color);
+            p_.fillPath(path, Mixed(ToQBrush(brush)));
+        }
+        if (!pen.IsNull()) {
+            p_.setBrush(Qt::NoBrush);
+            Stroke(pen, bk, [&] { p_.drawPath(path); });
+        }
+    }
+
+    void Polyline(std::span<const QPointF> points, const DevicePen& pen,
+                  const DeviceBackground& bk) override {
+        if (pen.IsNull() || rop2_ == R2_NOP) return;
+        const QPolygonF line(QList<QPointF>(points.begin(), points.end()));
+        Stroke(pen, bk, [&] { p_.drawPolyline(line); });
+    }
+
+    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
+               const DeviceBackground& bk) override {
+        if (rop2_ == R2_NOP) return;
+        const QRectF r = box.boundingRect();
+        // Right and bottom edges are exclusive; without a pen the interior shrinks by one.
+        const QRectF outline(r.x(), r.y(), r.width() - 1, r.height() - 1);
+        const QRectF interior = pen.IsNull() ? outline : r;
+        if (!brush.IsNull()) {
+            p_.setPen(Qt::NoPen);
+            auto fill = [&](const QBrush& b) {
+                p_.setBrush(b);
+                if (kind == ShapeKind::Rectangle) {
+                    p_.drawRect(interior);
+                } else {
+                    p_.drawEllipse(outline);
+                }
+            };
+            if (brush.style == BS_HATCHED && bk.opaque) fill(QBrush(bk.color));
+            fill(Mixed(ToQBrush(brush)));
+        }
+        if (!pen.IsNull()) {
+            p_.setBrush(Qt::NoBrush);
+            Stroke(pen, bk, [&] {
+                if (kind == ShapeKind::Rectangle) {
+                    p_.drawRect(outline);
+                } else {
+                    p_.drawEllipse(outline);
+                }
+            });
+        }
+    }
+
+    void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
+        if (brush.IsNull() || rop2_ == R2_NOP) return;
+        const QRectF r = box.boundingRect();
+        if (brush.style == BS_HATCHED && bk.opaque) p_.fillRect(r, bk.color);
+        p_.fillRect(r, Mixed(ToQBrush(brush)));
+    }
+
+    void Text(const DeviceText& run) override {
+        if (run.opaqueBox) {
+            p_.setPen(Qt::NoPen);
+            p_.setBrush(run.boxColor);
+            p_.drawPolygon(*run.opaqueBox);
+        }
+        const FontInstance& font = *run.font;
+        const double ws = font.WidthScale() > 0 ? font.WidthScale() : 1;
+        p_.setRenderHint(QPainter::TextAntialiasing,
+                         font.LogFont().lfQuality != NONANTIALIASED_QUALITY);
+        p_.setPen(run.color);
+        textColor_ = run.color;
+        auto rawFor = [&](const FontFace* face) -> const QRawFont& { return font.RawFont(*face); };
+        const QTransform scaled = QTransform::fromScale(ws, 1) * run.transform * device_;
+        size_t i = 0;
+        while (i < run.glyphs.size()) {
+            const DeviceText::Glyph& g = run.glyphs[i];
+            if (g.upright) {
+                const FontFace& face = *g.face;
+                const double em = font.EmPixels();
+                const double cell = face.WinAscent() + face.WinDescent();
+                const double a = cell > 0 ? em * face.WinAscent() / cell : em;
+                const double d = em - a;
+                const double advance = face.GlyphAdvance(g.index) * em / face.UnitsPerEm();
+                QTransform t = QTransform::fromTranslate(-advance / 2, -(d - a) / 2) *
+                               QTransform().rotate(-90) * QTransform::fromScale(ws, 1) *
+                               QTransform::fromTranslate(g.position.x(), g.position.y()) *
+                               run.transform * device_;
+                DrawGlyphs(rawFor(&face), {g.index}, {QPointF(0, 0)}, t);
+                ++i;
+                continue;
+            }
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+            size_t j = i;
+            while (j < run.glyphs.size() && !run.glyphs[j].upright &&
+                   run.glyphs[j].face == g.face) {
+                if (run.glyphs[j].index != 0) {
+                    indexes.push_back(run.glyphs[j].index);
+                    positions.push_back(
+                        QPointF(run.glyphs[j].position.x() / ws, run.glyphs[j].position.y()));
+                }
+                ++j;
+            }
+            if (!indexes.isEmpty()) DrawGlyphs(rawFor(g.face), indexes, positions, scaled);
+            i = j;
+        }
+        if (run.underline || run.strikeOut) {
+            const double em = font.EmPixels();
+            const double thickness = std::max(1.0, std::round(em / 14));
+            const double width = run.offsets.empty() ? 0 : run.offsets.back();
+            p_.setTransform(run.transform * device_);
+            if (run.underline)
+                p_.fillRect(
+                    QRectF(0, run.baseline + std::max(1.0, std::round(em / 10)), width, thickness),
+                    run.color);
+            if (run.strikeOut)
+                p_.fillRect(QRectF(0, run.baseline - std::round(em * 0.3), width, thickness),
+                            run.color);
+        }
+        p_.setTransform(device_);
+    }
+
+    void Image(const QImage& image, const QRect& source, const QPolygonF& target) override {
+        if (target.size() < 3 || source.isEmpty() || rop2_ == R2_NOP) return;
+        const QPointF tl = target[0], tr = target[1], bl = target[2];
+        const double w = source.width(), h = source.height();
+        const QTransform t((tr.x() - tl.x()) / w, (tr.y() - tl.y()) / w, (bl.x() - tl.x()) / h,
+                           (bl.y() - tl.y()) / h, tl.x(), tl.y());
+        p_.setTransform(t * device_);
+        p_.drawImage(QRectF(0, 0, w, h), image, QRectF(source));
+        p_.setTransform(device_);
+    }
+
+  private:
+    // Draws with pen; an opaque background first fills the gaps of a styled pen.
+    template <typename Draw>
+    void Stroke(const DevicePen& pen, const DeviceBackground& bk, Draw draw) {
+        if (bk.opaque && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
+            DevicePen gap = pen;
+            gap.style = PS_SOLID;
+            gap.color = bk.color;
+            p_.setPen(ToQPen(gap));
+            draw();
+        }
+        QPen q = ToQPen(pen);
+        if (q.style() != Qt::NoPen) q.setBrush(Mixed(q.brush()));
+        p_.setPen(q);
+        draw();
+    }
+
+    // R2_BLACK and R2_WHITE paint in their own colour whatever the object's.
+    QBrush Mixed(QBrush brush) const {
+        if (rop2_ == R2_BLACK) brush.setColor(Qt::black);
+        if (rop2_ == R2_WHITE) brush.setColor(Qt::white);
+        return brush;
+    }
+
+    void Setup() {
+        p_.setTransform(device_);
+        p_.setRenderHint(QPainter::Antialiasing, false);
+        p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p_.setRenderHint(QPainter::TextAntialiasing, true);
+        p_.setBackgroundMode(Qt::TransparentMode);
+        raster_ = p_.paintEngine() && p_.paintEngine()->type() == QPaintEngine::Raster;
+    }
+
+    void DrawGlyphs(const QRawFont& raw, const QList<quint32>& indexes,
+                    const QList<QPointF>& positions, const QTransform& transform) {
+        // The raster engine caches glyph images; very large or very distorted ones are
+        // filled as outlines instead. Other engines (PDF) keep the text as text.
+        const double size = raw.pixelSize();
+        const double sx = std::hypot(transform.m11(), transform.m12()) * size;
+        const double sy = std::hypot(transform.m21(), transform.m22()) * size;
+        if (raster_ && (std::max(sx, sy) > 512 || std::max(sx, sy) > 16 * std::min(sx, sy))) {
+            p_.setTransform(transform);
+            QPainterPath path;
+            for (qsizetype i = 0; i < indexes.size(); ++i)
+                path.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+            p_.fillPath(path, textColor_);
+            return;
+        }
+        QGlyphRun glyphs;
+        glyphs.setRawFont(raw);
+        glyphs.setGlyphIndexes(indexes);
+        glyphs.setPositions(positions);
+        p_.setTransform(transform);
+        p_.drawGlyphRun(QPointF(0, 0), glyphs);
+    }
+
+    std::unique_ptr<QPainter> owned_;  // only when the target made its own painter
+    QPainter& p_;
+    QTransform device_;
+    bool raster_ = false;
+    int rop2_ = R2_COPYPEN;
+    QColor textColor_;
+};
+
+}  // namespace
+
+std::unique_ptr<PaintTarget> MakePainterTarget(QPainter& painter, const QTransform& device) {
+    return std::make_unique<PainterTarget>(painter, device);
+}
+
+std::unique_ptr<PaintTarget> MakePainterTarget(std::unique_ptr<QPainter> painter) {
+    return std::make_unique<PainterTarget>(std::move(painter));
+}
+
+}  // namespace qv

@@ -1,0 +1,20 @@
+#pragma once
+
+// Enhanced and old-style metafile files, read into and written from our record lists.
+
+#include "platform/graphics/metafiles/MetafileData.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+namespace qv {
+
+// Raise EInvalidGraphic for anything that is not a well-formed file of that kind.
+std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes);
+std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes);
+bool LooksLikeEmf(const QByteArray& bytes);
+
+QByteArray WriteEmf(const MetafileData& data);
+
+}  // namespace qv

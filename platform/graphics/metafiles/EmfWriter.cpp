@@ -1,0 +1,605 @@
+// Writes a picture as an enhanced metafile: the records are played onto a context whose
+// surface turns every primitive into records in the reference device's pixels, so nested
+// pictures and mappings come out flattened. Text is written so that readers without our font
+// machinery draw what we draw: real family names, and the upright characters of vertical
+// writing one by one, standing as they stand here.
+
+#include "platform/graphics/dc/DeviceMath.h"
+#include "platform/graphics/dc/PaintTarget.h"
+#include "platform/graphics/metafiles/EmfFormat.h"
+#include "platform/graphics/metafiles/EmfRecords.h"
+#include "platform/graphics/metafiles/MetafileImport.h"
+
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+namespace qv {
+namespace {
+
+using namespace emf;
+
+COLORREF RefOf(const QColor& c) {
+    return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+               static_cast<uint8_t>(c.blue()));
+}
+
+class EmfTarget final : public PaintTarget {
+  public:
+    // Object slots: 1 pen, 2 brush, 3 font.
+    static constexpr uint32_t kPen = 1, kBrush = 2, kFont = 3, kHandles = 4;
+
+    explicit EmfTarget(Writer& w) : w_(w) { Begin(EMR_SAVEDC, 8); }
+
+    uint32_t Records() const { return records_; }
+
+    void SetClip(const std::optional<QPolygonF>& clip) override {
+        std::optional<QRect> rect;
+        if (clip) rect = clip->boundingRect().toRect();
+        if (rect == clip_ && !pathClip_) return;
+        clip_ = rect;
+        Reset();
+        if (rect) {
+            Begin(EMR_INTERSECTCLIPRECT, 24);
+            w_.I32(rect->left());
+            w_.I32(rect->top());
+            w_.I32(rect->left() + rect->width());
+            w_.I32(rect->top() + rect->height());
+        }
+    }
+
+    void SetClipPath(const QPainterPath& clip) override {
+        clip_.reset();
+        Reset();
+        pathClip_ = true;
+        SetValue(EMR_SETPOLYFILLMODE, fillMode_,
+                 clip.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE);
+        WritePath(clip);
+        Begin(EMR_SELECTCLIPPATH, 12);
+        w_.U32(RGN_COPY);
+    }
+
+    void SetRop2(int rop2) override { SetValue(EMR_SETROP2, rop2_, static_cast<uint32_t>(rop2)); }
+
+    void Path(const QPainterPath& path, const DevicePen& pen, const DeviceBrush& brush,
+              const DeviceBackground& bk) override {
+        if (pen.IsNull() && brush.IsNull()) return;
+        UsePen(pen);
+        UseBrush(brush);
+        UseBackground(bk);
+        SetValue(EMR_SETPOLYFILLMODE, fillMode_,
+                 path.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE);
+        WritePath(path);
+        const uint32_t type = pen.IsNull()     ? EMR_FILLPATH
+                              : brush.IsNull() ? EMR_STROKEPATH
+                                               : EMR_STROKEANDFILLPATH;
+        Begin(type, 24);
+        Bounds(path.boundingRect());
+    }
+
+    void Polyline(std::span<const QPointF> points, const DevicePen& pen,
+                  const DeviceBackground& bk) override {
+        UsePen(pen);
+        UseBackground(bk);
+        const uint32_t n = static_cast<uint32_t>(points.size());
+        Begin(EMR_POLYLINE, 28 + 8 * n);
+        Bounds(QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect());
+        w_.U32(n);
+        for (const QPointF& p : points) {
+            w_.I32(RoundToInt(p.x()));
+            w_.I32(RoundToInt(p.y()));
+        }
+    }
+
+    void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
+               const DeviceBackground& bk) override {
+        UsePen(pen);
+        UseBrush(brush);
+        UseBackground(bk);
+        Begin(kind == ShapeKind::Rectangle ? EMR_RECTANGLE : EMR_ELLIPSE, 24);
+        Bounds(box.boundingRect());
+    }
+
+    void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
+        DevicePen none;
+        none.style = PS_NULL;
+        UsePen(none);
+        UseBrush(brush);
+        UseBackground(bk);
+        Begin(EMR_RECTANGLE, 24);
+        Bounds(box.boundingRect(), 1);  // without a pen a rectangle fills one pixel less
+    }
+
+    void Text(const DeviceText& run) override {
+        const QTransform& t = run.transform;
+        const double scale = std::sqrt(std::abs(t.determinant()));
+        const FontInstance& font = *run.font;
+        if (run.opaqueBox && font.Vertical()) {
+            // One box behind the column; the characters follow one by one.
+            Fill(*run.opaqueBox, DeviceBrush{BS_SOLID, run.boxColor, 0, {}},
+                 DeviceBackground{false, QColor()});
+        }
+        if (font.Vertical()) {
+            VerticalText(run, scale);
+            return;
+        }
+        const uint32_t n = static_cast<uint32_t>(run.text.size());
+        std::vector<int32_t> dx(n);
+        int32_t done = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const int32_t next = RoundToInt(run.offsets[i + 1] * scale);
+            dx[i] = next - done;
+            done = next;
+        }
+        const QPointF x = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
+        std::optional<QRect> box;
+        if (run.opaqueBox) box = run.opaqueBox->boundingRect().toRect();
+        const double length = run.offsets.empty() ? 0 : run.offsets.back();
+        WriteText(
+            run, font.Face(), AngleOf(x), t.map(QPointF(0, run.baseline)), run.text, dx, box,
+            t.map(QPolygonF(QRectF(0, run.baseline - font.EmPixels(), length, 2 * font.EmPixels())))
+                .boundingRect());
+    }
+
+    void Image(const QImage& image, const QRect& source, const QPolygonF& target) override {
+        if (target.size() < 3 || source.isEmpty()) return;
+        if (image.hasAlphaChannel()) {
+            AlphaImage(image.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                       target);
+            return;
+        }
+        const QImage part = image.copy(source).convertToFormat(QImage::Format_RGB32);
+        const uint32_t stride = static_cast<uint32_t>(part.width()) * 4;
+        const uint32_t bits = stride * static_cast<uint32_t>(part.height());
+        Begin(EMR_STRETCHDIBITS, 80 + 40 + bits);
+        Bounds(target.boundingRect());
+        w_.I32(RoundToInt(target[0].x()));
+        w_.I32(RoundToInt(target[0].y()));
+        w_.I32(0);
+        w_.I32(0);
+        w_.I32(part.width());
+        w_.I32(part.height());
+        w_.U32(80);
+        w_.U32(40);
+        w_.U32(120);
+        w_.U32(bits);
+        w_.U32(DIB_RGB_COLORS);
+        w_.U32(SRCCOPY);
+        w_.I32(RoundToInt(target[1].x() - target[0].x()));
+        w_.I32(RoundToInt(target[2].y() - target[0].y()));
+        WriteDib(part);
+    }
+
+  private:
+    static int32_t AngleOf(QPointF direction) {
+        int32_t angle = RoundToInt(std::atan2(-direction.y(), direction.x()) * 1800 / M_PI);
+        if (angle < 0) angle += 3600;
+        return angle;
+    }
+
+    // One EXTTEXTOUTW at reference (baseline, left) in face, its baseline at angle.
+    void WriteText(const DeviceText& run, const FontFace& face, int32_t angle, QPointF reference,
+                   QStringView text, std::span<const int32_t> dx, std::optional<QRect> box,
+                   const QRectF& bounds) {
+        const double scale = std::sqrt(std::abs(run.transform.determinant()));
+        const FontInstance& font = *run.font;
+        LOGFONTW lf = font.LogFont();
+        const double em = font.EmPixels() * scale;
+        if (lf.lfHeight < 0) {
+            lf.lfHeight = -std::max(1, RoundToInt(em));
+        } else if (lf.lfHeight > 0) {
+            lf.lfHeight = std::max(
+                1, RoundToInt(em * (face.WinAscent() + face.WinDescent()) / face.UnitsPerEm()));
+        }
+        if (lf.lfWidth != 0) lf.lfWidth = std::max(1, RoundToInt(font.AvgCharWidth() * scale));
+        lf.lfEscapement = lf.lfOrientation = angle;
+        // The family that draws here, a name any reader can find.
+        std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
+        const QString family = face.Family().left(LF_FACESIZE - 1);
+        std::copy_n(family.utf16(), family.size(), lf.lfFaceName);
+        UseFont(lf);
+        SetValue(EMR_SETTEXTCOLOR, textColor_, RefOf(run.color));
+        SetValue(EMR_SETTEXTALIGN, textAlign_, TA_BASELINE | TA_LEFT);
+        SetValue(EMR_SETBKMODE, bkMode_, TRANSPARENT);
+        uint32_t options = 0;
+        if (box) {
+            options |= ETO_OPAQUE;
+            SetValue(EMR_SETBKCOLOR, bkColor_, RefOf(run.boxColor));
+        }
+        const uint32_t n = static_cast<uint32_t>(text.size());
+        const uint32_t stringBytes = (n * 2 + 3) & ~3u;
+        const uint32_t size = 76 + stringBytes + 4 * n;
+        Begin(EMR_EXTTEXTOUTW, size);
+        Bounds(bounds);
+        w_.U32(1);  // GM_COMPATIBLE
+        w_.F32(1);
+        w_.F32(1);
+        w_.I32(RoundToInt(reference.x()));
+        w_.I32(RoundToInt(reference.y()));
+        w_.U32(n);
+        w_.U32(76);
+        w_.U32(options);
+        const QRect b = box.value_or(QRect());
+        w_.I32(b.left());
+        w_.I32(b.top());
+        w_.I32(b.left() + b.width());
+        w_.I32(b.top() + b.height());
+        w_.U32(76 + stringBytes);
+        w_.Raw(text.utf16(), n * 2);
+        w_.Pad4();
+        for (int32_t a : dx) w_.I32(a);
+    }
+
+    // A column of an "@" face: each character as its glyph stands here. A vertical form that
+    // is the ordinary glyph moved (small kana, punctuation) is the ordinary character, moved;
+    // one of another shape (brackets, long vowel mark) is the ordinary character turned.
+    void VerticalText(const DeviceText& run, double scale) {
+        const FontInstance& font = *run.font;
+        const double ws = font.WidthScale() > 0 ? font.WidthScale() : 1;
+        const double em = font.EmPixels();
+        size_t g = 0;
+        ForEachUnitRun(run, [&](qsizetype i, qsizetype units) {
+            if (g >= run.glyphs.size()) return;
+            const DeviceText::Glyph& glyph = run.glyphs[g++];
+            const QStringView ch = run.text.mid(i, units);
+            const FontFace& face = *glyph.face;
+            const QRawFont& raw = font.RawFont(face);
+            const double from = run.offsets[static_cast<size_t>(i)];
+            const double to = run.offsets[static_cast<size_t>(i + units)];
+            if (!glyph.upright) {
+                const QTransform& t = run.transform;
+                const int32_t advance = RoundToInt((to - from) * scale);
+                WriteText(run, face, AngleOf(t.map(QPointF(1, 0)) - t.map(QPointF(0, 0))),
+                          t.map(QPointF(from, run.baseline)), ch, std::span(&advance, 1),
+                          std::nullopt,
+                          t.map(QPolygonF(QRectF(from, run.baseline - em, to - from, 2 * em)))
+                              .boundingRect());
+                return;
+            }
+            // Upright space: origin at the cell's centre, x to the right of the page.
+            const QTransform upright =
+                QTransform().rotate(-90) * QTransform::fromScale(ws, 1) *
+                QTransform::fromTranslate(glyph.position.x(), glyph.position.y()) * run.transform;
+            const double cell = face.WinAscent() + face.WinDescent();
+            const double a = cell > 0 ? em * face.WinAscent() / cell : em;
+            const double d = em - a;
+            const uint32_t plain = face.Glyph(ch.size() == 2 ? QChar::surrogateToUcs4(ch[0], ch[1])
+                                                             : char32_t{ch[0].unicode()});
+            const double plainAdvance = face.GlyphAdvance(plain) * em / face.UnitsPerEm();
+            const double vertAdvance = face.GlyphAdvance(glyph.index) * em / face.UnitsPerEm();
+            const QPointF vertOrigin(-vertAdvance / 2, (a - d) / 2);
+            const QRectF vertBox = raw.boundingRect(glyph.index).translated(vertOrigin);
+            const QRectF plainBox = raw.boundingRect(plain);
+            const bool sameShape =
+                glyph.index == plain || (std::abs(vertBox.width() - plainBox.width()) <= em / 10 &&
+                                         std::abs(vertBox.height() - plainBox.height()) <= em / 10);
+            const int32_t advance = RoundToInt(plainAdvance * scale);
+            const QRectF bounds =
+                upright.map(QPolygonF(QRectF(-em, -em, 2 * em, 2 * em))).boundingRect();
+            if (sameShape) {
+                const QPointF origin = glyph.index == plain
+                                           ? QPointF(-plainAdvance / 2, (a - d) / 2)
+                                           : vertBox.center() - plainBox.center();
+                WriteText(run, face, AngleOf(upright.map(QPointF(1, 0)) - upright.map(QPointF())),
+                          upright.map(origin), ch, std::span(&advance, 1), std::nullopt, bounds);
+            } else {
+                // Turned a quarter clockwise: (x, y) becomes (-y, x).
+                const QPointF c = plainBox.center();
+                const QPointF origin = vertBox.center() - QPointF(-c.y(), c.x());
+                WriteText(run, face, AngleOf(upright.map(QPointF(0, 1)) - upright.map(QPointF())),
+                          upright.map(origin), ch, std::span(&advance, 1), std::nullopt, bounds);
+            }
+        });
+    }
+
+    // Calls f(index, units) for every character of run; a surrogate pair is one character.
+    template <typename F>
+    static void ForEachUnitRun(const DeviceText& run, F&& f) {
+        for (qsizetype i = 0; i < run.text.size();) {
+            const qsizetype units = QChar::isHighSurrogate(run.text[i].unicode()) &&
+                                            i + 1 < run.text.size() &&
+                                            QChar::isLowSurrogate(run.text[i + 1].unicode())
+                                        ? 2
+                                        : 1;
+            f(i, units);
+            i += units;
+        }
+    }
+
+    void WritePath(const QPainterPath& path) {
+        Begin(EMR_BEGINPATH, 8);
+        const int n = path.elementCount();
+        QPointF start;
+        for (int i = 0; i < n;) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                start = e;
+                Begin(EMR_MOVETOEX, 16);
+                w_.I32(RoundToInt(e.x));
+                w_.I32(RoundToInt(e.y));
+                ++i;
+                continue;
+            }
+            const bool curve = e.isCurveTo();
+            std::vector<QPointF> points;
+            while (i < n) {
+                const QPainterPath::Element p = path.elementAt(i);
+                if (curve && p.isCurveTo() && i + 2 < n) {
+                    points.insert(points.end(), {path.elementAt(i), path.elementAt(i + 1),
+                                                 path.elementAt(i + 2)});
+                    i += 3;
+                } else if (!curve && p.isLineTo()) {
+                    points.push_back(p);
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            if (points.empty()) {
+                ++i;  // a lone curve element without its data
+                continue;
+            }
+            const uint32_t count = static_cast<uint32_t>(points.size());
+            Begin(curve ? EMR_POLYBEZIERTO : EMR_POLYLINETO, 28 + 8 * count);
+            Bounds(QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect());
+            w_.U32(count);
+            for (const QPointF& p : points) {
+                w_.I32(RoundToInt(p.x()));
+                w_.I32(RoundToInt(p.y()));
+            }
+            const bool closes = i >= n || path.elementAt(i).isMoveTo();
+            if (closes && points.back() == start) Begin(EMR_CLOSEFIGURE, 8);
+        }
+        Begin(EMR_ENDPATH, 8);
+    }
+
+    // An image with transparency: blended with its own (premultiplied) alpha.
+    void AlphaImage(const QImage& part, const QPolygonF& target) {
+        const uint32_t bits =
+            static_cast<uint32_t>(part.width()) * 4 * static_cast<uint32_t>(part.height());
+        Begin(EMR_ALPHABLEND, 108 + 40 + bits);
+        Bounds(target.boundingRect());
+        w_.I32(RoundToInt(target[0].x()));
+        w_.I32(RoundToInt(target[0].y()));
+        w_.I32(RoundToInt(target[1].x() - target[0].x()));
+        w_.I32(RoundToInt(target[2].y() - target[0].y()));
+        w_.U32(0x01FF0000);  // AC_SRC_OVER, constant alpha 255, AC_SRC_ALPHA
+        w_.I32(0);
+        w_.I32(0);
+        for (float v : {1.f, 0.f, 0.f, 1.f, 0.f, 0.f}) w_.F32(v);
+        w_.U32(0);
+        w_.U32(DIB_RGB_COLORS);
+        w_.U32(108);
+        w_.U32(40);
+        w_.U32(148);
+        w_.U32(bits);
+        w_.I32(part.width());
+        w_.I32(part.height());
+        WriteDib(part);
+    }
+
+    // A 32-bit image as a bottom-up DIB: its header, then its rows.
+    void WriteDib(const QImage& rgb32) {
+        BITMAPINFOHEADER h;
+        h.biWidth = rgb32.width();
+        h.biHeight = rgb32.height();
+        h.biBitCount = 32;
+        w_.Raw(&h, sizeof h);
+        const size_t stride = static_cast<size_t>(rgb32.width()) * 4;
+        for (int y = rgb32.height() - 1; y >= 0; --y) w_.Raw(rgb32.constScanLine(y), stride);
+    }
+
+    void Reset() {
+        Begin(EMR_RESTOREDC, 12);
+        w_.I32(-1);
+        Begin(EMR_SAVEDC, 8);
+        Forget();
+        pathClip_ = false;
+    }
+
+    void Begin(uint32_t type, uint32_t size) {
+        w_.U32(type);
+        w_.U32(size);
+        ++records_;
+    }
+
+    // A rectangle in whole pixels, its right and bottom edges moved out by grow.
+    void Bounds(const QRectF& r, int grow = 0) {
+        w_.I32(RoundToInt(r.left()));
+        w_.I32(RoundToInt(r.top()));
+        w_.I32(RoundToInt(r.right()) + grow);
+        w_.I32(RoundToInt(r.bottom()) + grow);
+    }
+
+    void Forget() {
+        pen_.reset();
+        brush_.reset();
+        font_.reset();
+        bkMode_.reset();
+        bkColor_.reset();
+        textColor_.reset();
+        textAlign_.reset();
+        fillMode_.reset();
+        rop2_.reset();
+    }
+
+    void SetValue(uint32_t type, std::optional<uint32_t>& current, uint32_t value) {
+        if (current == value) return;
+        current = value;
+        Begin(type, 12);
+        w_.U32(value);
+    }
+
+    void UseBackground(const DeviceBackground& bk) {
+        SetValue(EMR_SETBKMODE, bkMode_, bk.opaque ? OPAQUE : TRANSPARENT);
+        if (bk.opaque) SetValue(EMR_SETBKCOLOR, bkColor_, RefOf(bk.color));
+    }
+
+    void Replace(uint32_t slot) {
+        Begin(EMR_DELETEOBJECT, 12);
+        w_.U32(slot);
+    }
+
+    void Select(uint32_t slot) {
+        Begin(EMR_SELECTOBJECT, 12);
+        w_.U32(slot);
+    }
+
+    // Pens wider than a pixel are written as geometric pens with the caps, joins and dashes
+    // they are drawn with; thinner ones as one-pixel pens.
+    void UsePen(const DevicePen& pen) {
+        const int32_t width = RoundToInt(pen.width <= 1 ? 0 : pen.width);
+        const bool geometric = width > 1 && !pen.IsNull();
+        PenKey key{pen.style, width, RefOf(pen.color), {}};
+        if (geometric) {
+            key.style |= PS_GEOMETRIC | (pen.endCap & PS_ENDCAP_MASK) | (pen.join & PS_JOIN_MASK);
+            if (!pen.dashes.empty()) {
+                key.style = (key.style & ~PS_STYLE_MASK) | PS_USERSTYLE;
+                for (double d : pen.dashes)
+                    key.dashes.push_back(std::max(1, RoundToInt(d * width)));
+            }
+        }
+        if (pen_ && *pen_ == key) return;
+        if (pen_) {
+            Select(kStockObject | BLACK_PEN);
+            Replace(kPen);
+        }
+        pen_ = key;
+        if (!geometric) {
+            Begin(EMR_CREATEPEN, 28);
+            w_.U32(kPen);
+            w_.U32(key.style);
+            w_.I32(width);
+            w_.I32(0);
+            w_.U32(key.color);
+        } else {
+            const uint32_t entries = static_cast<uint32_t>(key.dashes.size());
+            Begin(EMR_EXTCREATEPEN, 52 + 4 * entries);
+            w_.U32(kPen);
+            w_.U32(0);  // no bitmap
+            w_.U32(0);
+            w_.U32(0);
+            w_.U32(0);
+            w_.U32(key.style);
+            w_.U32(static_cast<uint32_t>(width));
+            w_.U32(BS_SOLID);
+            w_.U32(key.color);
+            w_.U32(0);
+            w_.U32(entries);
+            for (int32_t d : key.dashes) w_.I32(d);
+        }
+        Select(kPen);
+    }
+
+    void UseBrush(const DeviceBrush& brush) {
+        const bool pattern = brush.style == BS_DIBPATTERN && !brush.pattern.isNull();
+        const BrushKey key{brush.style, RefOf(brush.color), brush.hatch,
+                           pattern ? brush.pattern.cacheKey() : 0};
+        if (brush_ && *brush_ == key) return;
+        if (brush_) {
+            Select(kStockObject | WHITE_BRUSH);
+            Replace(kBrush);
+        }
+        brush_ = key;
+        if (pattern) {
+            const QImage tile = brush.pattern.convertToFormat(QImage::Format_RGB32);
+            const uint32_t stride = static_cast<uint32_t>(tile.width()) * 4;
+            const uint32_t bits = stride * static_cast<uint32_t>(tile.height());
+            Begin(EMR_CREATEDIBPATTERNBRUSHPT, 32 + 40 + bits);
+            w_.U32(kBrush);
+            w_.U32(DIB_RGB_COLORS);
+            w_.U32(32);
+            w_.U32(40);
+            w_.U32(72);
+            w_.U32(bits);
+            WriteDib(tile);
+        } else {
+            Begin(EMR_CREATEBRUSHINDIRECT, 24);
+            w_.U32(kBrush);
+            w_.U32(brush.style);
+            w_.U32(key.color);
+            w_.U32(brush.hatch);
+        }
+        Select(kBrush);
+    }
+
+    void UseFont(const LOGFONTW& lf) {
+        if (font_ && std::memcmp(&*font_, &lf, sizeof lf) == 0) return;
+        if (font_) {
+            Select(kStockObject | SYSTEM_FONT);
+            Replace(kFont);
+        }
+        font_ = lf;
+        Begin(EMR_EXTCREATEFONTINDIRECTW, 104);
+        w_.U32(kFont);
+        w_.Raw(&lf, sizeof lf);
+        Select(kFont);
+    }
+
+    Writer& w_;
+    uint32_t records_ = 0;
+    std::optional<QRect> clip_;
+    struct PenKey {
+        uint32_t style;
+        int32_t width;
+        COLORREF color;
+        std::vector<int32_t> dashes;
+        friend bool operator==(const PenKey&, const PenKey&) = default;
+    };
+    struct BrushKey {
+        uint32_t style;
+        COLORREF color;
+        uint32_t hatch;
+        qint64 pattern;
+        friend bool operator==(const BrushKey&, const BrushKey&) = default;
+    };
+    std::optional<PenKey> pen_;
+    std::optional<BrushKey> brush_;
+    std::optional<LOGFONTW> font_;
+    std::optional<uint32_t> bkMode_, bkColor_, textColor_, textAlign_, fillMode_, rop2_;
+    bool pathClip_ = false;
+};
+
+}  // namespace
+
+QByteArray WriteEmf(const MetafileData& data) {
+    Writer w;
+    w.Raw(std::string(kHeaderSize, '\0').data(), kHeaderSize);
+    EmfTarget* target = nullptr;
+    {
+        auto owned = std::make_unique<EmfTarget>(w);
+        target = owned.get();
+        DC dc(data.reference, std::move(owned), nullptr);
+        PlayMetafileData(dc, data, RECT{0, 0, data.pixelWidth, data.pixelHeight});
+        const uint32_t records = target->Records() + 2;  // with the header and the end
+        w.U32(EMR_EOF);
+        w.U32(20);
+        w.U32(0);
+        w.U32(16);
+        w.U32(20);
+        const DeviceCaps& caps = data.reference;
+        Header h;
+        h.iType = EMR_HEADER;
+        h.nSize = kHeaderSize;
+        h.rclBounds =
+            RECT{0, 0, std::max(0, data.pixelWidth - 1), std::max(0, data.pixelHeight - 1)};
+        h.rclFrame = RECT{0, 0, std::max(0, data.mmWidth - 1), std::max(0, data.mmHeight - 1)};
+        h.dSignature = kSignature;
+        h.nVersion = 0x10000;
+        h.nBytes = static_cast<uint32_t>(w.Size());
+        h.nRecords = records;
+        h.nHandles = EmfTarget::kHandles;
+        // Reference device: its pixels and its size in millimetres.
+        const int32_t widthPx = caps.HorzRes > 0 ? caps.HorzRes : data.pixelWidth;
+        const int32_t heightPx = caps.VertRes > 0 ? caps.VertRes : data.pixelHeight;
+        h.szlDevice = SIZE{widthPx, heightPx};
+        h.szlMillimeters = SIZE{RoundToInt(widthPx * 25.4 / std::max(1, caps.LogPixelsX)),
+                                RoundToInt(heightPx * 25.4 / std::max(1, caps.LogPixelsY))};
+        h.szlMicrometers = SIZE{RoundToInt(widthPx * 25400.0 / std::max(1, caps.LogPixelsX)),
+                                RoundToInt(heightPx * 25400.0 / std::max(1, caps.LogPixelsY))};
+        std::memcpy(w.Bytes().data(), &h, sizeof h);
+    }
+    return w.Bytes();
+}
+
+}  // namespace qv
