@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     Encodings, TextRunAdvances,
     ::testing::Values(RunCase{"Empty", {}}, RunCase{"Uniform", {40, 40, 40, 40, 40}},
                       RunCase{"SharedPalette", {18, 37, 19, 37, 37, 18, 19}},
+                      // 82 and 146 fall in the slot of 18.
+                      RunCase{"SlotsShared", {18, 82, 18, 146, 82, 37, 146}},
+                      RunCase{"LongRun", Counting(3, 700)},
                       RunCase{"TwoValues", {0, -3, 0, -3, -3, 0, 0, 0, -3}},
                       RunCase{"FourValues", Counting(4, 13)},
                       RunCase{"SixteenValues", Counting(16, 33)},

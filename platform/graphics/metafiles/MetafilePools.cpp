@@ -83,7 +83,7 @@ class PaletteSlots {
         if (slot == Empty) slot = static_cast<uint8_t>(index);
     }
     // value's index among the first size entries of palette, or Empty when its slot holds
-    // another; never branches.
+    // another; no search.
     size_t Lookup(const Palette& palette, size_t size, int32_t value) const {
         const size_t index = slots_[Slot(value)];
         const bool found = (index < size) & (palette[index % PaletteLimit] == value);
