@@ -1,7 +1,8 @@
 // A 1,000-page document (60 text rows and 20 lines per page) through the engine (BeginDoc,
 // drawing, NewPage, EndDoc) against the same drawing recorded into QPicture: recording alone,
 // and recording plus a replay of every page into a view image (ours through GetMetaImage, as
-// the preview window shows a page). Memory: each side records once in a process of its own.
+// the preview window shows a page); replay alone. Memory: each side records once in a process
+// of its own; ours also as bytes per character of a 10,000-page document.
 
 #include "bench/common/Paired.h"
 #include "engine/qvPrev.h"
@@ -34,6 +35,8 @@ namespace {
 using namespace qv::bench;
 
 constexpr int kPages = 1000;
+constexpr int kLongPages = 10'000;
+constexpr int kReplayPages = 100;
 constexpr int kRows = 60;
 constexpr int kLines = 20;
 constexpr int kViewWidth = 420, kViewHeight = 594;  // an A4 page at about 50 dpi
@@ -77,9 +80,9 @@ std::vector<QPicture> RecordPeer(int count = kPages) {
     return pages;
 }
 
-void ReplayOurs(qv::TqvPrev& prev, QImage& view) {
+void ReplayOurs(qv::TqvPrev& prev, QImage& view, int pages = kPages) {
     const qv::RECT all{0, 0, kViewWidth, kViewHeight};
-    for (int page = 1; page <= kPages; ++page) {
+    for (int page = 1; page <= pages; ++page) {
         qv::TMetafile* picture = prev.GetMetaImage(page);
         view.fill(Qt::white);
         auto dc = qv::CreateImageDC(view);
@@ -103,6 +106,13 @@ void BM_Record_vs_QPicture(benchmark::State& state) {
     state.counters["pages"] = kPages;
 }
 BENCHMARK(BM_Record_vs_QPicture)->Apply(Paired)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Characters drawn on one page.
+double CharactersPerPage() {
+    double characters = 0;
+    for (int row = 0; row < kRows; ++row) characters += static_cast<double>(RowText(row).size());
+    return characters;
+}
 
 // Whether anything but white was drawn.
 bool HasInk(const QImage& image) {
@@ -128,6 +138,19 @@ BENCHMARK(BM_RecordAndReplay_vs_QPicture)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+void BM_Replay_vs_QPicture(benchmark::State& state) {
+    const auto ours = RecordOurs(kReplayPages);
+    const std::vector<QPicture> peer = RecordPeer(kReplayPages);
+    QImage oursView(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    QImage peerView(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    RunPaired(
+        state, [&] { ReplayOurs(*ours, oursView, kReplayPages); },
+        [&] { ReplayPeer(peer, peerView); });
+    if (!HasInk(oursView) || !HasInk(peerView)) state.SkipWithError("a page was not drawn");
+    state.counters["pages"] = kReplayPages;
+}
+BENCHMARK(BM_Replay_vs_QPicture)->Apply(Paired)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Heap in use and resident set, in bytes.
 struct Usage {
     double heap = 0;
@@ -145,9 +168,11 @@ Usage Measure() {
     return usage;
 }
 
-// The child: what one recording of the document keeps, per page, printed as "heap resident".
+// The child: what one recording of the document keeps, per page, printed as "heap resident";
+// side "ours-long" records kLongPages pages of ours.
 int MeasureMemory(const char* side) {
-    const bool ours = std::strcmp(side, "ours") == 0;
+    const bool ours = std::strncmp(side, "ours", 4) == 0;
+    const int pages = std::strcmp(side, "ours-long") == 0 ? kLongPages : kPages;
     // Fonts and caches are warmed by a first page of the side measured.
     if (ours) {
         RecordOurs(1);
@@ -156,15 +181,15 @@ int MeasureMemory(const char* side) {
     }
     const Usage before = Measure();
     std::unique_ptr<qv::TqvPrev> prev;
-    std::vector<QPicture> pages;
+    std::vector<QPicture> pictures;
     if (ours) {
-        prev = RecordOurs();
+        prev = RecordOurs(pages);
     } else {
-        pages = RecordPeer();
+        pictures = RecordPeer();
     }
     const Usage after = Measure();
-    std::printf("%.1f %.1f\n", (after.heap - before.heap) / kPages,
-                (after.resident - before.resident) / kPages);
+    std::printf("%.1f %.1f\n", (after.heap - before.heap) / pages,
+                (after.resident - before.resident) / pages);
     return 0;
 }
 
@@ -195,6 +220,22 @@ void BM_MemoryPerPage_vs_QPicture(benchmark::State& state) {
     state.counters["peer/ours_resident"] = ours.resident > 0 ? peer.resident / ours.resident : 0;
 }
 BENCHMARK(BM_MemoryPerPage_vs_QPicture)
+    ->Apply(WithSpread)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// Ours only: the heap a recorded 10,000-page document keeps, per character drawn.
+void BM_BytesPerCharacter_10000Pages(benchmark::State& state) {
+    Usage ours;
+    for (auto _ : state) ours = MemoryOf("ours-long");
+    if (ours.heap <= 0) state.SkipWithError("the measuring process failed");
+    state.counters["pages"] = kLongPages;
+    state.counters["characters/page"] = CharactersPerPage();
+    state.counters["heap/page"] = ours.heap;
+    state.counters["heap_bytes/character"] = ours.heap / CharactersPerPage();
+}
+BENCHMARK(BM_BytesPerCharacter_10000Pages)
     ->Apply(WithSpread)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

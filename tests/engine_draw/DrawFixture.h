@@ -116,8 +116,8 @@ class Page {
                 d.run = data_->runs.at(r.ref);
                 const auto* units = data_->text.data() + d.run.textOffset;
                 d.text = QString::fromUtf16(units, d.run.length);
-                d.advances.assign(data_->advances.begin() + d.run.textOffset,
-                                  data_->advances.begin() + d.run.textOffset + d.run.length);
+                const auto advances = data_->runs.Advances(r.ref);
+                d.advances.assign(advances.begin(), advances.end());
             }
             if (r.op == RecordOp::Polyline)
                 d.points.assign(data_->points.begin() + r.ref, data_->points.begin() + r.ref + r.a);

@@ -50,8 +50,8 @@ std::vector<DrawnRow> FlowTest::Rows(int page) {
         row.x = record.a;
         row.y = record.b;
         row.text = QString::fromUtf16(data->text.data() + run.textOffset, run.length);
-        row.dx.assign(data->advances.begin() + run.textOffset,
-                      data->advances.begin() + run.textOffset + run.length);
+        const auto dx = data->runs.Advances(record.ref);
+        row.dx.assign(dx.begin(), dx.end());
         row.transparent = transparent;
         rows.push_back(row);
     }

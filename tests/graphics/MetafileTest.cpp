@@ -90,8 +90,9 @@ TEST(Metafile, RecordsKeepTextAndAdvancesInLogicalUnits) {
     const auto second = std::find_if(run + 1, data.records.end(),
                                      [](const Record& r) { return r.op == RecordOp::Text; });
     const TextRun& given = data.runs[second->ref];
-    EXPECT_EQ(std::vector<int32_t>(data.advances.begin() + given.textOffset,
-                                   data.advances.begin() + given.textOffset + given.length),
+    const auto advances = data.runs.Advances(second->ref);
+    EXPECT_EQ(given.length, 5u);
+    EXPECT_EQ(std::vector<int32_t>(advances.begin(), advances.end()),
               (std::vector<int32_t>{40, 40, 40, 40, 40}));
 }
 

@@ -168,7 +168,9 @@ TEST(Wmf, ShiftJisTextWithByteAdvances) {
     metafile.LoadFromBytes(b.Bytes(100, 60, 96));
     const MetafileData& data = *metafile.Data();
     EXPECT_EQ(std::u16string(data.text.begin(), data.text.end()), u"日本");
-    EXPECT_EQ(std::vector<int32_t>(data.advances.begin(), data.advances.end()),
+    ASSERT_EQ(data.placedTexts.size(), 1u);
+    const auto advances = data.runs.Advances(data.placedTexts[0].run);
+    EXPECT_EQ(std::vector<int32_t>(advances.begin(), advances.end()),
               (std::vector<int32_t>{22, 20}));
     EXPECT_FALSE(test::BoundingBox(test::Played(metafile)).isEmpty());
 }

@@ -151,7 +151,7 @@ FontFace::FontFace(QRawFont design) : design_(std::move(design)) {
     fixedPitch_ = post.Size() >= 16 && post.U32BE(12) != 0;
 }
 
-const FontFace::CharInfo& FontFace::Info(char32_t ch) const {
+FontFace::CharInfo FontFace::Info(char32_t ch) const {
     std::lock_guard lock(mutex_);
     return InfoLocked(ch);
 }
@@ -159,7 +159,10 @@ const FontFace::CharInfo& FontFace::Info(char32_t ch) const {
 void FontFace::Map(std::span<const char32_t> chars, Mapped* out) const {
     std::lock_guard lock(mutex_);
     for (const char32_t ch : chars) {
-        const CharInfo& info = InfoLocked(ch);
+        // Characters met before are found without a call.
+        const CharPage* page = ch < 0x10000 ? bmp_[ch >> 8].get() : nullptr;
+        const CharInfo* known = page != nullptr ? &(*page)[ch & 0xFF] : nullptr;
+        const CharInfo& info = known != nullptr && known->advance >= 0 ? *known : InfoLocked(ch);
         *out++ = Mapped{info.glyph, static_cast<double>(info.advance)};
     }
 }
@@ -167,8 +170,9 @@ void FontFace::Map(std::span<const char32_t> chars, Mapped* out) const {
 const FontFace::CharInfo& FontFace::InfoLocked(char32_t ch) const {
     CharInfo* info = nullptr;
     if (ch < 0x10000) {
-        if (bmp_.empty()) bmp_.resize(0x10000);
-        info = &bmp_[ch];
+        std::unique_ptr<CharPage>& page = bmp_[ch >> 8];
+        if (!page) page = std::make_unique<CharPage>();
+        info = &(*page)[ch & 0xFF];
     } else {
         auto it = std::find_if(astral_.begin(), astral_.end(),
                                [ch](const auto& e) { return e.first == ch; });

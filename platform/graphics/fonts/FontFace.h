@@ -9,6 +9,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -69,7 +70,7 @@ class FontFace {
         uint32_t glyph = 0;
         float advance = -1;  // < 0: not yet known
     };
-    const CharInfo& Info(char32_t ch) const;
+    CharInfo Info(char32_t ch) const;
     const CharInfo& InfoLocked(char32_t ch) const;  // with mutex_ held
 
     struct ShaperDeleter {
@@ -86,7 +87,10 @@ class FontFace {
     std::shared_ptr<const FontFace> fallback_;
 
     mutable std::mutex mutex_;
-    mutable std::vector<CharInfo> bmp_;  // lazily sized to 0x10000
+    // The basic plane in pages of 256 characters, made as text reaches them: a document's
+    // characters stay in a few pages, which stay in cache.
+    using CharPage = std::array<CharInfo, 256>;
+    mutable std::array<std::unique_ptr<CharPage>, 256> bmp_;
     mutable std::vector<std::pair<char32_t, CharInfo>> astral_;
     mutable std::vector<std::pair<char32_t, uint32_t>> vertical_;
     mutable std::unique_ptr<hb_font_t, ShaperDeleter> shaper_;  // made on the first lookup

@@ -109,9 +109,7 @@ class MetafilePlayer {
         if (text.textOffset > data.text.size() || text.length > data.text.size() - text.textOffset)
             return;
         const QStringView units(data.text.data() + text.textOffset, text.length);
-        const std::span<const int32_t> advances(data.advances.data() + text.textOffset,
-                                                text.length);
-        DeviceText run = PlacedRun(text, units, advances, s.frame);
+        DeviceText run = PlacedRun(text, units, data.runs.Advances(text.run), s.frame);
         if (!run.font) return;
         if (text.clipBox) {
             QPainterPath box;
@@ -212,12 +210,14 @@ class MetafilePlayer {
                 }
                 break;
             case RecordOp::Text:
-                if (r.ref < data.runs.size()) {
-                    const TextRun& run = data.runs[r.ref];
+                if (data.runs.Holds(r.ref)) {
+                    const TextRun run = data.runs[r.ref];
+                    if (run.textOffset > data.text.size() ||
+                        run.length > data.text.size() - run.textOffset)
+                        break;
                     const QStringView text(data.text.data() + run.textOffset, run.length);
                     dc.PaintText(r.a, r.b, run.options, run.hasRect ? &run.rect : nullptr, text,
-                                 std::span<const int32_t>(data.advances.data() + run.textOffset,
-                                                          run.length));
+                                 data.runs.Advances(r.ref));
                 }
                 break;
             case RecordOp::Bitmap:

@@ -2,6 +2,10 @@
 
 #include "platform/graphics/metafiles/MetafileRecorder.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace qv {
 
 MetafileRecorder::MetafileRecorder(int32_t mmWidth, int32_t mmHeight, int32_t pixelWidth,
@@ -12,16 +16,51 @@ MetafileRecorder::MetafileRecorder(int32_t mmWidth, int32_t mmHeight, int32_t pi
     data_->pixelWidth = pixelWidth;
     data_->pixelHeight = pixelHeight;
     data_->reference = reference;
-    data_->records.reserve(256);
+    data_->records.Reserve(1024);
 }
 
 void MetafileRecorder::Add(RecordOp op, int32_t a, int32_t b, int32_t c, int32_t d, uint32_t ref) {
-    data_->records.push_back(Record{op, a, b, c, d, ref});
+    data_->records.Add(Record{op, a, b, c, d, ref});
+}
+
+uint32_t MetafileRecorder::AddText(QStringView text, std::span<const int32_t> advances,
+                                   uint32_t options, const RECT* rect) {
+    const auto offset = static_cast<uint32_t>(data_->text.size());
+    data_->text.insert(data_->text.end(), text.utf16(), text.utf16() + text.size());
+    // One advance per unit: missing ones are 0, extra ones are dropped.
+    const auto length = static_cast<size_t>(text.size());
+    if (advances.size() == length) return data_->runs.Add(offset, advances, options, rect);
+    std::vector<int32_t> fitted(length, 0);
+    std::copy_n(advances.begin(), std::min(length, advances.size()), fitted.begin());
+    return data_->runs.Add(offset, fitted, options, rect);
+}
+
+MetafileRecorder::ObjectKey MetafileRecorder::KeyOf(const GdiObject& object) {
+    ObjectKey key;
+    key.bytes[0] = static_cast<unsigned char>(object.ObjectKind());
+    const auto put = [&](const auto& value) { std::memcpy(&key.bytes[1], &value, sizeof value); };
+    switch (object.ObjectKind()) {
+        case GdiObject::Kind::Font:
+            put(static_cast<const FontObject&>(object).LogFont());
+            break;
+        case GdiObject::Kind::Pen:
+            put(static_cast<const PenObject&>(object).LogPen());
+            break;
+        case GdiObject::Kind::Brush:
+            put(static_cast<const BrushObject&>(object).LogBrush());
+            break;
+    }
+    return key;
+}
+
+size_t MetafileRecorder::ObjectKeyHash::operator()(const ObjectKey& key) const {
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size()));
 }
 
 uint32_t MetafileRecorder::ObjectIndex(const std::shared_ptr<GdiObject>& object) {
     auto [it, inserted] =
-        objectIndex_.emplace(object.get(), static_cast<uint32_t>(data_->objects.size()));
+        objectIndex_.emplace(KeyOf(*object), static_cast<uint32_t>(data_->objects.size()));
     if (inserted) data_->objects.push_back(object);
     return it->second;
 }
@@ -32,17 +71,7 @@ void MetafileRecorder::SelectObject(const std::shared_ptr<GdiObject>& object) {
 
 void MetafileRecorder::Text(int32_t x, int32_t y, uint32_t options, const RECT* rect,
                             QStringView text, std::span<const int32_t> advances) {
-    TextRun run;
-    run.textOffset = static_cast<uint32_t>(data_->text.size());
-    run.length = static_cast<uint32_t>(text.size());
-    run.options = options;
-    run.hasRect = rect != nullptr;
-    if (rect) run.rect = *rect;
-    data_->text.insert(data_->text.end(), text.utf16(), text.utf16() + text.size());
-    data_->advances.insert(data_->advances.end(), advances.begin(), advances.end());
-    data_->advances.resize(data_->text.size(), 0);
-    Add(RecordOp::Text, x, y, 0, 0, static_cast<uint32_t>(data_->runs.size()));
-    data_->runs.push_back(run);
+    Add(RecordOp::Text, x, y, 0, 0, AddText(text, advances, options, rect));
 }
 
 void MetafileRecorder::Polyline(std::span<const POINT> points) {
@@ -83,9 +112,7 @@ void MetafileRecorder::PlaceText(PlacedText text, QStringView units,
     text.textOffset = static_cast<uint32_t>(data_->text.size());
     text.length = static_cast<uint32_t>(units.size());
     text.hasAdvances = !advances.empty();
-    data_->text.insert(data_->text.end(), units.utf16(), units.utf16() + units.size());
-    data_->advances.insert(data_->advances.end(), advances.begin(), advances.end());
-    data_->advances.resize(data_->text.size(), 0);
+    text.run = AddText(units, advances, 0, nullptr);
     Add(RecordOp::PlacedText, 0, 0, 0, 0, static_cast<uint32_t>(data_->placedTexts.size()));
     data_->placedTexts.push_back(std::move(text));
 }
@@ -104,14 +131,17 @@ std::shared_ptr<const MetafileData> MetafileRecorder::Finish() {
     data_->pixelHeight = done->pixelHeight;
     data_->reference = done->reference;
     objectIndex_.clear();
-    done->records.shrink_to_fit();
+    done->records.Seal();
+    done->text.shrink_to_fit();
+    done->runs.Seal();
+    done->points.shrink_to_fit();
+    done->objects.shrink_to_fit();
     return done;
 }
 
 size_t MetafileData::ByteSize() const {
-    size_t bytes = sizeof(MetafileData) + records.size() * sizeof(Record) +
-                   text.size() * sizeof(char16_t) + advances.size() * sizeof(int32_t) +
-                   runs.size() * sizeof(TextRun) + points.size() * sizeof(POINT) +
+    size_t bytes = sizeof(MetafileData) + records.ByteSize() + text.size() * sizeof(char16_t) +
+                   runs.ByteSize() + points.size() * sizeof(POINT) +
                    objects.size() * (sizeof(LOGFONTW) + 16);
     for (const BitmapRecord& b : bitmaps)
         bytes += sizeof b + static_cast<size_t>(b.image.sizeInBytes());

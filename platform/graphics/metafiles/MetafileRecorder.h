@@ -6,9 +6,11 @@
 
 #include <QStringView>
 
-#include <map>
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <span>
+#include <unordered_map>
 
 namespace qv {
 
@@ -37,9 +39,25 @@ class MetafileRecorder {
     std::shared_ptr<const MetafileData> Finish();
 
   private:
+    // Appends text and its run; returns the run's place.
+    uint32_t AddText(QStringView text, std::span<const int32_t> advances, uint32_t options,
+                     const RECT* rect);
     uint32_t ObjectIndex(const std::shared_ptr<GdiObject>& object);
+
+    // An object's kind and logical value: objects that draw alike are kept once.
+    struct ObjectKey {
+        std::array<unsigned char,
+                   1 + std::max({sizeof(LOGFONTW), sizeof(LOGPEN), sizeof(LOGBRUSH)})>
+            bytes{};
+        bool operator==(const ObjectKey&) const = default;
+    };
+    struct ObjectKeyHash {
+        size_t operator()(const ObjectKey& key) const;
+    };
+    static ObjectKey KeyOf(const GdiObject& object);
+
     std::shared_ptr<MetafileData> data_;
-    std::map<const GdiObject*, uint32_t> objectIndex_;
+    std::unordered_map<ObjectKey, uint32_t, ObjectKeyHash> objectIndex_;
 };
 
 }  // namespace qv
