@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 
 namespace qv {
 namespace {
@@ -126,12 +127,12 @@ bool DC::TextOut(int32_t x, int32_t y, QStringView text) {
 
 bool DC::ExtTextOut(int32_t x, int32_t y, uint32_t options, const RECT* rect, QStringView text,
                     const int32_t* dx) {
-    std::vector<int32_t> advances;
-    if (dx) {
-        advances.assign(dx, dx + text.size());
-    } else {
-        advances = Advances(text);
-    }
+    // The caller's advances are used where they are; only measured ones are kept here.
+    std::vector<int32_t> measured;
+    if (!dx) measured = Advances(text);
+    const std::span<const int32_t> advances =
+        dx ? std::span<const int32_t>(dx, static_cast<size_t>(text.size()))
+           : std::span<const int32_t>(measured);
     if (state_.textAlign & TA_UPDATECP) {
         x = state_.currentPos.x;
         y = state_.currentPos.y;

@@ -14,9 +14,20 @@
 
 namespace qv {
 
-// Rounded half away from zero and held within int32_t.
+// std::round, computed inline: the library call is the largest single cost of measuring
+// text, which rounds every character.
+inline double RoundHalfAway(double v) {
+    if (!(std::abs(v) < 4503599627370496.0)) return v;   // whole already, or not a number
+    const auto whole = static_cast<int64_t>(v);          // toward zero
+    const double rest = v - static_cast<double>(whole);  // exact below 2^52
+    return std::copysign(static_cast<double>(whole + (rest >= 0.5) - (rest <= -0.5)), v);
+}
+
+// Rounded half away from zero and held within int32_t; NaN gives 0.
 inline int32_t RoundToInt(double v) {
-    return static_cast<int32_t>(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
+    if (!(v > -2147483648.5)) return v < 0 ? INT32_MIN : 0;
+    if (!(v < 2147483647.5)) return INT32_MAX;
+    return static_cast<int32_t>(RoundHalfAway(v));
 }
 
 // A sum or product of coordinates, computed wide and held within int32_t.

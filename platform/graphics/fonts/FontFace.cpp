@@ -4,6 +4,7 @@
 
 #include "platform/core/ByteView.h"
 #include "platform/graphics/ApplicationStart.h"
+#include "platform/graphics/dc/DeviceMath.h"
 
 #include <QFont>
 #include <QHash>
@@ -376,14 +377,14 @@ void FontInstance::Map(std::span<const char32_t> chars, std::vector<Char>& out) 
                 m = f;
             }
         }
-        out[i] =
-            Char{face, m.glyph, std::round(m.advance * ppem_ / face->UnitsPerEm() * widthScale_)};
+        out[i] = Char{face, m.glyph,
+                      RoundHalfAway(m.advance * ppem_ / face->UnitsPerEm() * widthScale_)};
     }
 }
 
 double FontInstance::Advance(char32_t ch) const {
     const FontFace& face = FaceFor(ch);
-    return std::round(face.Advance(ch) * ppem_ / face.UnitsPerEm() * widthScale_);
+    return RoundHalfAway(face.Advance(ch) * ppem_ / face.UnitsPerEm() * widthScale_);
 }
 
 const QRawFont& FontInstance::RawFont(const FontFace& face) const {

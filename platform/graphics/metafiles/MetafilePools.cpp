@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace qv {
@@ -180,6 +181,31 @@ const uint8_t* ForEachAdvance(const RunHeader& h, const uint8_t* end, F&& f) {
 
 }  // namespace
 
+void PoolBytes::Grow(size_t count) {
+    Reallocate(std::max({capacity_ * 2, size_ + count, size_t{256}}));
+}
+
+void PoolBytes::Reallocate(size_t capacity) {
+    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+void PoolBytes::reserve(size_t count) {
+    if (count > capacity_) Reallocate(count);
+}
+
+void PoolBytes::shrink_to_fit() {
+    if (size_ == capacity_) return;
+    if (size_ == 0) {
+        data_.reset();
+        capacity_ = 0;
+        return;
+    }
+    Reallocate(size_);
+}
+
 RecordList::iterator::iterator(const uint8_t* at, const uint8_t* end) : at_(at), end_(end) {
     Load();
 }
@@ -224,8 +250,8 @@ void RecordList::Add(const Record& r) {
     const auto op = static_cast<uint8_t>(r.op);
     std::array<int32_t, 4>& last = (*last_)[op % last_->size()];
     const std::array<int32_t, 4> values{r.a, r.b, r.c, r.d};
-    std::array<uint8_t, 2 + 5 * VarintLimit> encoded;
-    uint8_t* out = encoded.data() + 2;
+    uint8_t* const encoded = bytes_.Room(2 + 5 * VarintLimit);
+    uint8_t* out = encoded + 2;
     uint8_t fields = r.ref != 0 ? 16 : 0;
     for (size_t i = 0; i < values.size(); ++i) {
         if (values[i] == last[i]) continue;
@@ -237,7 +263,7 @@ void RecordList::Add(const Record& r) {
     if (r.ref) out = PutVarint(out, r.ref);
     encoded[0] = op;
     encoded[1] = fields;
-    bytes_.insert(bytes_.end(), encoded.data(), out);
+    bytes_.Commit(out);
     ++count_;
 }
 
@@ -284,9 +310,7 @@ void TextRuns::Seal() {
 // Appends the run's header with room for body bytes after it; returns where the body goes.
 uint8_t* TextRuns::StartRun(size_t body, uint8_t flags, uint32_t textOffset, size_t length,
                             uint32_t options, const RECT* rect) {
-    const size_t at = bytes_.size();
-    bytes_.resize(at + 1 + 3 * VarintLimit + (rect ? 4 * VarintLimit : 0) + body);
-    uint8_t* out = bytes_.data() + at;
+    uint8_t* out = bytes_.Room(1 + 3 * VarintLimit + (rect ? 4 * VarintLimit : 0) + body);
     *out++ = static_cast<uint8_t>(flags | (options ? HasOptions : 0) | (rect ? HasRect : 0));
     out = PutVarint(out, textOffset);
     out = PutVarint(out, static_cast<uint32_t>(length));
@@ -307,32 +331,45 @@ struct PackedIndices {
     uint32_t used;  // the indices taken
 };
 
-// Writes indexOf(advance) for every advance at out; indexOf answers PaletteLimit or more for
-// an advance it has no index for.
+// Writes indexOf(advance), Bits wide, for every advance at out, a 64-bit word at a time;
+// indexOf answers PaletteLimit or more for an advance it has no index for.
+template <unsigned Bits, typename IndexOf>
+PackedIndices PackIndicesOf(uint8_t* out, std::span<const int32_t> advances, IndexOf indexOf) {
+    constexpr size_t PerWord = 64 / Bits;
+    constexpr uint64_t Mask = (uint64_t{1} << Bits) - 1;
+    bool missing = false;
+    uint32_t used = 0;
+    const auto pack = [&](const int32_t* values, size_t count) {
+        uint64_t word = 0;
+        for (size_t j = 0; j < count; ++j) {
+            const size_t index = indexOf(values[j]);
+            missing |= index >= PaletteLimit;
+            used |= 1u << (index & 31);
+            word |= (uint64_t{index} & Mask) << (j * Bits);
+        }
+        return word;
+    };
+    const auto put = [&](uint64_t word, size_t byteCount) {
+        for (size_t j = 0; j < byteCount; ++j) *out++ = static_cast<uint8_t>(word >> 8 * j);
+    };
+    const size_t n = advances.size();
+    size_t i = 0;
+    for (; i + PerWord <= n; i += PerWord) put(pack(advances.data() + i, PerWord), 8);
+    if (i < n) put(pack(advances.data() + i, n - i), ((n - i) * Bits + 7) / 8);
+    return {out, missing, used};
+}
+
 template <typename IndexOf>
 PackedIndices PackIndices(uint8_t* out, std::span<const int32_t> advances, unsigned bits,
                           IndexOf indexOf) {
-    uint64_t word = 0;
-    unsigned filled = 0;
-    const auto flush = [&](unsigned byteCount) {
-        for (unsigned j = 0; j < byteCount; ++j) *out++ = static_cast<uint8_t>(word >> 8 * j);
-    };
-    bool missing = false;
-    uint32_t used = 0;
-    for (const int32_t value : advances) {
-        const size_t index = indexOf(value);
-        missing |= index >= PaletteLimit;
-        used |= 1u << (index & 31);
-        word |= uint64_t{index} << filled;
-        filled += bits;
-        if (filled == 64) {
-            flush(8);
-            word = 0;
-            filled = 0;
-        }
+    switch (bits) {
+        case 1:
+            return PackIndicesOf<1>(out, advances, indexOf);
+        case 2:
+            return PackIndicesOf<2>(out, advances, indexOf);
+        default:
+            return PackIndicesOf<4>(out, advances, indexOf);
     }
-    flush((filled + 7) / 8);
-    return {out, missing, used};
 }
 
 // Most runs take only values of the palette stored last, and as many of them as need its
@@ -355,11 +392,10 @@ bool TextRuns::AddWithStoredPalette(uint32_t textOffset, std::span<const int32_t
     const PackedIndices packed = PackIndices(
         out, advances, bits, [&](int32_t value) { return slots.Lookup(palette, size, value); });
     if (packed.missing || IndexBits(static_cast<size_t>(std::popcount(packed.used))) < bits) {
-        bytes_.resize(place);
-        return false;
+        return false;  // nothing committed
     }
     out = packed.end;
-    bytes_.resize(static_cast<size_t>(out - bytes_.data()));
+    bytes_.Commit(out);
     return true;
 }
 
@@ -407,7 +443,7 @@ uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, u
         uint8_t* out = StartRun(n * VarintLimit, static_cast<uint8_t>(RawAdvances << 4), textOffset,
                                 n, options, rect);
         for (const int32_t a : advances) out = PutSigned(out, a);
-        bytes_.resize(static_cast<size_t>(out - bytes_.data()));
+        bytes_.Commit(out);
         return place;
     }
     uint8_t* out = StartRun((1 + PaletteLimit) * VarintLimit + (n * bits + 7) / 8,
@@ -427,7 +463,7 @@ uint32_t TextRuns::Add(uint32_t textOffset, std::span<const int32_t> advances, u
                   return slots.Find(palette, size, value);
               }).end;
     }
-    bytes_.resize(static_cast<size_t>(out - bytes_.data()));
+    bytes_.Commit(out);
     return place;
 }
 

@@ -67,6 +67,30 @@ struct TextRun {
     RECT rect;
 };
 
+// A growing byte store that hands out room to write into without clearing it first: records
+// and runs are written in place, a few bytes at a time.
+class PoolBytes {
+  public:
+    const uint8_t* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    // Room for at least count bytes after the end; Commit(end) keeps what was written up to end.
+    uint8_t* Room(size_t count) {
+        if (capacity_ - size_ < count) Grow(count);
+        return data_.get() + size_;
+    }
+    void Commit(const uint8_t* end) { size_ = static_cast<size_t>(end - data_.get()); }
+    void reserve(size_t count);
+    void shrink_to_fit();
+
+  private:
+    void Grow(size_t count);
+    void Reallocate(size_t capacity);
+    std::unique_ptr<uint8_t[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 class RecordList {
     // The fields a..d of the last record of every op.
     using Last = std::array<std::array<int32_t, 4>, 32>;
@@ -114,7 +138,7 @@ class RecordList {
     void Seal();
 
   private:
-    std::vector<uint8_t> bytes_;
+    PoolBytes bytes_;
     size_t count_ = 0;
     std::unique_ptr<Last> last_;  // while adding
 };
@@ -150,7 +174,7 @@ class TextRuns {
     uint8_t* StartRun(size_t body, uint8_t flags, uint32_t textOffset, size_t length,
                       uint32_t options, const RECT* rect);
 
-    std::vector<uint8_t> bytes_;
+    PoolBytes bytes_;
     std::unique_ptr<Encoder> encoder_;  // while adding
 };
 
