@@ -2,7 +2,7 @@
 // corpus: fuzz_pictures_seeds FOLDER.
 
 #include "platform/graphics/metafiles/Metafile.h"
-#include "tests/graphics_pictures/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 
 #include <QDir>
 #include <QFile>

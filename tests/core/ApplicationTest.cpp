@@ -2,7 +2,7 @@
 
 #include "platform/core/Application.h"
 
-#include "tests/core/TestSupport.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingApplication.h"
 
 #include <gtest/gtest.h>

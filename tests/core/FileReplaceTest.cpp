@@ -3,8 +3,8 @@
 
 #include "platform/core/FileReplace.h"
 #include "platform/core/Streams.h"
-#include "tests/core/TestSupport.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "platform/core/Filer.h"
 
 #include "tests/core/TestComponents.h"
-#include "tests/core/TestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

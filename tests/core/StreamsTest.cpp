@@ -2,7 +2,7 @@
 
 #include "platform/core/Streams.h"
 
-#include "tests/core/TestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>
 

@@ -2,7 +2,8 @@
 
 #include "platform/core/Strings.h"
 #include "platform/core/TextFileReader.h"
-#include "tests/core/TestSupport.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFiles.h"
 
 #include <QTemporaryDir>
 

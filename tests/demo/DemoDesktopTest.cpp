@@ -9,8 +9,8 @@
 #include "demo/Unit3.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
-#include "tests/dialogs/ModalAnswer.h"
-#include "tests/printing/CupsJobs.h"
+#include "tests/support/CupsJobs.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -4,8 +4,8 @@
 #include "tests/demo/DemoFixture.h"
 
 #include "platform/ui/dialogs/DialogDriver.h"
-#include "tests/dialogs/ModalAnswer.h"
-#include "tests/printing/CupsJobs.h"
+#include "tests/support/CupsJobs.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // The program without a display: it says so in one line and writes every sample page as PNG
 // and each sample as a PDF.
 
-#include "tests/printing/PdfInspect.h"
+#include "tests/support/PdfInspect.h"
 
 #include <QDir>
 #include <QFileInfo>

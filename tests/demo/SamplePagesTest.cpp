@@ -5,9 +5,9 @@
 #include "demo/SamplePages.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "tests/engine_draw/DrawFixture.h"
-#include "tests/persist/PersistFixture.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/DrawFixture.h"
+#include "tests/support/PersistFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

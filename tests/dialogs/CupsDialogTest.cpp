@@ -1,9 +1,9 @@
 // The driver's dialog on queues of the private cupsd that the "cupsd" fixture starts: every
 // option of the queue's PPD, public ones in the public part, the rest in the private part.
 #include "platform/printing/DriverOptions.h"
-#include "tests/dialogs/ModalAnswer.h"
-#include "tests/printer/SetPrinterFixture.h"
-#include "tests/printing/CupsJobs.h"
+#include "tests/support/CupsJobs.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/SetPrinterFixture.h"
 
 #include <QDateTime>
 #include <QRadioButton>

@@ -1,7 +1,7 @@
 // The driver's document-properties dialog behind DocumentPropertiesW with DM_IN_PROMPT.
 #include "platform/printing/Spooler.h"
-#include "tests/dialogs/ModalAnswer.h"
-#include "tests/printer/SetPrinterFixture.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/SetPrinterFixture.h"
 
 #include <QSpinBox>
 

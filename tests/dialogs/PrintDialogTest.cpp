@@ -1,9 +1,9 @@
 // The print dialog answered as a user would.
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/DialogDriver.h"
-#include "tests/dialogs/ModalAnswer.h"
-#include "tests/printer/SetPrinterFixture.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/SetPrinterFixture.h"
 
 #include <QRadioButton>
 #include <QSpinBox>

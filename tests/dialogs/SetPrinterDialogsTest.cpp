@@ -2,9 +2,9 @@
 #include "platform/core/Filer.h"
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/DialogDriver.h"
-#include "tests/dialogs/ModalAnswer.h"
-#include "tests/printer/SetPrinterFixture.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/SetPrinterFixture.h"
 
 #include <QRadioButton>
 

@@ -1,7 +1,7 @@
 // The printer set-up dialog answered as a user would.
 #include "platform/printing/StandardDialogs.h"
-#include "tests/dialogs/ModalAnswer.h"
-#include "tests/printer/SetPrinterFixture.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/SetPrinterFixture.h"
 
 #include <QRadioButton>
 

@@ -1,8 +1,8 @@
 // The engine's design values: written for the printer in use and read back on loading.
 
 #include "platform/core/Filer.h"
-#include "tests/engine/EngineFixture.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/EngineFixture.h"
 
 namespace qv::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/dc/GdiObjects.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace qv::test {
 namespace {

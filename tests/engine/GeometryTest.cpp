@@ -1,8 +1,8 @@
 // Paper geometry of the engine: printer pages, turned pages, designed sheets and margins.
 
 #include "platform/graphics/metafiles/Metafile.h"
-#include "tests/engine/EngineFixture.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/EngineFixture.h"
 
 #include <cmath>
 

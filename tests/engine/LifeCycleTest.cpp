@@ -3,8 +3,8 @@
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/images/Icon.h"
-#include "tests/engine/EngineFixture.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/EngineFixture.h"
 
 namespace qv::test {
 namespace {

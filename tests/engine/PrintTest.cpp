@@ -2,9 +2,9 @@
 
 #include "platform/core/Keyboard.h"
 #include "platform/printing/Spooler.h"
-#include "tests/engine/EngineFixture.h"
-#include "tests/printing/PdfInspect.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/PdfInspect.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // How the engine drives its preview window, seen through a fake window driver.
 
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // Full-width and half-width conversion of text.
 
 #include "engine/qvPrev.h"
-#include "tests/engine/QStringPrinter.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

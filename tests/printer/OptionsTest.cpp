@@ -1,5 +1,5 @@
 // Paper, bin and print options, driver lists and device metrics against described printers.
-#include "SetPrinterFixture.h"
+#include "tests/support/SetPrinterFixture.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 // Stored properties, the text form of the component and settings files.
-#include "SetPrinterFixture.h"
+#include "tests/support/SetPrinterFixture.h"
 
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Printer selection, the settings image and the edit bracket against described printers.
-#include "SetPrinterFixture.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/SetPrinterFixture.h"
 
 namespace qv::test {
 namespace {

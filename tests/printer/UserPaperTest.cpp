@@ -1,5 +1,5 @@
 // User paper forms on described printers and on the PDF printer.
-#include "SetPrinterFixture.h"
+#include "tests/support/SetPrinterFixture.h"
 
 #include "platform/printing/SamplePrinters.h"
 #include "platform/printing/Spooler.h"

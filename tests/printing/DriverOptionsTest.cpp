@@ -1,8 +1,8 @@
 // The option list of a driver dialog and the editing of one option in a block.
 
-#include "PrintingFixture.h"
 #include "platform/printing/DriverModel.h"
 #include "platform/printing/DriverOptions.h"
+#include "tests/support/PrintingFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 // Print jobs through the printer object, and the built-in PDF printer.
 
-#include "PdfInspect.h"
-#include "PrintingFixture.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/DC.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/PdfInspect.h"
+#include "tests/support/PrintingFixture.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ namespace qv {
 namespace {
 
 using testing::DescribedPrinters;
-
-QString WriteTemp(const QTemporaryDir& dir, const QByteArray& bytes) {
-    const QString path = dir.filePath(QStringLiteral("job.pdf"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
 
 void FillCorner(TCanvas& canvas) {
     canvas.Brush().SetColor(clBlack);
@@ -62,7 +55,7 @@ TEST_F(PrintJob, PagesGoToTheBackendAsPdfAtEndDoc) {
     ASSERT_TRUE(job->Pdf.startsWith("%PDF-"));
 
     QTemporaryDir dir;
-    const QString path = WriteTemp(dir, job->Pdf);
+    const QString path = WriteTempFile(dir, QStringLiteral("job.pdf"), job->Pdf);
     const std::vector<testing::PdfPage> pages = testing::PdfPages(path);
     ASSERT_EQ(pages.size(), 3u);
     for (const testing::PdfPage& p : pages) {
@@ -86,7 +79,8 @@ TEST_F(PrintJob, LandscapeJobHasTurnedPages) {
     const auto job = PrintingSystem::LastDescribedJob();
     ASSERT_TRUE(job.has_value());
     QTemporaryDir dir;
-    const std::vector<testing::PdfPage> pages = testing::PdfPages(WriteTemp(dir, job->Pdf));
+    const std::vector<testing::PdfPage> pages =
+        testing::PdfPages(WriteTempFile(dir, QStringLiteral("job.pdf"), job->Pdf));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width, 2970 * 72.0 / 254, 1.0);
     EXPECT_NEAR(pages[0].height, 2100 * 72.0 / 254, 1.0);

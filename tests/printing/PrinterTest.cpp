@@ -2,13 +2,13 @@
 
 #include "platform/printing/Printer.h"
 
-#include "PrintingFixture.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/DC.h"
 #include "platform/printing/DevMode.h"
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/Spooler.h"
+#include "tests/support/PrintingFixture.h"
 
 #include <gtest/gtest.h>
 

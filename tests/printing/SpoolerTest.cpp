@@ -2,9 +2,9 @@
 
 #include "platform/printing/Spooler.h"
 
-#include "PrintingFixture.h"
 #include "platform/printing/GlobalMemory.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/PrintingFixture.h"
 
 #include <gtest/gtest.h>
 

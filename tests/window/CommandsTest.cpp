@@ -7,8 +7,8 @@
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/Clipboard.h"
 #include "platform/ui/dialogs/DialogDriver.h"
-#include "tests/dialogs/ModalAnswer.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QRadioButton>
 
