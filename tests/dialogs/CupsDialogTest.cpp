@@ -3,6 +3,7 @@
 #include "platform/printing/DriverOptions.h"
 #include "tests/support/CupsJobs.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/OnTestCupsd.h"
 #include "tests/support/SetPrinterFixture.h"
 
 #include <QDateTime>
@@ -24,14 +25,7 @@ QString Current(const QString& printer, const QByteArray& block, const QString& 
     return {};
 }
 
-class CupsDialogs : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "needs the cupsd fixture";
-        PrintingSystem::Reset();
-    }
-    void TearDown() override { PrintingSystem::Reset(); }
-};
+class CupsDialogs : public test::OnTestCupsd<> {};
 
 TEST_F(CupsDialogs, LaserOffersEveryPpdOptionInItsGroupAndTheJobCarriesTheChoice) {
     TqvSetPrinter printer(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/printing/Spooler.h"
 #include "tests/support/CupsJobs.h"
+#include "tests/support/OnTestCupsd.h"
 #include "tests/support/PdfInspect.h"
 #include "tests/support/PrintingFixture.h"
 
@@ -37,14 +38,7 @@ const std::u16string kDot = u"QV_DotMatrix";
 
 QString ServerDir() { return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath(); }
 
-class Cups : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "needs the cupsd fixture";
-        PrintingSystem::Reset();
-    }
-    void TearDown() override { PrintingSystem::Reset(); }
-};
+class Cups : public test::OnTestCupsd<> {};
 
 TEST_F(Cups, EveryQueueInStableOrderWithTheServerDefault) {
     // Queues sorted by name (the ones made from installed Debian PPDs among them), then the

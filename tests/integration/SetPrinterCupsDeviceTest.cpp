@@ -4,6 +4,7 @@
 #include "tests/support/SetPrinterFixture.h"
 
 #include "tests/integration/CupsPrint.h"
+#include "tests/support/OnTestCupsd.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -69,14 +70,7 @@ struct DeviceCase {
     std::optional<int16_t> collate = std::nullopt;
 };
 
-class CupsDevice : public ::testing::TestWithParam<DeviceCase> {
-  protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "needs the cupsd fixture";
-        PrintingSystem::Reset();
-    }
-    void TearDown() override { PrintingSystem::Reset(); }
-};
+class CupsDevice : public test::OnTestCupsd<::testing::TestWithParam<DeviceCase>> {};
 
 TEST_P(CupsDevice, ChoicesReachTheDevice) {
     const DeviceCase& c = GetParam();

@@ -3,6 +3,7 @@
 
 #include "platform/core/Strings.h"
 #include "tests/integration/CupsPrint.h"
+#include "tests/support/OnTestCupsd.h"
 
 #include <QTemporaryDir>
 
@@ -21,14 +22,7 @@ QStringList Items(const TStringList& list) {
     return items;
 }
 
-class CupsSetPrinter : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "needs the cupsd fixture";
-        PrintingSystem::Reset();
-    }
-    void TearDown() override { PrintingSystem::Reset(); }
-};
+class CupsSetPrinter : public test::OnTestCupsd<> {};
 
 TEST_F(CupsSetPrinter, SelectsQueuesByName) {
     TqvSetPrinter printer(nullptr);
