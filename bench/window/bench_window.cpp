@@ -1,14 +1,15 @@
 // The preview window against QPrintPreviewWidget, both showing the same 1,000-page document:
 // time from the finished document to the first page on screen, a page flip and a zoom step at
-// a page of 1240 x 1754 pixels, and resident memory per page. The ratios (ours / peer) with
-// their spread over the repetitions are printed at the end.
+// a page of 1240 x 1754 pixels, and resident memory per page, each side measured in a process
+// of its own. The ratios (ours / peer) with their spread over the repetitions are printed at
+// the end.
 
 #include "engine/qvPrev.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters.h"
 #include "platform/ui/GuiApplication.h"
-#include "window/qvPrevForm.h"
 #include "tests/support/DescribedPrinters.h"
+#include "window/qvPrevForm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +18,12 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +33,7 @@ namespace {
 constexpr int kPages = 1000;
 constexpr int kRows = 40;
 constexpr int kPageWidth = 1240;  // pixels of the shown page
+const char* const ResidentFlag = "--resident-of=";
 
 double ResidentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -49,40 +54,33 @@ void Settle() {
 
 // ---- ours ----
 
-struct OurDocument {
-    std::unique_ptr<qv::TqvPrev> prev;
-    double residentPerPage = 0.0;
-};
-
-OurDocument& Ours() {
-    static OurDocument doc = [] {
-        OurDocument d;
-        const double before = ResidentBytes();
-        d.prev = std::make_unique<qv::TqvPrev>(nullptr);
-        qv::TqvPrev& p = *d.prev;
-        p.BeginDoc();
-        for (int page = 1; page <= kPages; ++page) {
-            if (page > 1) p.NewPage();
-            p.Rectangle(150, 1950, 200, 2750);
-            p.FontHeight(-71);
-            p.TextOut(200, 250, QStringLiteral("印刷プレビュー 第%1頁").arg(page));
-            p.FontHeight(-37);
-            for (int row = 0; row < kRows; ++row) {
-                p.Line(150, 1950, 400 + row * 55, 400 + row * 55);
-                p.TextOut(200, 410 + row * 55, RowText(page, row));
-            }
+std::unique_ptr<qv::TqvPrev> RecordOurs(int pages) {
+    auto prev = std::make_unique<qv::TqvPrev>(nullptr);
+    qv::TqvPrev& p = *prev;
+    p.BeginDoc();
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) p.NewPage();
+        p.Rectangle(150, 1950, 200, 2750);
+        p.FontHeight(-71);
+        p.TextOut(200, 250, QStringLiteral("印刷プレビュー 第%1頁").arg(page));
+        p.FontHeight(-37);
+        for (int row = 0; row < kRows; ++row) {
+            p.Line(150, 1950, 400 + row * 55, 400 + row * 55);
+            p.TextOut(200, 410 + row * 55, RowText(page, row));
         }
-        p.EndDoc();
-        d.residentPerPage = (ResidentBytes() - before) / kPages;
-        p.SetZoomType(qv::ztPageWidth);
-        return d;
-    }();
-    return doc;
+    }
+    p.EndDoc();
+    p.SetZoomType(qv::ztPageWidth);
+    return prev;
+}
+
+qv::TqvPrev& Ours() {
+    static const std::unique_ptr<qv::TqvPrev> prev = RecordOurs(kPages);
+    return *prev;
 }
 
 // Shows the document, with the window made wide enough for a page of kPageWidth pixels.
-qv::TqvPrevForm& ShowOurs() {
-    qv::TqvPrev& p = *Ours().prev;
+qv::TqvPrevForm& ShowOurs(qv::TqvPrev& p = Ours()) {
     p.SetPageNumber(1);
     p.SetFormWidth(kPageWidth + 60);
     p.SetFormHeight(900);
@@ -103,22 +101,21 @@ void BM_OursFirstPage(benchmark::State& state) {
         qv::TqvPrevForm& form = ShowOurs();
         benchmark::DoNotOptimize(form.Image1->PlaybackCount());
         state.PauseTiming();
-        Ours().prev->Close();
+        Ours().Close();
         Settle();
         state.ResumeTiming();
     }
-    state.counters["resident/page"] = Ours().residentPerPage;
 }
 
 void BM_OursPageFlip(benchmark::State& state) {
     qv::TqvPrevForm& form = ShowOurs();
     state.counters["image width"] = form.Image1->Width();
     for (auto _ : state) {
-        if (Ours().prev->PageNumber() == kPages) Ours().prev->SetPageNumber(1);
+        if (Ours().PageNumber() == kPages) Ours().SetPageNumber(1);
         form.NextPageBtnClick(form.NextPageBtn);
         form.Image1->Widget()->repaint();
     }
-    Ours().prev->Close();
+    Ours().Close();
     Settle();
 }
 
@@ -133,11 +130,13 @@ void BM_OursZoomStep(benchmark::State& state) {
         in = !in;
         form.Image1->Widget()->repaint();
     }
-    Ours().prev->Close();
+    Ours().Close();
     Settle();
 }
 
 // ---- peer ----
+
+int peerPages = kPages;
 
 void PaintPeer(QPrinter* printer) {
     QPainter painter(printer);
@@ -148,7 +147,7 @@ void PaintPeer(QPrinter* printer) {
     heading.setPixelSize(71);
     QFont body(QStringLiteral("IPAMincho"));
     body.setPixelSize(37);
-    for (int n = 1; n <= kPages; ++n) {
+    for (int n = 1; n <= peerPages; ++n) {
         if (n > 1) printer->newPage();
         painter.setPen(QPen(Qt::black, 0));
         painter.drawRect(150, 200, 1800, 2550);
@@ -182,18 +181,14 @@ struct Peer {
 };
 
 void BM_PeerFirstPage(benchmark::State& state) {
-    double perPage = 0.0;
     for (auto _ : state) {
-        const double before = ResidentBytes();
         Peer peer;
         peer.ShowFirst();
-        perPage = std::max(perPage, (ResidentBytes() - before) / kPages);
         state.PauseTiming();
         peer.widget.reset();
         Settle();
         state.ResumeTiming();
     }
-    state.counters["resident/page"] = perPage;
 }
 
 void BM_PeerPageFlip(benchmark::State& state) {
@@ -221,6 +216,65 @@ void BM_PeerZoomStep(benchmark::State& state) {
         peer.widget->repaint();
         Settle();
     }
+}
+
+// ---- resident memory, each side in a process of its own ----
+
+// The child: resident bytes per page that showing the first page of the document adds, after
+// a one-page document of the same side has loaded fonts and caches.
+int MeasureResident(const char* side) {
+    const bool ours = std::strcmp(side, "ours") == 0;
+    double before = 0.0;
+    double after = 0.0;
+    if (ours) {
+        {
+            auto warm = RecordOurs(1);
+            ShowOurs(*warm);
+            warm->Close();
+            Settle();
+        }
+        before = ResidentBytes();
+        ShowOurs();
+        Settle();
+        after = ResidentBytes();
+        Ours().Close();
+        Settle();
+    } else {
+        peerPages = 1;
+        {
+            Peer warm;
+            warm.ShowFirst();
+        }
+        Settle();
+        peerPages = kPages;
+        before = ResidentBytes();
+        Peer peer;
+        peer.ShowFirst();
+        after = ResidentBytes();
+    }
+    std::printf("%.1f\n", (after - before) / kPages);
+    return 0;
+}
+
+double ResidentOf(const char* side) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(ResidentFlag) + QString::fromLatin1(side)});
+    if (!child.waitForFinished(600'000) || child.exitCode() != 0) return 0.0;
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+void BM_ResidentPerPage_vs_QPrintPreviewWidget(benchmark::State& state) {
+    double ours = 0.0;
+    double peer = 0.0;
+    for (auto _ : state) {
+        ours = ResidentOf("ours");
+        peer = ResidentOf("peer");
+    }
+    if (ours <= 0.0 || peer <= 0.0) state.SkipWithError("a measuring process failed");
+    state.counters["ours_resident/page"] = ours;
+    state.counters["peer_resident/page"] = peer;
+    state.counters["ours/peer"] = peer > 0.0 ? ours / peer : 0.0;
 }
 
 // Collects every repetition's time to report ours / peer with its spread.
@@ -265,6 +319,11 @@ BENCHMARK(BM_OursPageFlip)->Unit(benchmark::kMillisecond)->Iterations(50)->Repet
 BENCHMARK(BM_PeerPageFlip)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_OursZoomStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_PeerZoomStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
+BENCHMARK(BM_ResidentPerPage_vs_QPrintPreviewWidget)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -272,6 +331,8 @@ int main(int argc, char** argv) {
     qv::test::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
     qv::TScopedApplication services(std::make_unique<qv::TGuiApplication>());
     qv::RegisterqvPrevForm();
+    if (argc == 2 && std::strncmp(argv[1], ResidentFlag, std::strlen(ResidentFlag)) == 0)
+        return MeasureResident(argv[1] + std::strlen(ResidentFlag));
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
