@@ -40,12 +40,16 @@ void TImage::SetTransparent(bool Value) {
 
 namespace {
 
+// Whether every pixel of a 32-bit image has full alpha; a row at a time, without a branch per
+// pixel, since every new page is checked.
 bool IsOpaque(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) != 255) return false;
-        }
+        QRgb all = 0xFFFFFFFFu;
+        for (int x = 0; x < width; ++x) all &= row[x];
+        if (qAlpha(all) != 255) return false;
     }
     return true;
 }
@@ -78,9 +82,9 @@ void TImage::Paint(QPainter& Painter) {
             }
             // A page that covers every pixel (paper colour included) is kept without alpha and
             // painted alone: a repaint is then one plain blit.
-            const bool opaque = IsOpaque(image);
-            FCache = QPixmap::fromImage(opaque ? image.convertToFormat(QImage::Format_RGB32)
-                                               : std::move(image));
+            // With every alpha at 255 the premultiplied pixels are the RGB32 ones: no copy.
+            const bool opaque = IsOpaque(image) && image.reinterpretAsFormat(QImage::Format_RGB32);
+            FCache = QPixmap::fromImage(std::move(image));
             FCache.setDevicePixelRatio(ratio);
             Widget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque && dest == Widget()->rect());
             FCacheSize = dest.size();

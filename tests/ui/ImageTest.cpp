@@ -24,6 +24,40 @@ void RecordHalves(TMetafile& mf) {
     }
 }
 
+// A picture that covers every pixel is painted as an opaque page; one that leaves pixels
+// uncovered lets what is behind show, and both keep their colours.
+TEST(Image, APageThatCoversEveryPixelIsPaintedOpaque) {
+    struct Case {
+        bool wholeFrame;
+        bool opaque;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        TForm form(nullptr);
+        form.SetClientSize(300, 150);
+        auto& image = *new TImage(&form);
+        image.SetParent(&form);
+        image.SetBounds(0, 0, 200, 100);
+        image.SetStretch(true);
+        TMetafile mf;
+        mf.SetMMWidth(5292);
+        mf.SetMMHeight(2646);
+        {
+            TMetafileCanvas canvas(mf, nullptr);
+            canvas.Brush().SetColor(clRed);
+            canvas.FillRect(Rect(0, 0, c.wholeFrame ? 200 : 100, 100));
+        }
+        image.SetGraphic(&mf);
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+        image.Repaint();
+        EXPECT_EQ(image.Widget()->testAttribute(Qt::WA_OpaquePaintEvent), c.opaque);
+        const QImage shot = image.Widget()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(50, 50), QColor(255, 0, 0));
+        EXPECT_EQ(shot.pixelColor(150, 50) == QColor(255, 0, 0), c.wholeFrame);
+        image.SetGraphic(nullptr);
+    }
+}
+
 TEST(Image, MetafileIsStretchedAndPlayedOncePerSize) {
     TForm form(nullptr);
     form.SetClientSize(500, 200);
