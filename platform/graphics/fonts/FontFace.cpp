@@ -160,15 +160,12 @@ FontFace::CharInfo FontFace::Info(char32_t ch) const {
 void FontFace::Map(std::span<const char32_t> chars, Mapped* out) const {
     std::lock_guard lock(mutex_);
     for (const char32_t ch : chars) {
-        // Characters met before are found without a call.
-        const CharPage* page = ch < 0x10000 ? bmp_[ch >> 8].get() : nullptr;
-        const CharInfo* known = page != nullptr ? &(*page)[ch & 0xFF] : nullptr;
-        const CharInfo& info = known != nullptr && known->advance >= 0 ? *known : InfoLocked(ch);
+        const CharInfo& info = InfoLocked(ch);
         *out++ = Mapped{info.glyph, static_cast<double>(info.advance)};
     }
 }
 
-const FontFace::CharInfo& FontFace::InfoLocked(char32_t ch) const {
+const FontFace::CharInfo& FontFace::LoadLocked(char32_t ch) const {
     CharInfo* info = nullptr;
     if (ch < 0x10000) {
         std::unique_ptr<CharPage>& page = bmp_[ch >> 8];

@@ -72,6 +72,7 @@ class FontFace {
     };
     CharInfo Info(char32_t ch) const;
     const CharInfo& InfoLocked(char32_t ch) const;  // with mutex_ held
+    const CharInfo& LoadLocked(char32_t ch) const;  // a character not met before, too
 
     struct ShaperDeleter {
         void operator()(hb_font_t* font) const;
@@ -97,6 +98,16 @@ class FontFace {
     mutable std::vector<KERNINGPAIR> kerning_;
     mutable bool kerningLoaded_ = false;
 };
+
+// Characters of the basic plane met before are found at once, inline, since text measures ask
+// for every character; the rest are looked up.
+inline const FontFace::CharInfo& FontFace::InfoLocked(char32_t ch) const {
+    if (ch < 0x10000) {
+        const CharPage* page = bmp_[ch >> 8].get();
+        if (page != nullptr && (*page)[ch & 0xFF].advance >= 0) return (*page)[ch & 0xFF];
+    }
+    return LoadLocked(ch);
+}
 
 // Whether a character is set upright in vertical writing (East Asian wide and full-width).
 bool IsUprightInVertical(char32_t ch);
