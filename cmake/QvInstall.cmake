@@ -40,13 +40,19 @@ set(QV_PUBLIC_HEADERS
   platform/printing/StandardDialogs.h
   platform/ui/Buttons.h
   platform/ui/ComCtrls.h
+  platform/ui/CoolBar.h
   platform/ui/Control.h
   platform/ui/ExtCtrls.h
   platform/ui/Form.h
   platform/ui/FormDefinition.h
   platform/ui/GuiApplication.h
+  platform/ui/Image.h
   platform/ui/Menus.h
+  platform/ui/Panel.h
   platform/ui/Screen.h
+  platform/ui/ScrollBox.h
+  platform/ui/Shape.h
+  platform/ui/StatusBar.h
   platform/ui/StoredImage.h
   platform/ui/dialogs/Clipboard.h
   platform/ui/dialogs/DialogDriver.h

@@ -1,6 +1,6 @@
 // The measuring cache of one face: advances loaded in blocks, kerning pairs on first use.
 
-#include "engine/TextMeasure.h"
+#include "engine/TextMeasure_p.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 // The font measuring service: the measuring data of each font, read from a screen context.
 
-#include "engine/TextMeasure.h"
+#include "engine/TextMeasure_p.h"
 
-#include "engine/SelectedFont.h"
+#include "engine/SelectedFont_p.h"
 #include "platform/graphics/dc/DC.h"
 
 #include <algorithm>

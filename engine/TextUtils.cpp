@@ -2,8 +2,8 @@
 
 #include "engine/TextUtils.h"
 
-#include "engine/TextMeasure.h"
-#include "engine/qvPrevDrawLayout.h"
+#include "engine/TextMeasure_p.h"
+#include "engine/qvPrevDrawLayout_p.h"
 
 #include <QChar>
 

@@ -1,6 +1,6 @@
 // Full-width and half-width forms of characters, sound-marked kana included.
 
-#include "engine/WidthMap.h"
+#include "engine/WidthMap_p.h"
 
 #include <QChar>
 

@@ -1,11 +1,11 @@
 // Flowing a list of paragraphs into a column, with the Japanese line-breaking rules applied to
 // a bounded number of characters at each row end.
 
-#include "engine/TextMeasure.h"
+#include "engine/TextMeasure_p.h"
 #include "engine/TextUtils.h"
 #include "engine/qvPrev.h"
-#include "engine/qvPrevDrawLayout.h"
-#include "platform/core/TextFileReader.h"
+#include "engine/qvPrevDrawLayout_p.h"
+#include "platform/core/TextFileReader_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
 #include <algorithm>

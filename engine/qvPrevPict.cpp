@@ -1,11 +1,11 @@
 // Pictures on the page: picture files at their own size or fitted into a box, and bitmaps and
 // metafiles the application holds, stretched into a rectangle.
 
-#include "engine/qvPrevPict.h"
+#include "engine/qvPrevPict_p.h"
 
-#include "engine/AsciiCase.h"
+#include "engine/AsciiCase_p.h"
 #include "engine/qvPrev.h"
-#include "engine/qvPrevDrawLayout.h"
+#include "engine/qvPrevDrawLayout_p.h"
 #include "platform/core/Application.h"
 #include "platform/graphics/images/Picture.h"
 #include "platform/graphics/metafiles/Metafile.h"

@@ -2,7 +2,7 @@
 // rectangles, frames, circles and ellipses, and the engine's rounding rule.
 
 #include "engine/qvPrev.h"
-#include "engine/qvPrevDrawLayout.h"
+#include "engine/qvPrevDrawLayout_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 
 #include "engine/qvPrev.h"
 
-#include "engine/qvPrevMessages.h"
+#include "engine/qvPrevMessages_p.h"
 #include "platform/core/Keyboard.h"
 #include "platform/graphics/dc/DC.h"
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/Printer.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // in a box.
 
 #include "engine/qvPrev.h"
-#include "engine/qvPrevDrawLayout.h"
+#include "engine/qvPrevDrawLayout_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
 namespace qv {

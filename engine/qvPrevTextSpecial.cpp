@@ -2,9 +2,9 @@
 // column, one character per cell, and rotated or condensed text; plus the two boxed
 // operations that fall back to justified text when the text does not fit.
 
-#include "engine/SelectedFont.h"
+#include "engine/SelectedFont_p.h"
 #include "engine/qvPrev.h"
-#include "engine/qvPrevDrawLayout.h"
+#include "engine/qvPrevDrawLayout_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
 #include <algorithm>

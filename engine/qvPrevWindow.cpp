@@ -2,8 +2,8 @@
 
 #include "engine/qvPrev.h"
 
-#include "engine/AsciiCase.h"
-#include "engine/qvPrevMessages.h"
+#include "engine/AsciiCase_p.h"
+#include "engine/qvPrevMessages_p.h"
 
 namespace qv {
 

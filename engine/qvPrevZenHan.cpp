@@ -1,6 +1,6 @@
 // Full-width and half-width conversions of the engine.
 
-#include "engine/WidthMap.h"
+#include "engine/WidthMap_p.h"
 #include "engine/qvPrev.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 // The driver's paper and bin lists, and the options that are looked up by name in them.
 #include "printer/qvSetPrinter.h"
 
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <algorithm>
 

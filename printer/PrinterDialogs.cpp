@@ -2,8 +2,8 @@
 #include "printer/qvSetPrinter.h"
 
 #include "platform/core/Application.h"
-#include "platform/printing/OpenedPrinter.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/OpenedPrinter_p.h"
+#include "platform/printing/Spooler_p.h"
 #include "platform/printing/StandardDialogs.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // Printer enumeration and the name searches built on it.
 #include "printer/qvSetPrinter.h"
 
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The settings image: taking it from the live block, putting it back, and the edit bracket.
 #include "printer/qvSetPrinter.h"
 
-#include "platform/printing/OpenedPrinter.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/OpenedPrinter_p.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <algorithm>
 #include <climits>

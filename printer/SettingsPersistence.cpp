@@ -1,7 +1,7 @@
 // Stored properties of the component and its settings files.
 #include "printer/qvSetPrinter.h"
 
-#include "platform/core/FileReplace.h"
+#include "platform/core/FileReplace_p.h"
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 

@@ -1,9 +1,9 @@
 // User paper forms: defining one in the printer's form list, selecting it, and removing it.
 #include "printer/qvSetPrinter.h"
 
-#include "platform/printing/DriverModel.h"
-#include "platform/printing/OpenedPrinter.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/DriverModel_p.h"
+#include "platform/printing/OpenedPrinter_p.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <cmath>
 #include <optional>

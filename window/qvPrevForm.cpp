@@ -3,9 +3,9 @@
 #include "window/qvPrevForm.h"
 
 #include "platform/ui/FormDefinition.h"
-#include "window/qvPrevFormDriver.h"
-#include "window/qvPrevFormGeometry.h"
-#include "window/qvPrevFormGlyphs.h"
+#include "window/qvPrevFormDriver_p.h"
+#include "window/qvPrevFormGeometry_p.h"
+#include "window/qvPrevFormGlyphs_p.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,11 +2,11 @@
 // screen copies, the screen hard copy, and the close path with the engine's events.
 #include "window/qvPrevForm.h"
 
-#include "engine/qvPrevMessages.h"
+#include "engine/qvPrevMessages_p.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/Clipboard.h"
-#include "window/qvPrevFormGeometry.h"
+#include "window/qvPrevFormGeometry_p.h"
 
 namespace qv {
 

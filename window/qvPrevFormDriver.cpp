@@ -1,5 +1,5 @@
 // Engines find, create and drive preview windows through this driver.
-#include "window/qvPrevFormDriver.h"
+#include "window/qvPrevFormDriver_p.h"
 
 #include "window/qvPrevForm.h"
 

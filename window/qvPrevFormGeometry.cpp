@@ -1,5 +1,5 @@
 // The preview window's arithmetic, kept apart from the widgets so it can be checked alone.
-#include "window/qvPrevFormGeometry.h"
+#include "window/qvPrevFormGeometry_p.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Draws the preview window's tool-bar glyphs and menu pictures.
-#include "window/qvPrevFormGlyphs.h"
+#include "window/qvPrevFormGlyphs_p.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "window/qvPrevForm.h"
 
 #include "platform/graphics/metafiles/Metafile.h"
-#include "window/qvPrevFormGeometry.h"
+#include "window/qvPrevFormGeometry_p.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/PrintingSystem.h"
-#include "platform/printing/SamplePrinters.h"
+#include "platform/printing/SamplePrinters_p.h"
 #include "tests/support/DescribedPrinters.h"
 
 #include <benchmark/benchmark.h>

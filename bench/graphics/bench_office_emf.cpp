@@ -4,9 +4,9 @@
 // prepared once, as a program drawing that form itself would keep them.
 
 #include "platform/graphics/dc/Surfaces.h"
-#include "platform/graphics/fonts/FontFace.h"
+#include "platform/graphics/fonts/FontFace_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 
 #include <QFile>
 #include <QImage>

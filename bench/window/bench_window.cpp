@@ -6,7 +6,7 @@
 
 #include "engine/qvPrev.h"
 #include "platform/printing/PrintingSystem.h"
-#include "platform/printing/SamplePrinters.h"
+#include "platform/printing/SamplePrinters_p.h"
 #include "platform/ui/GuiApplication.h"
 #include "tests/support/DescribedPrinters.h"
 #include "window/qvPrevForm.h"

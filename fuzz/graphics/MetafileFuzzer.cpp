@@ -3,7 +3,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/Surfaces.h"
-#include "platform/graphics/metafiles/EmfFormat.h"
+#include "platform/graphics/metafiles/EmfFormat_p.h"
 
 #include <QGuiApplication>
 #include <QImage>

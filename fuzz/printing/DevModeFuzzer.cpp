@@ -11,7 +11,7 @@
 #include "platform/printing/DevMode.h"
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/Printer.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // The printers every printing fuzzer runs against: the sample described printers, no server.
 
 #include "platform/printing/PrintingSystem.h"
-#include "platform/printing/SamplePrinters.h"
+#include "platform/printing/SamplePrinters_p.h"
 #include "tests/support/DescribedPrinters.h"
 
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 
 #include "fuzz/printing/FuzzPrinters.h"
 #include "platform/printing/DevMode.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "fuzz/core/FuzzRequire.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Strings.h"
-#include "platform/core/TextFileReader.h"
+#include "platform/core/TextFileReader_p.h"
 
 #include <QFile>
 #include <QString>

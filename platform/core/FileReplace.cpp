@@ -1,6 +1,6 @@
 // Replacing a file through a locked temporary file beside it.
 
-#include "platform/core/FileReplace.h"
+#include "platform/core/FileReplace_p.h"
 
 #include "platform/core/Exception.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Filer.h"
-#include "platform/core/StreamFormat.h"
+#include "platform/core/StreamFormat_p.h"
 
 #include <algorithm>
 

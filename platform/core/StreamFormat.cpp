@@ -1,6 +1,6 @@
 // Identifiers, headers, tags and payloads of the binary component stream.
 
-#include "platform/core/StreamFormat.h"
+#include "platform/core/StreamFormat_p.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Streaming the lines of a text file: the encoding is chosen as for a whole file, then the
 // file is decoded block by block.
 
-#include "platform/core/TextFileReader.h"
+#include "platform/core/TextFileReader_p.h"
 
 #include "platform/core/Strings.h"
 

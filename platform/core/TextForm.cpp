@@ -1,7 +1,7 @@
 // Converts the component stream between its binary and its text form.
 
 #include "platform/core/Filer.h"
-#include "platform/core/StreamFormat.h"
+#include "platform/core/StreamFormat_p.h"
 
 #include <QStringDecoder>
 

@@ -1,7 +1,7 @@
 // Writes components to the binary component stream.
 
 #include "platform/core/Filer.h"
-#include "platform/core/StreamFormat.h"
+#include "platform/core/StreamFormat_p.h"
 
 #include <algorithm>
 #include <cmath>

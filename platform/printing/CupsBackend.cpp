@@ -1,13 +1,13 @@
 // The CUPS backend: the queues of the server in use, their papers, bins and options; PDF jobs.
 
-#include "platform/printing/Backends.h"
+#include "platform/printing/CupsBackend_p.h"
 
 #include "platform/core/Exception.h"
-#include "platform/printing/CupsMedia.h"
-#include "platform/printing/CupsPpd.h"
-#include "platform/printing/DriverModel.h"
-#include "platform/printing/FormsFile.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/CupsMedia_p.h"
+#include "platform/printing/CupsPpd_p.h"
+#include "platform/printing/DriverModel_p.h"
+#include "platform/printing/FormsFile_p.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>

@@ -1,5 +1,5 @@
 // The media collection of a job on a driverless queue, and the names of media sources.
-#include "platform/printing/CupsMedia.h"
+#include "platform/printing/CupsMedia_p.h"
 
 namespace qv::cups {
 

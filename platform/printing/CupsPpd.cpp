@@ -1,5 +1,5 @@
 // Papers, bins and options of a CUPS queue from its PPD, and the marking of a job's choices.
-#include "platform/printing/CupsPpd.h"
+#include "platform/printing/CupsPpd_p.h"
 
 #include <cups/cups.h>
 

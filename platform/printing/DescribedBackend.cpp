@@ -1,10 +1,10 @@
 // Printers declared by a description; their forms are kept in the description itself.
 
-#include "platform/printing/Backends.h"
+#include "platform/printing/DescribedBackend_p.h"
 
 #include "platform/core/Exception.h"
-#include "platform/printing/DriverModel.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/DriverModel_p.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 // Default, merged and validated device-mode blocks and the metrics of a described printer.
 
-#include "platform/printing/DriverModel.h"
+#include "platform/printing/DriverModel_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The options a printer's driver offers: the public fields it declares and its own options.
 #include "platform/printing/DriverOptions.h"
 
-#include "platform/printing/DriverModel.h"
-#include "platform/printing/SystemInternal.h"
+#include "platform/printing/DriverModel_p.h"
+#include "platform/printing/PrintingSystem_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Reading and atomic writing of the user's paper forms file.
-#include "platform/printing/FormsFile.h"
+#include "platform/printing/FormsFile_p.h"
 
-#include "platform/printing/DriverModel.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/DriverModel_p.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <QDir>
 #include <QFile>

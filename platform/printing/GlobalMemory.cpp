@@ -2,8 +2,8 @@
 
 #include "platform/printing/GlobalMemory.h"
 
-#include "platform/printing/GlobalMemoryInternal.h"
-#include "platform/printing/HandleTable.h"
+#include "platform/printing/GlobalMemory_p.h"
+#include "platform/printing/HandleTable_p.h"
 
 #include <memory>
 #include <new>

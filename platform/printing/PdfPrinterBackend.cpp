@@ -1,10 +1,10 @@
 // The built-in printer that writes each job as a PDF file.
 
-#include "platform/printing/Backends.h"
+#include "platform/printing/PdfPrinterBackend_p.h"
 
 #include "platform/core/Exception.h"
-#include "platform/printing/FormsFile.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/FormsFile_p.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <QDir>
 #include <QFile>

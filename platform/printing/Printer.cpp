@@ -6,9 +6,9 @@
 #include "platform/graphics/ApplicationStart.h"
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/Surfaces.h"
-#include "platform/printing/DriverModel.h"
-#include "platform/printing/Spooler.h"
-#include "platform/printing/SystemInternal.h"
+#include "platform/printing/DriverModel_p.h"
+#include "platform/printing/Spooler_p.h"
+#include "platform/printing/PrintingSystem_p.h"
 
 #include <QPageLayout>
 #include <QPageSize>

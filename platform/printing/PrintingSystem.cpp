@@ -3,9 +3,11 @@
 #include "platform/printing/PrintingSystem.h"
 
 #include "platform/core/Keyboard.h"
+#include "platform/printing/CupsBackend_p.h"
+#include "platform/printing/DescribedBackend_p.h"
 #include "platform/printing/Printer.h"
-#include "platform/printing/Spooler.h"
-#include "platform/printing/SystemInternal.h"
+#include "platform/printing/Spooler_p.h"
+#include "platform/printing/PrintingSystem_p.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // Described printers the tests and applications can use as they are.
 
-#include "platform/printing/SamplePrinters.h"
+#include "platform/printing/SamplePrinters_p.h"
 
 namespace qv::SamplePrinters {
 

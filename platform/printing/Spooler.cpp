@@ -1,12 +1,12 @@
 // The spooler calls, answered from the active printer backends.
 
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 
-#include "platform/printing/DriverModel.h"
-#include "platform/printing/GlobalMemoryInternal.h"
-#include "platform/printing/HandleTable.h"
+#include "platform/printing/DriverModel_p.h"
+#include "platform/printing/GlobalMemory_p.h"
+#include "platform/printing/HandleTable_p.h"
 #include "platform/printing/StandardDialogs.h"
-#include "platform/printing/SystemInternal.h"
+#include "platform/printing/PrintingSystem_p.h"
 
 #include <algorithm>
 #include <array>

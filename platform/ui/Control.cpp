@@ -3,8 +3,8 @@
 #include "platform/ui/Control.h"
 
 #include "platform/graphics/Color.h"
-#include "platform/graphics/fonts/FontFace.h"
-#include "platform/ui/ControlWidget.h"
+#include "platform/graphics/fonts/FontFace_p.h"
+#include "platform/ui/ControlWidget_p.h"
 
 #include <QApplication>
 #include <QPalette>

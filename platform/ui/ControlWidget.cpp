@@ -1,6 +1,6 @@
 // The widget side of controls: painting, event forwarding and widget-to-control lookup.
 
-#include "platform/ui/ControlWidget.h"
+#include "platform/ui/ControlWidget_p.h"
 
 #include "platform/ui/Control.h"
 

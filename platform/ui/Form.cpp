@@ -6,7 +6,7 @@
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiClasses.h"
+#include "platform/ui/UiClasses_p.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // Three-dimensional frames.
 
-#include "platform/ui/Frame3D.h"
+#include "platform/ui/Frame3D_p.h"
 
 #include "platform/core/Colors.h"
 #include "platform/ui/Control.h"

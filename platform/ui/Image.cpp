@@ -2,7 +2,7 @@
 
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Image.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // TPanel: bevels, border, background and caption.
 
-#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Panel.h"
 
-#include "platform/ui/Frame3D.h"
+#include "platform/ui/Frame3D_p.h"
 
 #include <QPainter>
 

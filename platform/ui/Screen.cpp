@@ -2,7 +2,7 @@
 
 #include "platform/ui/Screen.h"
 
-#include "platform/ui/ControlWidget.h"
+#include "platform/ui/ControlWidget_p.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // TStatusBar: panels of given widths with texts, a simple text mode and a size grip.
 
-#include "platform/ui/ComCtrls.h"
+#include "platform/ui/StatusBar.h"
 
-#include "platform/ui/Frame3D.h"
+#include "platform/ui/Frame3D_p.h"
 
 #include <QPainter>
 #include <QSizeGrip>
@@ -110,17 +110,6 @@ TPropList TStatusBar::DeclareProperties() {
         P::String("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText),
         P::Bool("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip, true),
     };
-}
-
-TCoolBar::TCoolBar(TComponent* AOwner) : TWinControl(AOwner) {
-    SetAlign(alTop);
-    Widget()->resize(150, 75);
-}
-
-void TCoolBar::Paint(QPainter& Painter) {
-    QRect r(0, 0, Width(), Height());
-    Painter.fillRect(r, QColorOf(EffectiveColor()));
-    FrameBevel(Painter, r, true, 1);
 }
 
 }  // namespace qv

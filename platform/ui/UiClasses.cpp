@@ -1,6 +1,6 @@
 // The UI layer's classes in the class registry.
 
-#include "platform/ui/UiClasses.h"
+#include "platform/ui/UiClasses_p.h"
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"

@@ -1,6 +1,6 @@
 // The byte view reads both byte orders and answers zero for any read not wholly inside it.
 
-#include "platform/core/ByteView.h"
+#include "platform/core/ByteView_p.h"
 
 #include <gtest/gtest.h>
 

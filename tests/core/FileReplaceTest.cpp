@@ -1,7 +1,7 @@
 // Files replaced whole, and written through file streams, when the disk fills or the writer
 // dies part-way.
 
-#include "platform/core/FileReplace.h"
+#include "platform/core/FileReplace_p.h"
 #include "platform/core/Streams.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"

@@ -1,7 +1,7 @@
 // Streaming a text file gives the lines that loading the whole file into a list gives.
 
 #include "platform/core/Strings.h"
-#include "platform/core/TextFileReader.h"
+#include "platform/core/TextFileReader_p.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFiles.h"
 

@@ -1,5 +1,5 @@
 // The driver's document-properties dialog behind DocumentPropertiesW with DM_IN_PROMPT.
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/SetPrinterFixture.h"
 

@@ -1,7 +1,7 @@
 // Printing from the engine: on-demand pages and where printed pages land.
 
 #include "platform/core/Keyboard.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 #include "tests/support/DescribedPrinters.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/PdfInspect.h"

@@ -1,6 +1,6 @@
 // Rounding to device units matches std::round exactly, and holds within int32_t.
 
-#include "platform/graphics/dc/DeviceMath.h"
+#include "platform/graphics/dc/DeviceMath_p.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // Enhanced metafiles built record by record, as tests and the fuzzers' first corpus use them.
 
-#include "platform/graphics/metafiles/EmfRecords.h"
+#include "platform/graphics/metafiles/EmfRecords_p.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // Enhanced-metafile records as other programs write them, one small picture each.
 
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 #include "tests/graphics/EmfBuilder.h"
 #include "tests/graphics/Pixels.h"
 #include "tests/graphics/Playback.h"

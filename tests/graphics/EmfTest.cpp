@@ -1,12 +1,12 @@
 // Enhanced-metafile export and import, and what bad files do.
 
-#include "platform/core/ByteView.h"
+#include "platform/core/ByteView_p.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/Surfaces.h"
-#include "platform/graphics/metafiles/EmfFormat.h"
-#include "platform/graphics/metafiles/EmfRecords.h"
+#include "platform/graphics/metafiles/EmfFormat_p.h"
+#include "platform/graphics/metafiles/EmfRecords_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 #include "tests/graphics/InkOverlap.h"
 #include "tests/graphics/Pixels.h"
 #include "tests/graphics/Playback.h"

@@ -1,6 +1,6 @@
 // The compact record and text-run stores give back exactly what was added.
 
-#include "platform/graphics/metafiles/MetafilePools.h"
+#include "platform/graphics/metafiles/MetafilePools_p.h"
 
 #include <gtest/gtest.h>
 

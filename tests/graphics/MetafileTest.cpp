@@ -2,7 +2,7 @@
 
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 #include "tests/graphics/Pixels.h"
 #include "tests/graphics/Playback.h"
 #include "tests/graphics/Scene.h"

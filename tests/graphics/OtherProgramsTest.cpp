@@ -2,7 +2,7 @@
 // tests/data/metafiles/make-files.sh), drawn as the other program draws them.
 
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 #include "tests/graphics/InkOverlap.h"
 #include "tests/graphics/Playback.h"
 

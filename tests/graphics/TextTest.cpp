@@ -2,9 +2,9 @@
 
 #include "platform/graphics/dc/DC.h"
 #include "platform/graphics/dc/Surfaces.h"
-#include "platform/graphics/fonts/FontFace.h"
+#include "platform/graphics/fonts/FontFace_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 #include "tests/graphics/Pixels.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 #include "tests/support/PrintingFixture.h"
 #include "tests/support/PrivateCupsd.h"
 

@@ -7,7 +7,7 @@
 #include "platform/printing/DriverOptions.h"
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/Printer.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 #include "tests/support/CupsJobs.h"
 #include "tests/support/OnTestCupsd.h"
 #include "tests/support/PdfInspect.h"

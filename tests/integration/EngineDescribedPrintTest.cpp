@@ -3,7 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Keyboard.h"
 #include "platform/graphics/dc/DC.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 #include "tests/integration/PrintFixture.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // configuration folder.
 #include "tests/support/SetPrinterFixture.h"
 
-#include "platform/printing/FormsFile.h"
+#include "platform/printing/FormsFile_p.h"
 #include "tests/integration/CupsPrint.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // User paper forms on described printers and on the PDF printer.
 #include "tests/support/SetPrinterFixture.h"
 
-#include "platform/printing/SamplePrinters.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/SamplePrinters_p.h"
+#include "platform/printing/Spooler_p.h"
 #include "tests/support/DescribedPrinters.h"
 
 #include <QTemporaryDir>

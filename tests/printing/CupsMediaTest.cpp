@@ -1,7 +1,7 @@
 // The media collection a driverless queue gets, as libcups encodes it into the job request, and
 // the names of media sources that the printer does not localise.
 
-#include "platform/printing/CupsMedia.h"
+#include "platform/printing/CupsMedia_p.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>

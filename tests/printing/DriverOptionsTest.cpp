@@ -1,6 +1,6 @@
 // The option list of a driver dialog and the editing of one option in a block.
 
-#include "platform/printing/DriverModel.h"
+#include "platform/printing/DriverModel_p.h"
 #include "platform/printing/DriverOptions.h"
 #include "tests/support/PrintingFixture.h"
 

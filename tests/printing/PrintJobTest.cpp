@@ -4,7 +4,7 @@
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/DC.h"
 #include "platform/printing/Printer.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 #include "tests/support/DescribedPrinters.h"
 #include "tests/support/PdfInspect.h"
 #include "tests/support/PrintingFixture.h"

@@ -7,7 +7,7 @@
 #include "platform/graphics/dc/DC.h"
 #include "platform/printing/DevMode.h"
 #include "platform/printing/GlobalMemory.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 #include "tests/support/PrintingFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Spooler calls: enumeration, opening, device-mode blocks and capabilities.
 
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 
 #include "platform/printing/GlobalMemory.h"
 #include "tests/support/DescribedPrinters.h"

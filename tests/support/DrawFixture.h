@@ -6,7 +6,7 @@
 #include "engine/qvPrev.h"
 #include "platform/graphics/dc/GdiObjects.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 #include "platform/printing/PrintingSystem.h"
 #include "tests/support/DescribedPrinters.h"
 

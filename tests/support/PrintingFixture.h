@@ -3,8 +3,8 @@
 // The printing fixture: four described printers and helpers for capability lists.
 
 #include "platform/printing/PrintingSystem.h"
-#include "platform/printing/SamplePrinters.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/SamplePrinters_p.h"
+#include "platform/printing/Spooler_p.h"
 #include "tests/support/DescribedPrinters.h"
 
 #include <gtest/gtest.h>

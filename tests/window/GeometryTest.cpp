@@ -1,5 +1,5 @@
 // The preview window's arithmetic with the figures the window is built to.
-#include "window/qvPrevFormGeometry.h"
+#include "window/qvPrevFormGeometry_p.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The drawn pictures: sizes and formats the buttons and menu take, a grey disabled half, and
 // the transparency rules. Writes every picture into the build folder for a look.
-#include "window/qvPrevFormGlyphs.h"
+#include "window/qvPrevFormGlyphs_p.h"
 
 #include <QDir>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/dc/Canvas.h"
 
-#include "platform/graphics/dc/DeviceMath.h"
+#include "platform/graphics/dc/DeviceMath_p.h"
 #include "platform/graphics/dc/GdiObjects.h"
 #include "platform/graphics/images/Graphic.h"
 

@@ -2,10 +2,10 @@
 
 #include "platform/graphics/dc/DC.h"
 
-#include "platform/graphics/dc/DeviceMath.h"
+#include "platform/graphics/dc/DeviceMath_p.h"
 #include "platform/graphics/dc/GdiObjects.h"
-#include "platform/graphics/dc/PaintTarget.h"
-#include "platform/graphics/metafiles/MetafileRecorder.h"
+#include "platform/graphics/dc/PaintTarget_p.h"
+#include "platform/graphics/metafiles/MetafileRecorder_p.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 
 #include "platform/graphics/dc/DC.h"
 
-#include "platform/graphics/dc/DeviceMath.h"
+#include "platform/graphics/dc/DeviceMath_p.h"
 #include "platform/graphics/dc/GdiObjects.h"
-#include "platform/graphics/dc/PaintTarget.h"
-#include "platform/graphics/images/Dib.h"
-#include "platform/graphics/metafiles/MetafileData.h"
-#include "platform/graphics/metafiles/MetafileRecorder.h"
+#include "platform/graphics/dc/PaintTarget_p.h"
+#include "platform/graphics/images/Dib_p.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
+#include "platform/graphics/metafiles/MetafileRecorder_p.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 // Device output carried out with a QPainter on an image, widget or PDF page.
 
-#include "platform/graphics/dc/PaintTarget.h"
+#include "platform/graphics/dc/PaintTarget_p.h"
 
 #include <QGlyphRun>
 #include <QPaintEngine>

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/dc/Surfaces.h"
 
-#include "platform/graphics/dc/PaintTarget.h"
+#include "platform/graphics/dc/PaintTarget_p.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>

@@ -1,6 +1,6 @@
 // Code pages of the font character sets, through Qt's decoders (ICU).
 
-#include "platform/graphics/fonts/Charsets.h"
+#include "platform/graphics/fonts/Charsets_p.h"
 
 #include <QStringDecoder>
 

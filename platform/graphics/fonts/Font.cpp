@@ -5,7 +5,7 @@
 #include "platform/graphics/dc/DC.h"
 #include "platform/graphics/dc/GdiObjects.h"
 #include "platform/graphics/dc/Surfaces.h"
-#include "platform/graphics/fonts/FontFace.h"
+#include "platform/graphics/fonts/FontFace_p.h"
 
 #include <algorithm>
 #include <cmath>

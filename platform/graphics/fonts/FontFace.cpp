@@ -1,10 +1,10 @@
 // Font faces: name substitution, face lookup, metrics, advances, kerning and vertical glyphs.
 
-#include "platform/graphics/fonts/FontFace.h"
+#include "platform/graphics/fonts/FontFace_p.h"
 
-#include "platform/core/ByteView.h"
+#include "platform/core/ByteView_p.h"
 #include "platform/graphics/ApplicationStart.h"
-#include "platform/graphics/dc/DeviceMath.h"
+#include "platform/graphics/dc/DeviceMath_p.h"
 
 #include <QFont>
 #include <QHash>

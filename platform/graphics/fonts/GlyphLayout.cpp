@@ -1,8 +1,8 @@
 // Glyph placement of text runs, for the device context and for text read from picture files.
 
-#include "platform/graphics/fonts/GlyphLayout.h"
+#include "platform/graphics/fonts/GlyphLayout_p.h"
 
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include "platform/graphics/images/Bitmap.h"
 
-#include "platform/core/ByteView.h"
+#include "platform/core/ByteView_p.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/Canvas.h"
 

@@ -1,6 +1,6 @@
 // Device-independent bitmaps decoded to images, and the source rectangles drawn from them.
 
-#include "platform/graphics/images/Dib.h"
+#include "platform/graphics/images/Dib_p.h"
 
 #include "platform/graphics/images/Bitmap.h"
 

@@ -3,13 +3,13 @@
 // ends playback there, keeping what came before. Records this toolkit does not draw (EMF+
 // comments among them: such files carry the plain records too) are skipped.
 
-#include "platform/core/ByteView.h"
+#include "platform/core/ByteView_p.h"
 #include "platform/core/Exception.h"
-#include "platform/graphics/fonts/Charsets.h"
-#include "platform/graphics/images/Dib.h"
-#include "platform/graphics/metafiles/EmfFormat.h"
-#include "platform/graphics/metafiles/EmfRecords.h"
-#include "platform/graphics/metafiles/MetafileImport.h"
+#include "platform/graphics/fonts/Charsets_p.h"
+#include "platform/graphics/images/Dib_p.h"
+#include "platform/graphics/metafiles/EmfFormat_p.h"
+#include "platform/graphics/metafiles/EmfRecords_p.h"
+#include "platform/graphics/metafiles/MetafileImport_p.h"
 
 #include <QPainter>
 

@@ -4,11 +4,11 @@
 // machinery draw what we draw: real family names, and the upright characters of vertical
 // writing one by one, standing as they stand here.
 
-#include "platform/graphics/dc/DeviceMath.h"
-#include "platform/graphics/dc/PaintTarget.h"
-#include "platform/graphics/metafiles/EmfFormat.h"
-#include "platform/graphics/metafiles/EmfRecords.h"
-#include "platform/graphics/metafiles/MetafileImport.h"
+#include "platform/graphics/dc/DeviceMath_p.h"
+#include "platform/graphics/dc/PaintTarget_p.h"
+#include "platform/graphics/metafiles/EmfFormat_p.h"
+#include "platform/graphics/metafiles/EmfRecords_p.h"
+#include "platform/graphics/metafiles/MetafileImport_p.h"
 
 #include <cmath>
 #include <optional>

@@ -3,10 +3,10 @@
 #include "platform/graphics/metafiles/Metafile.h"
 
 #include "platform/core/Exception.h"
-#include "platform/graphics/dc/PaintTarget.h"
+#include "platform/graphics/dc/PaintTarget_p.h"
 #include "platform/graphics/dc/Surfaces.h"
-#include "platform/graphics/metafiles/EmfFormat.h"
-#include "platform/graphics/metafiles/MetafileRecorder.h"
+#include "platform/graphics/metafiles/EmfFormat_p.h"
+#include "platform/graphics/metafiles/MetafileRecorder_p.h"
 
 #include <cmath>
 

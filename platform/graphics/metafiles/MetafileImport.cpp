@@ -1,10 +1,10 @@
 // The import device: the drawing state of a picture file while it is read, and its records.
 
-#include "platform/graphics/metafiles/MetafileImport.h"
+#include "platform/graphics/metafiles/MetafileImport_p.h"
 
-#include "platform/graphics/dc/DeviceMath.h"
-#include "platform/graphics/fonts/FontFace.h"
-#include "platform/graphics/fonts/GlyphLayout.h"
+#include "platform/graphics/dc/DeviceMath_p.h"
+#include "platform/graphics/fonts/FontFace_p.h"
+#include "platform/graphics/fonts/GlyphLayout_p.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // the context, the device-pixel records of pictures read from files straight onto its surface.
 
 #include "platform/graphics/dc/GdiObjects.h"
-#include "platform/graphics/dc/PaintTarget.h"
-#include "platform/graphics/fonts/GlyphLayout.h"
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/dc/PaintTarget_p.h"
+#include "platform/graphics/fonts/GlyphLayout_p.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 
 #include <QTransform>
 

@@ -1,6 +1,6 @@
 // Encoding and decoding of the compact record and text-run stores of a metafile.
 
-#include "platform/graphics/metafiles/MetafilePools.h"
+#include "platform/graphics/metafiles/MetafilePools_p.h"
 
 #include <algorithm>
 #include <array>

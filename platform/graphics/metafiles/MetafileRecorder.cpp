@@ -1,6 +1,6 @@
 // Turns a metafile context's calls into records and keeps the objects they select.
 
-#include "platform/graphics/metafiles/MetafileRecorder.h"
+#include "platform/graphics/metafiles/MetafileRecorder_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,13 +4,13 @@
 // to the end of the file; a record that does not fit ends playback there. Records this toolkit
 // does not draw are skipped, objects it does not draw still take their slot.
 
-#include "platform/core/ByteView.h"
+#include "platform/core/ByteView_p.h"
 #include "platform/core/Exception.h"
-#include "platform/graphics/fonts/Charsets.h"
-#include "platform/graphics/images/Dib.h"
-#include "platform/graphics/metafiles/EmfFormat.h"
-#include "platform/graphics/metafiles/EmfRecords.h"
-#include "platform/graphics/metafiles/MetafileImport.h"
+#include "platform/graphics/fonts/Charsets_p.h"
+#include "platform/graphics/images/Dib_p.h"
+#include "platform/graphics/metafiles/EmfFormat_p.h"
+#include "platform/graphics/metafiles/EmfRecords_p.h"
+#include "platform/graphics/metafiles/MetafileImport_p.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Exception.h"
 #include "platform/printing/StandardDialogs.h"
-#include "platform/ui/dialogs/DocumentPropertiesDialog.h"
-#include "platform/ui/dialogs/PrintDialog.h"
-#include "platform/ui/dialogs/PrinterSetupDialog.h"
+#include "platform/ui/dialogs/DocumentPropertiesDialog_p.h"
+#include "platform/ui/dialogs/PrintDialog_p.h"
+#include "platform/ui/dialogs/PrinterSetupDialog_p.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,5 +1,5 @@
 // The driver's document-properties dialog, built from the printer's driver options.
-#include "platform/ui/dialogs/DocumentPropertiesDialog.h"
+#include "platform/ui/dialogs/DocumentPropertiesDialog_p.h"
 
 #include "platform/printing/DevMode.h"
 #include "platform/printing/PrintingSystem.h"

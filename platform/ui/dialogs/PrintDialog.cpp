@@ -1,11 +1,11 @@
 // The print dialog's widgets and what OK hands back.
-#include "platform/ui/dialogs/PrintDialog.h"
+#include "platform/ui/dialogs/PrintDialog_p.h"
 
 #include "platform/printing/DevMode.h"
 #include "platform/printing/DriverOptions.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 #include "platform/ui/dialogs/DialogDriver.h"
-#include "platform/ui/dialogs/PrinterPicker.h"
+#include "platform/ui/dialogs/PrinterPicker_p.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 // Choosing the printer in a dialog and opening its driver's dialog.
-#include "platform/ui/dialogs/PrinterPicker.h"
+#include "platform/ui/dialogs/PrinterPicker_p.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

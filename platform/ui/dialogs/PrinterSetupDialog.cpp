@@ -1,9 +1,9 @@
 // The printer set-up dialog's widgets, kept in step with the block being edited.
-#include "platform/ui/dialogs/PrinterSetupDialog.h"
+#include "platform/ui/dialogs/PrinterSetupDialog_p.h"
 
 #include "platform/printing/DevMode.h"
 #include "platform/ui/dialogs/DialogDriver.h"
-#include "platform/ui/dialogs/PrinterPicker.h"
+#include "platform/ui/dialogs/PrinterPicker_p.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
 // The block a dialog edits, from the printer object or the driver's defaults, and back.
-#include "platform/ui/dialogs/WorkingBlock.h"
+#include "platform/ui/dialogs/WorkingBlock_p.h"
 
 #include "platform/printing/DevMode.h"
 #include "platform/printing/GlobalMemory.h"
-#include "platform/printing/OpenedPrinter.h"
+#include "platform/printing/OpenedPrinter_p.h"
 #include "platform/printing/Printer.h"
-#include "platform/printing/Spooler.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 // Measuring data from a fixed table, so that row fitting can be checked to the unit.
 
-#include "engine/TextMeasure.h"
+#include "engine/TextMeasure_p.h"
 
 #include <map>
 #include <memory>

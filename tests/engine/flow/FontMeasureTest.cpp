@@ -1,6 +1,6 @@
 // Font measuring for text flow: reference em height, kerning pairs and shared data.
 
-#include "engine/TextMeasure.h"
+#include "engine/TextMeasure_p.h"
 #include "engine/TextUtils.h"
 #include "platform/graphics/fonts/Font.h"
 

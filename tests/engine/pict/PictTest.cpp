@@ -2,13 +2,13 @@
 // StretchDrawMetaFile record, in page units, on the engine's page metafile.
 
 #include "engine/qvPrev.h"
-#include "engine/qvPrevPict.h"
+#include "engine/qvPrevPict_p.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/images/Graphic.h"
 #include "platform/graphics/images/Picture.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/graphics/metafiles/MetafileData.h"
+#include "platform/graphics/metafiles/MetafileData_p.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
 #include "tests/support/DescribedPrinters.h"

@@ -1,7 +1,7 @@
 // The device-independent form of a bitmap: header, palette and bottom-up padded rows.
 
 #include "platform/graphics/images/Bitmap.h"
-#include "platform/graphics/images/Dib.h"
+#include "platform/graphics/images/Dib_p.h"
 
 #include <gtest/gtest.h>
 
