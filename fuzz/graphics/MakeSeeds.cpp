@@ -3,7 +3,7 @@
 // fuzz_metafile_seeds EMF_FOLDER WMF_FOLDER.
 
 #include "platform/graphics/metafiles/Metafile.h"
-#include "tests/graphics/EmfBuilder.h"
+#include "tests/graphics/metafiles/EmfBuilder.h"
 
 #include <QDir>
 #include <QFile>

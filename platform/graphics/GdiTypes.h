@@ -278,6 +278,17 @@ constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
 
+// How a new clip region combines with the current one.
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+
+// Polygon fill modes.
+constexpr int ALTERNATE = 1;
+constexpr int WINDING = 2;
+
 // Mixing of pens and brushes with what is already drawn.
 constexpr int R2_BLACK = 1;
 constexpr int R2_NOTMERGEPEN = 2;

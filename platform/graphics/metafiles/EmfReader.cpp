@@ -3,10 +3,9 @@
 // ends playback there, keeping what came before. Records this toolkit does not draw (EMF+
 // comments among them: such files carry the plain records too) are skipped.
 
-#include "platform/core/ByteView_p.h"
-#include "platform/core/Exception.h"
 #include "platform/graphics/fonts/Charsets_p.h"
 #include "platform/graphics/images/Dib_p.h"
+#include "platform/graphics/metafiles/CheckedRecord_p.h"
 #include "platform/graphics/metafiles/EmfFormat_p.h"
 #include "platform/graphics/metafiles/EmfRecords_p.h"
 #include "platform/graphics/metafiles/MetafileImport_p.h"
@@ -21,12 +20,8 @@ namespace {
 
 using namespace emf;
 
-[[noreturn]] void Invalid(const char* why) {
-    throw EInvalidGraphic(QStringLiteral("Invalid enhanced metafile: %1").arg(QLatin1String(why)));
-}
-
-// A record that does not hold what it says.
-struct Lying {};
+// How a refusal names the file.
+constexpr const char* kKind = "enhanced metafile";
 
 RECT ReadRect(const ByteView& r, size_t at) {
     return RECT{r.I32(at), r.I32(at + 4), r.I32(at + 8), r.I32(at + 12)};
@@ -47,9 +42,9 @@ QTransform TransformOf(const ByteView& r, size_t at) {
 }
 
 // n points from at, 32- or 16-bit.
-std::vector<QPointF> Points(const ByteView& r, size_t at, uint64_t n, bool small) {
+std::vector<QPointF> Points(const CheckedRecord& r, size_t at, uint64_t n, bool small) {
     const size_t each = small ? 4 : 8;
-    if (!r.Has(at, 0) || n > (r.Size() - at) / each) throw Lying{};
+    r.NeedItems(at, n, each);
     std::vector<QPointF> points(static_cast<size_t>(n));
     for (size_t i = 0; i < points.size(); ++i) {
         const size_t p = at + i * each;
@@ -59,9 +54,11 @@ std::vector<QPointF> Points(const ByteView& r, size_t at, uint64_t n, bool small
 }
 
 // A DIB of a record: header and colours at offBmi, pixels at offBits.
-QImage DibOf(const ByteView& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+QImage DibOf(const CheckedRecord& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
              uint32_t cbBits) {
-    if (cbBmi < 40 || !r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits)) throw Lying{};
+    r.Ensure(cbBmi >= 40);
+    r.Need(offBmi, cbBmi);
+    r.Need(offBits, cbBits);
     return ImageFromDIB(reinterpret_cast<const BITMAPINFO*>(r.Bytes(offBmi, cbBmi).data()), cbBmi,
                         r.Bytes(offBits, cbBits).data(), cbBits);
 }
@@ -90,10 +87,11 @@ QImage WithAlpha(const QImage& image, const ByteView& r, uint32_t offBmi, uint32
 }
 
 // A region's rectangles (RGNDATA: a 32-byte header, then the rectangles) in device units.
-QPainterPath RegionOf(const ByteView& r, size_t at, uint32_t size) {
-    if (size < 32 || !r.Has(at, size)) throw Lying{};
+QPainterPath RegionOf(const CheckedRecord& r, size_t at, uint32_t size) {
+    r.Ensure(size >= 32);
+    r.Need(at, size);
     const uint32_t count = r.U32(at + 8);
-    if (count > (size - 32) / 16) throw Lying{};
+    r.Ensure(count <= (size - 32) / 16);
     QPainterPath region;
     region.setFillRule(Qt::WindingFill);
     for (uint32_t i = 0; i < count; ++i) {
@@ -111,7 +109,7 @@ class EmfPlayer {
   public:
     EmfPlayer(ImportDevice& device, QPointF origin) : d_(device), origin_(origin) {}
 
-    void Play(uint32_t type, const ByteView& r) {
+    void Play(uint32_t type, const CheckedRecord& r) {
         switch (type) {
             case EMR_SETMAPMODE:
                 d_.SetMapMode(r.I32(8));
@@ -248,7 +246,7 @@ class EmfPlayer {
                 const uint32_t n = r.U32(24);
                 const auto points = Points(r, 28, n, small);
                 const size_t kinds = 28 + size_t{n} * (small ? 4 : 8);
-                if (!r.Has(kinds, n)) throw Lying{};
+                r.Need(kinds, n);
                 d_.PolyDraw(
                     points,
                     std::span(reinterpret_cast<const uint8_t*>(r.Bytes(kinds, n).data()), n));
@@ -260,11 +258,11 @@ class EmfPlayer {
             case EMR_POLYPOLYGON16: {
                 const bool small = type == EMR_POLYPOLYLINE16 || type == EMR_POLYPOLYGON16;
                 const uint32_t polys = r.U32(24), total = r.U32(28);
-                if (polys > (r.Size() - 32) / 4) throw Lying{};
+                r.NeedItems(32, polys, 4);
                 std::vector<uint32_t> counts(polys);
                 uint64_t sum = 0;
                 for (uint32_t i = 0; i < polys; ++i) sum += counts[i] = r.U32(32 + i * 4);
-                if (sum != total) throw Lying{};
+                r.Ensure(sum == total);
                 const auto points = Points(r, 32 + size_t{polys} * 4, total, small);
                 if (type == EMR_POLYPOLYGON || type == EMR_POLYPOLYGON16) {
                     d_.PolyPolygon(points, counts);
@@ -317,7 +315,7 @@ class EmfPlayer {
                 pen.color = r.U32(40) & 0xFFFFFF;
                 const uint32_t entries = r.U32(48);
                 if ((pen.style & PS_STYLE_MASK) == PS_USERSTYLE) {
-                    if (entries > (r.Size() - 52) / 4) throw Lying{};
+                    if (entries > 0) r.NeedItems(52, entries, 4);
                     for (uint32_t i = 0; i < entries && i < 32; ++i)
                         pen.user.push_back(r.U32(52 + i * 4));
                 }
@@ -336,7 +334,7 @@ class EmfPlayer {
                 break;
             }
             case EMR_EXTCREATEFONTINDIRECTW: {
-                if (r.Size() < 12 + sizeof(LOGFONTW)) throw Lying{};
+                r.Need(12, sizeof(LOGFONTW));
                 LOGFONTW lf = r.Fixed<LOGFONTW>(12);
                 lf.lfFaceName[LF_FACESIZE - 1] = 0;
                 d_.Create(r.U32(8), lf);
@@ -432,7 +430,7 @@ class EmfPlayer {
         return reference.translated(-origin_);
     }
 
-    void Poly(uint32_t type, const ByteView& r) {
+    void Poly(uint32_t type, const CheckedRecord& r) {
         const bool small = type == EMR_POLYLINE16 || type == EMR_POLYGON16 ||
                            type == EMR_POLYBEZIER16 || type == EMR_POLYLINETO16 ||
                            type == EMR_POLYBEZIERTO16;
@@ -461,14 +459,14 @@ class EmfPlayer {
     }
 
     // The EMRTEXT part at at; wide: UTF-16 text, else 8-bit in the font's code page.
-    void Text(const ByteView& r, size_t at, bool wide) {
+    void Text(const CheckedRecord& r, size_t at, bool wide) {
         const uint32_t n = r.U32(at + 8);
         const uint32_t offString = r.U32(at + 12);
         const uint32_t options = r.U32(at + 16);
         const QRectF box = BoxOf(r, at + 20);
         const uint32_t offDx = r.U32(at + 36);
         const size_t unit = wide ? 2 : 1;
-        if (n > r.Size() || !r.Has(offString, size_t{n} * unit)) throw Lying{};
+        r.NeedItems(offString, n, unit);
         const QByteArrayView units = r.Bytes(offString, size_t{n} * unit);
         QString text;
         if (wide) {
@@ -489,7 +487,7 @@ class EmfPlayer {
         d_.Text(PointOf(r, at), options, hasBox ? &box : nullptr, text, std::move(dx));
     }
 
-    void SmallText(const ByteView& r) {
+    void SmallText(const CheckedRecord& r) {
         const uint32_t n = r.U32(16), options = r.U32(20);
         size_t at = 36;
         QRectF box;
@@ -498,7 +496,7 @@ class EmfPlayer {
             at += 16;
         }
         const bool narrow = options & 0x200;  // ETO_SMALL_CHARS
-        if (n > r.Size() || !r.Has(at, size_t{n} * (narrow ? 1 : 2))) throw Lying{};
+        r.NeedItems(at, n, narrow ? 1 : 2);
         const QByteArrayView units = r.Bytes(at, size_t{n} * (narrow ? 1 : 2));
         const QString text =
             narrow ? DecodeCharset(units, d_.FontCharset())
@@ -516,12 +514,12 @@ class EmfPlayer {
         d_.Image(dest, image, source, rop);
     }
 
-    void Gradient(const ByteView& r) {
+    void Gradient(const CheckedRecord& r) {
         const uint32_t vertices = r.U32(24), shapes = r.U32(28), mode = r.U32(32);
-        if (vertices > (r.Size() - 36) / 16) throw Lying{};
+        r.Ensure(vertices <= (r.Size() - 36) / 16);
         const size_t meshes = 36 + size_t{vertices} * 16;
         const size_t each = mode == 2 ? 12 : 8;
-        if (shapes > (r.Size() - meshes) / each) throw Lying{};
+        r.Ensure(shapes <= (r.Size() - meshes) / each);
         auto vertex = [&](uint32_t i) { return 36 + size_t{i} * 16; };
         for (uint32_t s = 0; s < shapes; ++s) {
             const size_t at = meshes + s * each;
@@ -557,14 +555,14 @@ bool LooksLikeEmf(const QByteArray& bytes) {
 
 std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
     const ByteView file(bytes);
-    if (!LooksLikeEmf(bytes)) Invalid("no header");
+    if (!LooksLikeEmf(bytes)) RefuseMetafile(kKind, "no header");
     const uint32_t headerSize = file.U32(offsetof(Header, nSize));
     if (headerSize < kFirstHeaderSize || headerSize % 4 != 0 || !file.Has(0, headerSize))
-        Invalid("bad header");
+        RefuseMetafile(kKind, "bad header");
     const Header header = file.Sub(0, headerSize).Grown<Header>(0);
     const RECT frame = header.rclFrame;
     const uint32_t total = header.nBytes;
-    if (total < headerSize || total > file.Size()) Invalid("truncated file");
+    if (total < headerSize || total > file.Size()) RefuseMetafile(kKind, "truncated file");
     const int32_t devW = header.szlDevice.cx, devH = header.szlDevice.cy;
     const SIZE um = header.szlMicrometers, mm = header.szlMillimeters;
     int32_t dpiX = 96, dpiY = 96;
@@ -578,11 +576,13 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
     const int64_t mmWidth = int64_t{frame.right} - frame.left + 1;
     const int64_t mmHeight = int64_t{frame.bottom} - frame.top + 1;
     ImportFrame target;
-    if (!target.Set(mmWidth, mmHeight, dpiX, dpiY, devW, devH)) Invalid("impossible dimensions");
+    if (!target.Set(mmWidth, mmHeight, dpiX, dpiY, devW, devH))
+        RefuseMetafile(kKind, "impossible dimensions");
     // Every record must lie inside the file; the walk also finds the end.
     for (size_t at = headerSize; at + 8 <= total;) {
         const uint32_t type = file.U32(at), size = file.U32(at + 4);
-        if (size < 8 || size % 4 != 0 || size > total - at) Invalid("record size out of the file");
+        if (size < 8 || size % 4 != 0 || size > total - at)
+            RefuseMetafile(kKind, "record size out of the file");
         if (type == EMR_EOF) break;
         at += size;
     }
@@ -592,17 +592,14 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
                          std::round(frame.top * dpiY / 2540.0));
     device.SetOrigin(origin);
     EmfPlayer player(device, origin);
-    size_t at = headerSize;
-    try {
-        while (at + 8 <= total) {
+    PlayRecords([&] {
+        for (size_t at = headerSize; at + 8 <= total;) {
             const uint32_t type = file.U32(at), size = file.U32(at + 4);
             if (type == EMR_EOF) break;
-            player.Play(type, file.Sub(at, size));
+            player.Play(type, CheckedRecord(file.Sub(at, size)));
             at += size;
         }
-    } catch (const Lying&) {
-        // playback ends at the first record that does not hold what it says
-    }
+    });
     return device.Finish();
 }
 

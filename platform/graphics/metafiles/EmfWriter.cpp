@@ -8,7 +8,6 @@
 #include "platform/graphics/dc/PaintTarget_p.h"
 #include "platform/graphics/metafiles/EmfFormat_p.h"
 #include "platform/graphics/metafiles/EmfRecords_p.h"
-#include "platform/graphics/metafiles/MetafileImport_p.h"
 
 #include <cmath>
 #include <optional>

@@ -26,14 +26,6 @@ struct ImportFrame {
     bool Set(int64_t mmW, int64_t mmH, int32_t dpiX, int32_t dpiY, int32_t devW, int32_t devH);
 };
 
-constexpr int ALTERNATE = 1;
-constexpr int WINDING = 2;
-constexpr int RGN_AND = 1;
-constexpr int RGN_OR = 2;
-constexpr int RGN_XOR = 3;
-constexpr int RGN_DIFF = 4;
-constexpr int RGN_COPY = 5;
-
 class ImportDevice {
   public:
     struct Pen {

@@ -4,10 +4,9 @@
 // to the end of the file; a record that does not fit ends playback there. Records this toolkit
 // does not draw are skipped, objects it does not draw still take their slot.
 
-#include "platform/core/ByteView_p.h"
-#include "platform/core/Exception.h"
 #include "platform/graphics/fonts/Charsets_p.h"
 #include "platform/graphics/images/Dib_p.h"
+#include "platform/graphics/metafiles/CheckedRecord_p.h"
 #include "platform/graphics/metafiles/EmfFormat_p.h"
 #include "platform/graphics/metafiles/EmfRecords_p.h"
 #include "platform/graphics/metafiles/MetafileImport_p.h"
@@ -105,12 +104,8 @@ struct MetaHeader {
 static_assert(sizeof(MetaHeader) == 18);
 #pragma pack(pop)
 
-[[noreturn]] void Invalid(const char* why) {
-    throw EInvalidGraphic(QStringLiteral("Invalid metafile: %1").arg(QLatin1String(why)));
-}
-
-// A record that does not hold what it says.
-struct Lying {};
+// How a refusal names the file.
+constexpr const char* kKind = "metafile";
 
 // A rectangle written bottom, right, top, left from at.
 QRectF BoxOf(const ByteView& r, size_t at) {
@@ -120,43 +115,44 @@ QRectF BoxOf(const ByteView& r, size_t at) {
 // A point written y, x from at.
 QPointF PointOf(const ByteView& r, size_t at) { return QPointF(r.I16(at + 2), r.I16(at)); }
 
-std::vector<QPointF> Points(const ByteView& r, size_t at, size_t n) {
-    if (!r.Has(at, n * 4)) throw Lying{};
+std::vector<QPointF> Points(const CheckedRecord& r, size_t at, size_t n) {
+    r.NeedItems(at, n, 4);
     std::vector<QPointF> points(n);
     for (size_t i = 0; i < n; ++i) points[i] = QPointF(r.I16(at + i * 4), r.I16(at + i * 4 + 2));
     return points;
 }
 
 // A packed DIB: header, colours, pixels up to the end of the record.
-QImage DibInRecord(const ByteView& r, size_t at) {
+QImage DibInRecord(const CheckedRecord& r, size_t at) {
     const size_t size = r.Size();
-    if (!r.Has(at, 40)) throw Lying{};
+    r.Need(at, 40);
     const auto info = r.Fixed<BITMAPINFOHEADER>(at);
     const uint32_t headerSize = info.biSize;
     const uint16_t bits = info.biBitCount;
     const uint32_t used = info.biClrUsed;
-    if (headerSize < 40 || headerSize > size - at) throw Lying{};
+    r.Ensure(headerSize >= 40);
+    r.Need(at, headerSize);
     const uint64_t colors =
         bits <= 8 ? (used ? std::min<uint64_t>(used, 1u << bits) : (1u << bits)) : 0;
     const uint64_t masks = info.biCompression == BI_BITFIELDS && headerSize == 40 ? 12 : 0;
     const uint64_t infoSize = headerSize + masks + colors * 4;
-    if (infoSize > size - at) throw Lying{};
+    r.Need(at, infoSize);
     return ImageFromDIB(reinterpret_cast<const BITMAPINFO*>(r.Bytes(at, infoSize).data()), infoSize,
                         r.Bytes(at + infoSize, size - at - infoSize).data(), size - at - infoSize);
 }
 
 // A region object: a 22-byte header, then scans (count, top, bottom, count/2 pairs of left and
 // right, count again) in logical units.
-QPainterPath RegionOf(const ByteView& r, size_t at, const QTransform& toDevice) {
+QPainterPath RegionOf(const CheckedRecord& r, size_t at, const QTransform& toDevice) {
     const uint16_t scans = r.U16(at + 10);
     size_t p = at + 22;
     QPainterPath region;
     region.setFillRule(Qt::WindingFill);
     for (uint16_t s = 0; s < scans; ++s) {
-        if (!r.Has(p, 6)) throw Lying{};
+        r.Need(p, 6);
         const uint16_t count = r.U16(p);
         const int16_t top = r.I16(p + 2), bottom = r.I16(p + 4);
-        if (!r.Has(p + 6, size_t{count} * 2 + 2)) throw Lying{};
+        r.Need(p + 6, size_t{count} * 2 + 2);
         for (uint16_t i = 0; i + 1 < count; i += 2) {
             const QRectF box(QPointF(r.I16(p + 6 + i * 2u), top),
                              QPointF(r.I16(p + 8 + i * 2u), bottom));
@@ -174,7 +170,7 @@ class WmfPlayer {
     explicit WmfPlayer(ImportDevice& device) : d_(device) {}
 
     // r: one record; parameters start after size and function.
-    void Play(uint16_t function, const ByteView& r) {
+    void Play(uint16_t function, const CheckedRecord& r) {
         const size_t p = 6;
         switch (function) {
             case META_SAVEDC:
@@ -280,7 +276,7 @@ class WmfPlayer {
             }
             case META_POLYPOLYGON: {
                 const uint16_t polys = r.U16(p);
-                if (!r.Has(p + 2, size_t{polys} * 2)) throw Lying{};
+                r.NeedItems(p + 2, polys, 2);
                 std::vector<uint32_t> counts(polys);
                 size_t total = 0;
                 for (uint16_t i = 0; i < polys; ++i) total += counts[i] = r.U16(p + 2 + i * 2u);
@@ -344,7 +340,7 @@ class WmfPlayer {
             case META_TEXTOUT: {
                 const uint16_t n = r.U16(p);
                 const size_t padded = (size_t{n} + 1) & ~size_t{1};
-                if (!r.Has(p + 2, padded + 4)) throw Lying{};
+                r.Need(p + 2, padded + 4);
                 const QString text = Decode(r.Bytes(p + 2, n).data(), n);
                 d_.Text(PointOf(r, p + 2 + padded), 0, nullptr, text, {});
                 break;
@@ -397,18 +393,18 @@ class WmfPlayer {
         return lf;
     }
 
-    void ExtTextOut(const ByteView& r, size_t p) {
+    void ExtTextOut(const CheckedRecord& r, size_t p) {
         const QPointF at = PointOf(r, p);
         const uint16_t n = r.U16(p + 4), options = r.U16(p + 6);
         size_t q = p + 8;
         QRectF box;
         const bool hasBox = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
         if (hasBox) {
-            if (!r.Has(q, 8)) throw Lying{};
+            r.Need(q, 8);
             box = QRectF(QPointF(r.I16(q), r.I16(q + 2)), QPointF(r.I16(q + 4), r.I16(q + 6)));
             q += 8;
         }
-        if (!r.Has(q, n)) throw Lying{};
+        r.Need(q, n);
         const QString text = Decode(r.Bytes(q, n).data(), n);
         q += (size_t{n} + 1) & ~size_t{1};
         // Advances come per byte; a double-byte character takes both of its bytes' advances.
@@ -446,7 +442,7 @@ class WmfPlayer {
         return dx;
     }
 
-    void Bitmap(uint16_t function, const ByteView& r, size_t p) {
+    void Bitmap(uint16_t function, const CheckedRecord& r, size_t p) {
         if (function == META_SETDIBTODEV) {
             const QImage image = DibInRecord(r, p + 18);
             if (image.isNull()) return;
@@ -505,24 +501,24 @@ std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes) {
         bounds = QRectF(QPointF(placeable.Left, placeable.Top),
                         QPointF(placeable.Right, placeable.Bottom));
         const uint16_t inch = placeable.Inch;
-        if (inch == 0) Invalid("no units per inch");
+        if (inch == 0) RefuseMetafile(kKind, "no units per inch");
         const int64_t w = placeable.Right - int64_t{placeable.Left},
                       h = placeable.Bottom - int64_t{placeable.Top};
         if (!frame.Set(w * 2540 / inch, h * 2540 / inch, inch, inch, 0, 0))
-            Invalid("impossible dimensions");
+            RefuseMetafile(kKind, "impossible dimensions");
         framed = true;
         at = sizeof(PlaceableHeader);
     }
-    if (!file.Has(at, sizeof(MetaHeader))) Invalid("no header");
+    if (!file.Has(at, sizeof(MetaHeader))) RefuseMetafile(kKind, "no header");
     const auto header = file.Fixed<MetaHeader>(at);
     if ((header.mtType != 1 && header.mtType != 2) || header.mtHeaderSize != sizeof(MetaHeader) / 2)
-        Invalid("bad header");
+        RefuseMetafile(kKind, "bad header");
     const uint64_t totalWords = header.mtSize;
-    if (totalWords < 9) Invalid("truncated file");
+    if (totalWords < 9) RefuseMetafile(kKind, "truncated file");
     const size_t end =
         at + static_cast<size_t>(std::min<uint64_t>(totalWords * 2, file.Size() - at));
     at += sizeof(MetaHeader);
-    if (at + 6 > end) Invalid("truncated file");
+    if (at + 6 > end) RefuseMetafile(kKind, "truncated file");
 
     if (!framed) {
         // A plain file: the window extent it sets, at screen resolution; else one inch.
@@ -541,7 +537,7 @@ std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes) {
         }
         if (!frame.Set(std::llround(bounds.width() * 2540 / 96),
                        std::llround(bounds.height() * 2540 / 96), 96, 96, 0, 0))
-            Invalid("impossible dimensions");
+            RefuseMetafile(kKind, "impossible dimensions");
     }
 
     ImportDevice device(frame);
@@ -551,19 +547,17 @@ std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes) {
     device.SetWindowExt(bounds.width(), bounds.height());
     device.SetViewportExt(frame.pixelWidth, frame.pixelHeight);
     WmfPlayer player(device);
-    try {
+    PlayRecords([&] {
         while (at + 6 <= end) {
             const uint64_t words = file.U32(at);
             const uint16_t function = file.U16(at + 4);
             if (function == META_EOF) break;
             if (words < 3 || words * 2 > end - at) break;
             const size_t size = static_cast<size_t>(words * 2);
-            player.Play(function, file.Sub(at, size));
+            player.Play(function, CheckedRecord(file.Sub(at, size)));
             at += size;
         }
-    } catch (const Lying&) {
-        // playback ends at the first record that does not hold what it says
-    }
+    });
     return device.Finish();
 }
 

@@ -5,7 +5,7 @@
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/graphics/metafiles/MetafileData_p.h"
 #include "tests/graphics/Pixels.h"
-#include "tests/graphics/Playback.h"
+#include "tests/graphics/metafiles/Playback.h"
 
 #include <gtest/gtest.h>
 

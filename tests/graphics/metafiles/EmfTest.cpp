@@ -7,10 +7,10 @@
 #include "platform/graphics/metafiles/EmfRecords_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/graphics/metafiles/MetafileData_p.h"
-#include "tests/graphics/InkOverlap.h"
 #include "tests/graphics/Pixels.h"
-#include "tests/graphics/Playback.h"
 #include "tests/graphics/Scene.h"
+#include "tests/graphics/metafiles/InkOverlap.h"
+#include "tests/graphics/metafiles/Playback.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "tests/graphics/InkOverlap.h"
-#include "tests/graphics/Playback.h"
 #include "tests/graphics/Scene.h"
+#include "tests/graphics/metafiles/InkOverlap.h"
+#include "tests/graphics/metafiles/Playback.h"
 
 #include <QDir>
 #include <QProcess>

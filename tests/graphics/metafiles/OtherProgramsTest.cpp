@@ -3,8 +3,8 @@
 
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/graphics/metafiles/MetafileData_p.h"
-#include "tests/graphics/InkOverlap.h"
-#include "tests/graphics/Playback.h"
+#include "tests/graphics/metafiles/InkOverlap.h"
+#include "tests/graphics/metafiles/Playback.h"
 
 #include <QFile>
 
