@@ -22,3 +22,13 @@ stop_harness() {
   for pidfile in "$@"; do stop_pid "$pidfile"; done
   rm -rf "$dir"
 }
+
+# harness_dir DIR: DIR when it is a path; a bare name is that folder in TMPDIR (else /tmp).
+harness_dir() {
+  if [[ $1 == */* ]]; then
+    echo "$1"
+  else
+    local tmp=${TMPDIR:-/tmp}
+    echo "${tmp%/}/$1"
+  fi
+}
