@@ -86,8 +86,8 @@ CONF
 }
 TEST
   # Another harness may hold a port: a printer that cannot listen ends at once, try another.
-  local port="" try candidate
-  for try in $(seq 8); do
+  local port="" candidate
+  for _ in $(seq 8); do
     candidate=$((20000 + RANDOM % 20000))
     DBUS_SYSTEM_BUS_ADDRESS=unix:path=$ipp/bus.sock ippeveprinter -n localhost -p "$candidate" \
       -r off -a "$root/tests/data/printing/qv-everywhere.conf" -d "$ipp/spool" -k \

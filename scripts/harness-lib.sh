@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the test harness scripts (sourced, not run).
 
 # stop_pid PIDFILE: ends the process whose pid PIDFILE holds (TERM, then KILL after five seconds).

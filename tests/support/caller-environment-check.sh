@@ -14,12 +14,7 @@ fi
 printer=$1
 shift
 work=$(mktemp -d)
-server=""
-cleanup() {
-  [[ -n $server ]] && kill "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 python3 - "$work/port" <<'PY' &
 import os, socket, sys
@@ -32,12 +27,14 @@ while True:
     held.append(listener.accept()[0])
 PY
 server=$!
+trap 'kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [[ -s $work/port ]] && break; sleep 0.1; done
 [[ -s $work/port ]] || { echo "the silent server did not start" >&2; exit 1; }
 
 mkdir -p "$work/home/.cups"
 echo "Default $printer" >"$work/home/.cups/lpoptions"
-export CUPS_SERVER=127.0.0.1:$(cat "$work/port") PRINTER=$printer LPDEST=$printer HOME=$work/home
+port=$(cat "$work/port")
+export CUPS_SERVER=127.0.0.1:$port PRINTER=$printer LPDEST=$printer HOME=$work/home
 status=0
 timeout 120 "$@" || status=$?
 if ((status == 124)); then
