@@ -29,8 +29,9 @@ function(qv_library name)
 endfunction()
 
 # qv_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
-# ENVIRONMENT adds VAR=value entries to the tests' environment; CUPSD runs them against the
-# private cupsd of the test fixture "cupsd" (tests/CMakeLists.txt); GUI gives them a
+# ENVIRONMENT adds VAR=value entries to the tests' environment, which QV_TEST_ENV isolates from
+# the caller's (tests/CMakeLists.txt); CUPSD runs them against the private cupsd of the test
+# fixture "cupsd", without it they see no CUPS server; GUI gives them a
 # QGuiApplication on the offscreen platform, WIDGETS a QApplication; XVFB runs them on the xcb
 # platform against the Xvfb of the test fixture "xvfb".
 function(qv_test name)
@@ -53,8 +54,9 @@ function(qv_test name)
            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0")
     endif()
   endif()
+  set(server "")
   if(ARG_CUPSD)
-    list(APPEND ARG_ENVIRONMENT "CUPS_SERVER=${QV_CUPS_SERVER}")
+    set(server --cupsd ${QV_CUPSD_DIR})
     if(ARG_XVFB)
       # A discovered test takes one fixture name; both services set up "xvfb_cupsd".
       list(REMOVE_ITEM ARG_FIXTURES xvfb)
@@ -70,10 +72,10 @@ function(qv_test name)
     QV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # gtest_discover_tests splits list-valued PROPERTIES into separate words, which also shifted
-  # LABELS and FIXTURES_REQUIRED out of place; the environment therefore comes through env,
-  # which runs both the test listing and every test.
+  # LABELS and FIXTURES_REQUIRED out of place; the environment therefore comes through
+  # QV_TEST_ENV, which runs both the test listing and every test.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
+    ${QV_TEST_ENV} ${server} QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
   # Suites on the one Xvfb take turns: their screenshots must not show each other's windows.
   set(lock "")
   if(ARG_XVFB)

@@ -5,6 +5,9 @@
 #                                with the test queues added; prints CUPS_SERVER=DIR/cups.sock
 #   cupsd-harness.sh stop DIR    stops that cupsd and removes DIR
 #
+# A DIR without a slash is a folder of that name in TMPDIR (else /tmp). With CI set, every
+# service below must start: a queue left out would only make its tests skip.
+#
 # Queues (PPDs from tests/data/printing, file: devices under DIR/out):
 #   QV_DotMatrix   24-pin dot-matrix printer with a tractor input slot   -> DIR/out/dotmatrix.prn
 #   QV_ColorLaser  duplex colour laser with two trays (server default)   -> DIR/out/colorlaser.prn
@@ -33,6 +36,7 @@ if [[ -z $action || -z $dir ]]; then
   echo "usage: $0 start|stop DIR" >&2
   exit 2
 fi
+dir=$(harness_dir "$dir")
 sock=$dir/cups.sock
 
 stop() { stop_harness "$dir" "$dir/ipp/printer.pid" "$dir/ipp/dbus.pid" "$dir/harness.pid"; }
@@ -82,8 +86,8 @@ CONF
 }
 TEST
   # Another harness may hold a port: a printer that cannot listen ends at once, try another.
-  local port="" try candidate
-  for try in $(seq 8); do
+  local port="" candidate
+  for _ in $(seq 8); do
     candidate=$((20000 + RANDOM % 20000))
     DBUS_SYSTEM_BUS_ADDRESS=unix:path=$ipp/bus.sock ippeveprinter -n localhost -p "$candidate" \
       -r off -a "$root/tests/data/printing/qv-everywhere.conf" -d "$ipp/spool" -k \
@@ -112,6 +116,11 @@ TEST
 start() {
   stop
   command -v cupsd >/dev/null || { echo "cupsd is not installed (scripts/install-deps.sh)" >&2; exit 1; }
+  # sun_path holds 108 bytes with its terminating zero.
+  if ((${#sock} > 107)); then
+    echo "the socket path $sock is longer than 107 bytes: choose a shorter TMPDIR" >&2
+    exit 1
+  fi
   mkdir -p "$dir"/{cache,log,out,ppd,spool/tmp,state}
   local user=lp group=lp
   if [[ $(id -u) -ne 0 ]]; then
@@ -202,7 +211,11 @@ CONF
   add_model QV_GenericPS /usr/share/cups/drv/sample.drv drv:///sample.drv/generic.ppd
   add_model QV_PwgRaster /usr/share/cups/drv/cupsfilters.drv drv:///cupsfilters.drv/pwgrast.ppd
   lpadmin -h "$sock" -p QV_Raw -E -v "file://$dir/out/QV_Raw.prn" 2>/dev/null
-  start_everywhere || true
+  if ! start_everywhere && [[ -n ${CI:-} ]]; then
+    echo "cupsd-harness: CI is set, so the driverless printer must start" >&2
+    stop
+    exit 1
+  fi
   lpadmin -h "$sock" -d QV_ColorLaser
   echo "CUPS_SERVER=$sock"
 }

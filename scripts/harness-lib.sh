@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the test harness scripts (sourced, not run).
 
 # stop_pid PIDFILE: ends the process whose pid PIDFILE holds (TERM, then KILL after five seconds).
@@ -21,4 +22,14 @@ stop_harness() {
   local pidfile
   for pidfile in "$@"; do stop_pid "$pidfile"; done
   rm -rf "$dir"
+}
+
+# harness_dir DIR: DIR when it is a path; a bare name is that folder in TMPDIR (else /tmp).
+harness_dir() {
+  if [[ $1 == */* ]]; then
+    echo "$1"
+  else
+    local tmp=${TMPDIR:-/tmp}
+    echo "${tmp%/}/$1"
+  fi
 }

@@ -4,6 +4,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/Spooler_p.h"
+#include "tests/support/MissingService.h"
 #include "tests/support/PrintingFixture.h"
 #include "tests/support/PrivateCupsd.h"
 
@@ -53,7 +54,7 @@ class CupsQueueChanges : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!server_.Running())
-            GTEST_SKIP() << "no private cupsd: " << server_.Error().toStdString();
+            QV_MISSING_SERVICE("no private cupsd: " + server_.Error().toStdString());
         PrintingSystem::Reset();
     }
     void TearDown() override { PrintingSystem::Reset(); }

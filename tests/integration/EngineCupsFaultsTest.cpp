@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "tests/integration/PrintFixture.h"
+#include "tests/support/MissingService.h"
 #include "tests/support/PrivateCupsd.h"
 #include "tests/support/RecordingApplication.h"
 
@@ -17,7 +18,7 @@ class VanishingCups : public PrintJob {
     void SetUp() override {
         server_ = std::make_unique<PrivateCupsd>(QStringLiteral("flt"));
         if (!server_->Running())
-            GTEST_SKIP() << "no private cupsd: " << server_->Error().toStdString();
+            QV_MISSING_SERVICE("no private cupsd: " + server_->Error().toStdString());
         PrintingSystem::Reset();
         scoped_ = std::make_unique<TScopedApplication>(std::make_unique<TRecordingApplication>());
     }

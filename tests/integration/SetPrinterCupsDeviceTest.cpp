@@ -103,8 +103,10 @@ TEST_P(CupsDevice, ChoicesReachTheDevice) {
     std::map<QString, QString> got;
     const QString file = OutputFile(queue);
     QFile out(file);
-    for (int i = 0; i < 50 && out.size() == 0 && c.kind != DeviceData::Everywhere; ++i)
-        QThread::msleep(100);
+    // Only the kinds that read the queue's output wait for it.
+    const bool readsOutput = c.kind == DeviceData::Pjl || c.kind == DeviceData::PostScript ||
+                             c.kind == DeviceData::Raster;
+    for (int i = 0; i < 50 && out.size() == 0 && readsOutput; ++i) QThread::msleep(100);
     switch (c.kind) {
         case DeviceData::Pjl:
             ASSERT_TRUE(out.open(QIODevice::ReadOnly));

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,11 @@ namespace qv::test {
 
 class PrivateCupsd {
   public:
-    // `tag` names the server folder, /tmp/qv-TAG-PID (short: the socket path is limited).
+    // `tag` names the server folder, qv-TAG-PID in the temporary folder (short: the socket path
+    // is limited).
     explicit PrivateCupsd(const QString& tag)
-        : dir_(QStringLiteral("/tmp/qv-%1-%2").arg(tag).arg(QCoreApplication::applicationPid())) {
+        : dir_(QDir::temp().filePath(
+              QStringLiteral("qv-%1-%2").arg(tag).arg(QCoreApplication::applicationPid()))) {
         QProcess harness;
         harness.start(QStringLiteral("bash"), {Harness(), QStringLiteral("start"), dir_});
         if (!harness.waitForFinished(60000) || harness.exitCode() != 0) {

@@ -143,6 +143,8 @@ TEST_F(Controls, MouseCoordinatesAreClientCoordinates) {
     QTest::mousePress(image.Widget(), Qt::LeftButton, Qt::ControlModifier, QPoint(7, 9));
     QTest::mouseRelease(image.Widget(), Qt::LeftButton, Qt::ControlModifier, QPoint(7, 9));
     QTest::mousePress(box.ClientOriginWidget(), Qt::RightButton, {}, QPoint(150, 60));
+    // Released: a button left down would be pressed still in the next test of this process.
+    QTest::mouseRelease(box.ClientOriginWidget(), Qt::RightButton, {}, QPoint(150, 60));
     ASSERT_EQ(downs.size(), 2u);  // the box did not see the image's press
     EXPECT_EQ(downs[0], std::make_tuple(int(mbLeft), 7, 9, TShiftState{ssCtrl, ssLeft}.Bits()));
     EXPECT_EQ(downs[1], std::make_tuple(int(mbRight), 150, 60, TShiftState{ssRight}.Bits()));
