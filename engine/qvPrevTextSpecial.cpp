@@ -5,6 +5,7 @@
 #include "engine/SelectedFont_p.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
+#include "engine/qvPrev_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
 #include <algorithm>
@@ -102,13 +103,13 @@ void BoxedOrJustified(TCustomqvPrev& prev, BoxedTextOp boxed, int32_t x1, int32_
 
 void TCustomqvPrev::TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                  const QString& Text) {
-    if (!FCanvas) return;
+    if (!FState->FCanvas) return;
     const std::vector<QStringView> chars = drawlayout::Characters(Text);
     if (chars.size() <= 1) {
         TextRectCC(X1, X2, Y1, Y2, Text);
         return;
     }
-    TCanvas& canvas = *FCanvas;
+    TCanvas& canvas = *FState->FCanvas;
     const TSize natural = canvas.TextExtent(Text);
     const int32_t y = Roundoff(std::abs(static_cast<double>(Y1) + Y2) / 2.0 - natural.cy / 2.0);
     const int64_t room = std::abs(int64_t{X2} - X1);
@@ -121,13 +122,13 @@ void TCustomqvPrev::TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
 
 void TCustomqvPrev::TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                      const QString& Text) {
-    if (!FCanvas) return;
+    if (!FState->FCanvas) return;
     const std::vector<QStringView> chars = drawlayout::Characters(Text);
     if (chars.size() <= 1) {
         TextRectCC(X1, X2, Y1, Y2, Text);
         return;
     }
-    TCanvas& canvas = *FCanvas;
+    TCanvas& canvas = *FState->FCanvas;
     const TSize natural = canvas.TextExtent(Text);
     // The rotated column extends from x towards smaller x by the cell height.
     const int32_t x = Roundoff(std::abs(static_cast<double>(X1) + X2) / 2.0 + natural.cy / 2.0);
@@ -142,7 +143,7 @@ void TCustomqvPrev::TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t
 void TCustomqvPrev::TextRectFit(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, int32_t Cnt,
                                 const QString& Text) {
     // Without a cell there is nothing to fill.
-    if (!FCanvas || Cnt <= 0) return;
+    if (!FState->FCanvas || Cnt <= 0) return;
     const std::vector<QStringView> chars = drawlayout::Characters(Text);
     const int64_t cell = drawlayout::RoundHalfEven(std::abs(int64_t{X2} - X1), Cnt);
     const int64_t skip = std::max<int64_t>(int64_t{Cnt} - static_cast<int64_t>(chars.size()), 0);
@@ -155,8 +156,8 @@ void TCustomqvPrev::TextRectFit(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, 
 }
 
 void TCustomqvPrev::TextSpecial(int32_t X, int32_t Y, int32_t R, int32_t V, const QString& Text) {
-    if (!FCanvas) return;
-    TCanvas& canvas = *FCanvas;
+    if (!FState->FCanvas) return;
+    TCanvas& canvas = *FState->FCanvas;
     const LOGFONTW lf = DerivedLogFont(canvas, V, EscapementOf(R), false);
     canvas.Brush().SetStyle(bsClear);
     HDC dc = canvas.Handle();

@@ -4,6 +4,7 @@
 // two sample printers, message boxes answered and recorded, and a recorded Japanese document.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters_p.h"
 #include "platform/ui/GuiApplication.h"
@@ -22,13 +23,8 @@ namespace qv::test {
 // Opens the engine's window state to the tests.
 class WindowPrev : public TqvPrev {
   public:
-    using TCustomqvPrev::FAutoCreateForm;
-    using TCustomqvPrev::FDrawType;
-    using TCustomqvPrev::FIsPrevFormShow;
-    using TCustomqvPrev::FNoPrinter;
-    using TCustomqvPrev::FPaperName;
     using TqvPrev::TqvPrev;
-    bool DisplayFree() const { return fgDisplay; }
+    bool DisplayFree() const { return StateOf(*this).fgDisplay; }
 };
 
 // Draws page `page` of the sample document: a frame, a heading and ruled rows of text.
