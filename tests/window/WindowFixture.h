@@ -8,6 +8,7 @@
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters_p.h"
 #include "platform/ui/GuiApplication.h"
+#include "tests/support/SamplePage.h"
 #include "window/qvPrevForm.h"
 
 #include <QApplication>
@@ -26,11 +27,6 @@ class WindowPrev : public TqvPrev {
     using TqvPrev::TqvPrev;
     bool DisplayFree() const { return StateOf(*this).fgDisplay; }
 };
-
-// Draws page `page` of the sample document: a frame, a heading and ruled rows of text.
-void DrawSamplePage(TCustomqvPrev& prev, int32_t page);
-// Records the sample document with `pages` pages.
-void RecordSample(TCustomqvPrev& prev, int pages);
 
 // A user's click on a tool-bar button.
 inline void Click(TSpeedButton* Button) {
