@@ -1,7 +1,7 @@
 // Engines and their windows on real forms: created, found and given windows, closing, modal
 // previews, the re-entry guard, and what is left when one side goes away.
-#include "tests/window/WindowFixture.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/window/WindowFixture.h"
 
 #include <QTimer>
 
