@@ -119,6 +119,9 @@ class TEvent {
     QString name_;
 };
 
+// The plain notification: which component fired it.
+using TNotifyEvent = TEvent<void(TComponent* Sender)>;
+
 // Names of an enumeration type's members in ordinal order.
 struct TEnumType {
     QString Name;

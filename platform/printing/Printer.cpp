@@ -7,8 +7,8 @@
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/printing/DriverModel_p.h"
-#include "platform/printing/Spooler_p.h"
 #include "platform/printing/PrintingSystem_p.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -6,8 +6,8 @@
 #include "platform/printing/CupsBackend_p.h"
 #include "platform/printing/DescribedBackend_p.h"
 #include "platform/printing/Printer.h"
-#include "platform/printing/Spooler_p.h"
 #include "platform/printing/PrintingSystem_p.h"
+#include "platform/printing/Spooler_p.h"
 
 #include <algorithm>
 #include <array>
