@@ -23,6 +23,8 @@ const TSetType BtnOptionsInfo{&BtnOptionInfo, 16};
 const TEnumType FormWindowStateInfo{
     "TqvPrevFormWindowState",
     {"fwNormal", "fwMaximized", "fwMinimized", "fwWorkArea", "fwFullScreen"}};
+const TEnumType LineBreakStrictnessInfo{"TLineBreakStrictness",
+                                        {"lbKinsokuTables", "lbLoose", "lbNormal", "lbStrict"}};
 IqvPrevFormDriver* gFormDriver = nullptr;
 
 }  // namespace
@@ -87,6 +89,11 @@ TPropList TqvPrev::DeclareProperties() {
         P::Int("PrintOffsetY", &E::PrintOffsetY, &E::SetPrintOffsetY),
         P::Enum("ZoomType", ZoomTypeInfo, &E::ZoomType, &E::SetZoomType),
         P::Bool("InversePrint", &E::InversePrint, &E::SetInversePrint),
+        P::Enum("LineBreakStrictness", LineBreakStrictnessInfo, &E::LineBreakStrictness,
+                &E::SetLineBreakStrictness, lbKinsokuTables),
+        P::Bool("HangingPunctuation", &E::HangingPunctuation, &E::SetHangingPunctuation, false),
+        P::Bool("TateChuYoko", &E::TateChuYoko, &E::SetTateChuYoko, false),
+        P::Bool("TateChuYokoLatin", &E::TateChuYokoLatin, &E::SetTateChuYokoLatin, false),
         P::Event("OnFormShow", static_cast<TNotifyEvent E::*>(&E::FOnFormShow)),
         P::Event("OnFormClose", static_cast<TCloseEvent E::*>(&E::FOnFormClose)),
         P::Event("OnFormCloseQuery", static_cast<TCloseQueryEvent E::*>(&E::FOnFormCloseQuery)),

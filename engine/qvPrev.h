@@ -3,6 +3,7 @@
 // The print-preview engine: report code draws pages through it in units of 0.1 mm; it records
 // them (or asks for them on demand), shows them in a preview window and prints them.
 
+#include "engine/JapaneseComposition.h"
 #include "engine/TextUtils.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
@@ -422,6 +423,29 @@ class TCustomqvPrev : public TComponent {
     void SetInversePrint(bool Value);
     ///@}
 
+    /// @name Japanese composition
+    /// Stored settings, all off by default. LineBreakStrictness chooses the rules that flowed
+    /// rows (StringListOut, TextOutFile) break by: lbKinsokuTables keeps the engine's own tables,
+    /// the other levels follow the Unicode line-breaking classes with the Japanese rules of that
+    /// strictness, and KinsokuCnt then bounds the moves that repair a row cut inside a word.
+    /// HangingPunctuation lets 「、」 and 「。」 hang past the row end under lbStrict.
+    /// TateChuYoko sets runs of 2 to 4 half-width digits (with TateChuYokoLatin, Latin letters
+    /// too) across the column of vertical text in one cell.
+    ///@{
+    TLineBreakStrictness LineBreakStrictness() const {
+        return FComposition.LineBreaking.Strictness;
+    }
+    void SetLineBreakStrictness(TLineBreakStrictness Value) {
+        FComposition.LineBreaking.Strictness = Value;
+    }
+    bool HangingPunctuation() const { return FComposition.LineBreaking.HangingPunctuation; }
+    void SetHangingPunctuation(bool Value) { FComposition.LineBreaking.HangingPunctuation = Value; }
+    bool TateChuYoko() const { return FComposition.TateChuYoko; }
+    void SetTateChuYoko(bool Value) { FComposition.TateChuYoko = Value; }
+    bool TateChuYokoLatin() const { return FComposition.TateChuYokoLatin; }
+    void SetTateChuYokoLatin(bool Value) { FComposition.TateChuYokoLatin = Value; }
+    ///@}
+
     /// @name Events
     /// OnBeforeView (engine, after a stored page is drawn for view, so the handler can draw over
     /// it), OnNoPrintDraw (engine, after the paper is painted for view), OnPrint (engine, after
@@ -646,6 +670,7 @@ class TCustomqvPrev : public TComponent {
     bool FImageVisible = true;
     bool FImageShade = true;
     bool FInversePrint = false;
+    TJapaneseComposition FComposition;
     int32_t ScaleMode = 0;
     bool FPrinting = false;
     TNotifyEvent FOnFormShow;
