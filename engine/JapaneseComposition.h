@@ -7,6 +7,13 @@
 
 namespace qv {
 
+/// Marks a run of vertical text to be set across the column in one cell, whatever
+/// TateChuYoko says: the run lies between kTateChuYokoBegin and kTateChuYokoEnd (an end that
+/// is missing is taken at the end of the text); the marks themselves are not drawn.
+inline constexpr char16_t kTateChuYokoBegin = u'\u000E';
+/// See kTateChuYokoBegin.
+inline constexpr char16_t kTateChuYokoEnd = u'\u000F';
+
 /// The engine's settings of Japanese composition.
 struct TJapaneseComposition {
     /// The rules flowed rows break by.

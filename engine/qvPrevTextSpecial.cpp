@@ -3,6 +3,7 @@
 // operations that fall back to justified text when the text does not fit.
 
 #include "engine/SelectedFont_p.h"
+#include "engine/TateChuYoko_p.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
@@ -122,13 +123,16 @@ void TCustomqvPrev::TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
 void TCustomqvPrev::TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                      const QString& Text) {
     if (!FCanvas) return;
-    const std::vector<QStringView> chars = drawlayout::Characters(Text);
+    // Runs set across the column count as one cell each.
+    const tatechuyoko::TColumnText column(Text, FComposition);
+    const QString& measured = column.Measuring();
+    const std::vector<QStringView> chars = drawlayout::Characters(measured);
     if (chars.size() <= 1) {
-        TextRectCC(X1, X2, Y1, Y2, Text);
+        TextRectCC(X1, X2, Y1, Y2, column.Changed() ? column.Cells().front().text : Text);
         return;
     }
     TCanvas& canvas = *FCanvas;
-    const TSize natural = canvas.TextExtent(Text);
+    const TSize natural = canvas.TextExtent(measured);
     // The rotated column extends from x towards smaller x by the cell height.
     const int32_t x = Roundoff(std::abs(static_cast<double>(X1) + X2) / 2.0 + natural.cy / 2.0);
     const int64_t room = std::abs(int64_t{Y2} - Y1);
@@ -136,7 +140,10 @@ void TCustomqvPrev::TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t
     const LOGFONTW lf = DerivedLogFont(canvas, pct, 2700, true);
     HDC dc = canvas.Handle();
     const SelectedFont font(dc, lf);
-    JustifiedRun(dc, chars, Text, Y1, x, room, true);
+    if (column.Changed())
+        tatechuyoko::DrawColumn(dc, lf, column, Y1, x, natural.cy, room);
+    else
+        JustifiedRun(dc, chars, Text, Y1, x, room, true);
 }
 
 void TCustomqvPrev::TextRectFit(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, int32_t Cnt,
