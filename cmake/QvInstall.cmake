@@ -60,6 +60,7 @@ set(QV_PUBLIC_HEADERS
   printer/qvSetPrinter.h
   engine/JapaneseComposition.h
   engine/LineBreaking.h
+  engine/Ruby.h
   engine/TextUtils.h
   engine/qvPrev.h
   engine/qvPrevQt.h

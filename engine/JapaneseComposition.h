@@ -1,7 +1,8 @@
 #pragma once
 
 // How the engine composes Japanese text beyond its own kinsoku tables: the line-breaking rules
-// of flowed text and the upright digit runs of vertical text. Everything off by default.
+// of flowed text and the upright digit runs of vertical text,
+// and the size of ruby. Everything off by default.
 
 #include "engine/LineBreaking.h"
 
@@ -22,6 +23,8 @@ struct TJapaneseComposition {
     bool TateChuYoko = false;
     /// With TateChuYoko, runs of half-width Latin letters too.
     bool TateChuYokoLatin = false;
+    /// Height of ruby in percent of the base font's.
+    int32_t RubySizePercent = 50;
 };
 
 }  // namespace qv

@@ -94,6 +94,7 @@ TPropList TqvPrev::DeclareProperties() {
         P::Bool("HangingPunctuation", &E::HangingPunctuation, &E::SetHangingPunctuation, false),
         P::Bool("TateChuYoko", &E::TateChuYoko, &E::SetTateChuYoko, false),
         P::Bool("TateChuYokoLatin", &E::TateChuYokoLatin, &E::SetTateChuYokoLatin, false),
+        P::Int("RubySizePercent", &E::RubySizePercent, &E::SetRubySizePercent, 50),
         P::Event("OnFormShow", static_cast<TNotifyEvent E::*>(&E::FOnFormShow)),
         P::Event("OnFormClose", static_cast<TCloseEvent E::*>(&E::FOnFormClose)),
         P::Event("OnFormCloseQuery", static_cast<TCloseQueryEvent E::*>(&E::FOnFormCloseQuery)),
