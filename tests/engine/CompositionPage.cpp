@@ -3,11 +3,10 @@
 // writes it, as the preview shows it, to <folder>/composition.png at 200 dpi.
 
 #include "engine/qvPrev.h"
-#include "platform/graphics/dc/Surfaces.h"
-#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters_p.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/PageImage.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -54,19 +53,10 @@ int main(int argc, char** argv) {
     FlowParagraph(prev, qv::lbStrict, 1100);
     prev.EndDoc();
 
-    const qv::TMetafile* metafile = prev.GetMetaImage(1);
-    if (metafile == nullptr) return 1;
-    const int32_t width = prev.ViewWidth() * 200 / 254;
-    const int32_t height = prev.ViewHeight() * 200 / 254;
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        auto dc = qv::CreateImageDC(image);
-        qv::TCanvas canvas(dc.get());
-        metafile->Draw(canvas, qv::Rect(0, 0, width, height));
-    }
+    const QImage image = qv::test::PageImage(prev, 1, 200, Qt::white);
+    if (image.isNull()) return 1;
     const QString path = QStringLiteral("%1/composition.png").arg(folder);
-    if (!image.copy(0, 0, width, height / 2).save(path)) return 1;
+    if (!image.copy(0, 0, image.width(), image.height() / 2).save(path)) return 1;
     std::printf("%s\n", qPrintable(path));
     return 0;
 }

@@ -2,11 +2,10 @@
 // preview shows it, to <folder>/page-N.png at 100 dpi.
 
 #include "engine/qvPrev.h"
-#include "platform/graphics/dc/Surfaces.h"
-#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters_p.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/PageImage.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -57,17 +56,8 @@ int main(int argc, char** argv) {
     prev.EndDoc();
 
     for (int32_t page = 1; page <= prev.PageCount(); ++page) {
-        const qv::TMetafile* metafile = prev.GetMetaImage(page);
-        if (metafile == nullptr) return 1;
-        const int32_t width = prev.ViewWidth() * 100 / 254;
-        const int32_t height = prev.ViewHeight() * 100 / 254;
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        {
-            auto dc = qv::CreateImageDC(image);
-            qv::TCanvas canvas(dc.get());
-            metafile->Draw(canvas, qv::Rect(0, 0, width, height));
-        }
+        const QImage image = qv::test::PageImage(prev, page, 100, Qt::gray);
+        if (image.isNull()) return 1;
         const QString path = QStringLiteral("%1/page-%2.png").arg(folder).arg(page);
         if (!image.save(path)) return 1;
         std::printf("%s\n", qPrintable(path));
