@@ -92,8 +92,13 @@ TColumnText::TColumnText(const QString& Text, const TJapaneseComposition& Settin
     }
 }
 
+bool RunsDown(const LOGFONTW& lf) {
+    const int32_t turn = ((lf.lfEscapement % 3600) + 3600) % 3600;
+    return lf.lfFaceName[0] == u'@' && turn == 2700;
+}
+
 void DrawColumn(HDC dc, const LOGFONTW& vertical, const TColumnText& text, int32_t start, int32_t x,
-                int32_t columnWidth, int64_t room) {
+                int32_t columnWidth, std::optional<int64_t> room) {
     // The horizontal form of the vertical font, and the full-width cell of a run across.
     LOGFONTW horizontal = vertical;
     horizontal.lfEscapement = 0;
@@ -108,7 +113,8 @@ void DrawColumn(HDC dc, const LOGFONTW& vertical, const TColumnText& text, int32
     for (const Cell& cell : text.Cells())
         lengths.push_back(Extent(dc, cell.across ? QStringView(cellText) : QStringView(cell.text)));
     const int32_t total = Extent(dc, text.Measuring());
-    const std::vector<int32_t> starts = drawlayout::JustifiedStarts(start, lengths, total, room);
+    const std::vector<int32_t> starts =
+        drawlayout::JustifiedStarts(start, lengths, total, room.value_or(total));
     for (size_t i = 0; i < text.Cells().size(); ++i) {
         const Cell& cell = text.Cells()[i];
         SetBkMode(dc, TRANSPARENT);

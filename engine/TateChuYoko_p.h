@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qv::tatechuyoko {
@@ -36,11 +37,14 @@ class TColumnText {
     bool changed_ = false;
 };
 
+// True for the vertical form of a face ("@") running down the page.
+bool RunsDown(const LOGFONTW& lf);
+
 // Draws the cells down the column whose right edge is x and whose width is columnWidth, from
-// start filling room exactly, with the vertical font vertical selected into dc: characters
-// along the column in it, runs across the column in its horizontal form, centred in their cell
-// and condensed to the column's width when wider.
+// start filling room exactly (none: at their natural lengths), with the vertical font vertical
+// selected into dc: characters along the column in it, runs across the column in its
+// horizontal form, centred in their cell and condensed to the column's width when wider.
 void DrawColumn(HDC dc, const LOGFONTW& vertical, const TColumnText& text, int32_t start, int32_t x,
-                int32_t columnWidth, int64_t room);
+                int32_t columnWidth, std::optional<int64_t> room);
 
 }  // namespace qv::tatechuyoko

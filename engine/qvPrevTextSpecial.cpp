@@ -168,8 +168,15 @@ void TCustomqvPrev::TextSpecial(int32_t X, int32_t Y, int32_t R, int32_t V, cons
     canvas.Brush().SetStyle(bsClear);
     HDC dc = canvas.Handle();
     SetBkMode(dc, TRANSPARENT);
+    // An "@" face running down is a vertical column: runs set across it get their cells.
+    const tatechuyoko::TColumnText column(Text, FComposition);
+    const bool across = column.Changed() && tatechuyoko::RunsDown(lf);
+    const int32_t columnWidth = across ? canvas.TextExtent(column.Measuring()).cy : 0;
     const SelectedFont font(dc, lf);
-    DrawUnits(dc, X, Y, Text);
+    if (across)
+        tatechuyoko::DrawColumn(dc, lf, column, Y, X, columnWidth, std::nullopt);
+    else
+        DrawUnits(dc, X, Y, Text);
 }
 
 void TCustomqvPrev::TextRectLCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,

@@ -103,5 +103,32 @@ TEST_F(DrawTateChuYoko, RunsSetAcrossByTheSettingsAndTheMarks) {
     EXPECT_EQ(next, t.size());
 }
 
+// TextSpecial in an "@" face running down is a column too; rotated any other way, or in a face
+// set sideways, the text stays one run.
+TEST_F(DrawTateChuYoko, AtFacesRunningDownSetRunsAcross) {
+    prev().FontName(QStringLiteral("@IPAGothic"));
+    prev().FontHeight(-100);
+    const int32_t w = ColumnWidth();
+    prev().SetTateChuYoko(true);
+    prev().TextSpecial(1000, 200, 270, 100, QStringLiteral("12番"));
+    prev().TextSpecial(1000, 800, 0, 100, QStringLiteral("12番"));
+    UseGothic(-100);
+    prev().TextSpecial(600, 200, 270, 100, QStringLiteral("12番"));
+    const Page page = Finish();
+    const std::vector<Drawn> t = page.Texts();
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].text, QStringLiteral("12"));
+    EXPECT_EQ(t[0].font.lfEscapement, 0);
+    EXPECT_EQ(t[0].FaceName(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ((POINT{t[0].rec.a, t[0].rec.b}),
+              (POINT{TCustomqvPrev::Roundoff(1000 - w / 2.0 - 50),
+                     TCustomqvPrev::Roundoff(200 + (100 - w) / 2.0)}));
+    EXPECT_EQ(t[1].text, QStringLiteral("番"));
+    EXPECT_EQ((POINT{t[1].rec.a, t[1].rec.b}), (POINT{1000, 300}));
+    EXPECT_EQ(t[1].font.lfEscapement, 2700);
+    EXPECT_EQ(t[2].text, QStringLiteral("12番"));
+    EXPECT_EQ(t[3].text, QStringLiteral("12番"));
+}
+
 }  // namespace
 }  // namespace qv::drawtest
