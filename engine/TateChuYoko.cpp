@@ -92,6 +92,12 @@ TColumnText::TColumnText(const QString& Text, const TJapaneseComposition& Settin
     }
 }
 
+QString TColumnText::Plain() const {
+    QString plain;
+    for (const Cell& cell : cells_) plain += cell.text;
+    return plain;
+}
+
 bool RunsDown(const LOGFONTW& lf) {
     const int32_t turn = ((lf.lfEscapement % 3600) + 3600) % 3600;
     return lf.lfFaceName[0] == u'@' && turn == 2700;

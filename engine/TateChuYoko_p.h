@@ -30,6 +30,8 @@ class TColumnText {
     // The text to measure the column by: each run set across stands as one full-width cell.
     const QString& Measuring() const { return measuring_; }
     const std::vector<Cell>& Cells() const { return cells_; }
+    // The text of all cells, without the marks.
+    QString Plain() const;
 
   private:
     std::vector<Cell> cells_;

@@ -128,7 +128,7 @@ void TCustomqvPrev::TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t
     const QString& measured = column.Measuring();
     const std::vector<QStringView> chars = drawlayout::Characters(measured);
     if (chars.size() <= 1) {
-        TextRectCC(X1, X2, Y1, Y2, column.Changed() ? column.Cells().front().text : Text);
+        TextRectCC(X1, X2, Y1, Y2, column.Changed() ? column.Plain() : Text);
         return;
     }
     TCanvas& canvas = *FCanvas;

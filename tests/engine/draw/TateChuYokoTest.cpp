@@ -103,6 +103,20 @@ TEST_F(DrawTateChuYoko, RunsSetAcrossByTheSettingsAndTheMarks) {
     EXPECT_EQ(next, t.size());
 }
 
+// A column of one cell, or of none, is centred in the box like any one-character column.
+TEST_F(DrawTateChuYoko, AColumnOfOneCellIsCentred) {
+    UseGothic(-100);
+    prev().SetTateChuYoko(true);
+    prev().TextRectJustTate(100, 300, 200, 500, QStringLiteral("12"));
+    prev().TextRectJustTate(100, 300, 200, 500, QString(kTateChuYokoBegin) + kTateChuYokoEnd);
+    const Page page = Finish();
+    const std::vector<Drawn> t = page.Texts();
+    ASSERT_GE(t.size(), 1u);
+    EXPECT_EQ(t[0].text, QStringLiteral("12"));
+    EXPECT_TRUE(t[0].run.hasRect);
+    for (size_t i = 1; i < t.size(); ++i) EXPECT_EQ(t[i].text, QString());
+}
+
 // TextSpecial in an "@" face running down is a column too; rotated any other way, or in a face
 // set sideways, the text stays one run.
 TEST_F(DrawTateChuYoko, AtFacesRunningDownSetRunsAcross) {
