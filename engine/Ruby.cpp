@@ -71,6 +71,12 @@ std::vector<LineGroup> Groups(const std::vector<TRubySegment>& segments,
 
 }  // namespace
 
+void TCustomqvPrev::SetRubySizePercent(int32_t Value) {
+    if (Value < 1 || Value > 200)
+        throw ERubyError(QStringLiteral("Ruby size %1 %: it must lie from 1 to 200").arg(Value));
+    FComposition.RubySizePercent = Value;
+}
+
 void TCustomqvPrev::TextRuby(int32_t X, int32_t Y, const std::vector<TRubySegment>& Segments,
                              bool Vertical) {
     if (!FCanvas) return;

@@ -456,7 +456,8 @@ class TCustomqvPrev : public TComponent {
     bool TateChuYokoLatin() const { return FComposition.TateChuYokoLatin; }
     void SetTateChuYokoLatin(bool Value) { FComposition.TateChuYokoLatin = Value; }
     int32_t RubySizePercent() const { return FComposition.RubySizePercent; }
-    void SetRubySizePercent(int32_t Value) { FComposition.RubySizePercent = Value; }
+    /// @throws ERubyError for a size outside 1 to 200 percent; the size stays as it was.
+    void SetRubySizePercent(int32_t Value);
     ///@}
 
     /// @name Events

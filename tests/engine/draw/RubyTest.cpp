@@ -125,6 +125,8 @@ TEST_F(DrawRuby, ReadingsThatMatchNoBaseAreRefusedBeforeDrawing) {
     EXPECT_THROW(prev().TextRuby(100, 500, {{"日", {"に"}}, {"漢字", {"か", "ん", "じ"}}}),
                  ERubyError);
     prev().TextRuby(100, 500, {{"", {}}, {"字", {""}}});  // nothing to read: plain text
+    for (int32_t size : {0, -50, 201}) EXPECT_THROW(prev().SetRubySizePercent(size), ERubyError);
+    EXPECT_EQ(prev().RubySizePercent(), 50);
     const Page page = Finish();
     const std::vector<Drawn> t = page.Texts();
     ASSERT_EQ(t.size(), 1u);
