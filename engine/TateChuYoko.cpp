@@ -5,6 +5,7 @@
 #include "engine/SelectedFont_p.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
+#include "platform/graphics/metafiles/Metafile.h"
 
 #include <algorithm>
 
@@ -96,6 +97,19 @@ QString TColumnText::Plain() const {
     QString plain;
     for (const Cell& cell : cells_) plain += cell.text;
     return plain;
+}
+
+bool DrawnAsColumn(TCanvas& canvas, const TJapaneseComposition& settings, int32_t x, int32_t y,
+                   const QString& text) {
+    if (!canvas.Font().Name().startsWith(u'@')) return false;
+    LOGFONTW lf{};
+    GetObjectW(canvas.Font().Handle(), static_cast<int>(sizeof(lf)), &lf);
+    if (!RunsDown(lf)) return false;
+    const TColumnText column(text, settings);
+    if (!column.Changed()) return false;
+    const int32_t columnWidth = canvas.TextExtent(column.Measuring()).cy;
+    DrawColumn(canvas.Handle(), lf, column, y, x, columnWidth, std::nullopt);
+    return true;
 }
 
 bool RunsDown(const LOGFONTW& lf) {

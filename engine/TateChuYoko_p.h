@@ -5,6 +5,7 @@
 // along the column and the runs set across it in one cell each.
 
 #include "engine/JapaneseComposition.h"
+#include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/DC.h"
 
 #include <QString>
@@ -38,6 +39,11 @@ class TColumnText {
     QString measuring_;
     bool changed_ = false;
 };
+
+// Draws Text at (x, y) as a column when the canvas font is an "@" face running down and the
+// text has runs to set across; false when it is not such a column (nothing drawn).
+bool DrawnAsColumn(TCanvas& canvas, const TJapaneseComposition& settings, int32_t x, int32_t y,
+                   const QString& text);
 
 // True for the vertical form of a face ("@") running down the page.
 bool RunsDown(const LOGFONTW& lf);

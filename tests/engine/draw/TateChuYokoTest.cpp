@@ -144,5 +144,24 @@ TEST_F(DrawTateChuYoko, AtFacesRunningDownSetRunsAcross) {
     EXPECT_EQ(t[3].text, QStringLiteral("12番"));
 }
 
+TEST_F(DrawTateChuYoko, TextOutInAnAtFaceRunningDownIsAColumn) {
+    prev().FontName(QStringLiteral("@IPAGothic"));
+    prev().FontHeight(-100);
+    const int32_t w = ColumnWidth();
+    prev().SetTateChuYoko(true);
+    prev().TextOut(1000, 800, QStringLiteral("12番"));  // not running down: one run
+    canvas().Font().SetOrientation(2700);
+    prev().TextOut(1000, 200, QStringLiteral("12番"));
+    const Page page = Finish();
+    const std::vector<Drawn> t = page.Texts();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].text, QStringLiteral("12番"));
+    EXPECT_EQ(t[1].text, QStringLiteral("12"));
+    EXPECT_EQ(t[1].font.lfEscapement, 0);
+    EXPECT_EQ(t[1].rec.a, TCustomqvPrev::Roundoff(1000 - w / 2.0 - 50));
+    EXPECT_EQ((POINT{t[2].rec.a, t[2].rec.b}), (POINT{1000, 300}));
+    EXPECT_EQ(t[2].FaceName(), QStringLiteral("@IPAGothic"));
+}
+
 }  // namespace
 }  // namespace qv::drawtest
