@@ -440,7 +440,8 @@ class TCustomqvPrev : public TComponent {
     /// strictness, and KinsokuCnt then bounds the moves that repair a row cut inside a word.
     /// HangingPunctuation lets 「、」 and 「。」 hang past the row end under lbStrict.
     /// TateChuYoko sets runs of 2 to 4 half-width digits (with TateChuYokoLatin, Latin letters
-    /// too) across the column of vertical text in one cell. RubySizePercent is the height of
+    /// too) across the column of vertical text in one cell (TextRectJustTate, and TextSpecial
+    /// and TextOut in an "@" face running down). RubySizePercent is the height of
     /// TextRuby's readings in percent of the font's (50 by default).
     ///@{
     TLineBreakStrictness LineBreakStrictness() const {
