@@ -287,8 +287,9 @@ TRules::TRules(TLineBreakStrictness Strictness) : bmp_(BmpClasses()) {
         for (uint8_t before : {INX, PRX})
             for (uint8_t postfix : {PO, POX}) direct_[before][postfix] = true;
         for (uint8_t letter : {AL, HL}) direct_[letter][PRX] = true;
-        for (uint8_t tailored : {ITR, EXC, NSC}) direct_[BB][tailored] = false;
     }
+    // What a row may begin with at this level still never follows a break-before mark.
+    for (uint8_t tailored : {NSJ, ITR, EXC, NSC}) direct_[BB][tailored] = false;
 }
 
 uint8_t TRules::SupplementaryClass(char32_t C) { return ClassWithTailoring(C); }

@@ -73,8 +73,9 @@ int64_t FitWithFormatLine(const TFont& font, TLineBreaking breaking = {}) {
 }
 
 // The whole flow: row fitting, kinsoku, justification and recording every page. Returns rows.
-int64_t FlowWithStringListOut() {
+int64_t FlowWithStringListOut(TLineBreakStrictness level = lbKinsokuTables) {
     TqvPrev prev(nullptr);
+    prev.SetLineBreakStrictness(level);
     prev.BeginDoc();
     prev.FontName(Face);
     prev.FontHeight(FontHeight);  // carried over to every new page
@@ -149,14 +150,18 @@ void BM_StringListOut_vs_Icu(benchmark::State& state) {
     Report(state, oursRows, peerRows);
 }
 
+const char* LocaleOf(TLineBreakStrictness level) {
+    const char* const locales[] = {"ja", "ja@lb=loose", "ja@lb=normal", "ja@lb=strict"};
+    return locales[level];
+}
+
 // Rows fitted under each strictness against ICU's line breaker with the same rules.
 void BM_FormatLine_Strictness_vs_Icu(benchmark::State& state) {
     const auto level = static_cast<TLineBreakStrictness>(state.range(0));
-    const char* const locales[] = {"ja", "ja@lb=loose", "ja@lb=normal", "ja@lb=strict"};
     TFont font;
     font.SetName(Face);
     font.SetHeight(FontHeight);
-    IcuPeer peer(locales[level]);
+    IcuPeer peer(LocaleOf(level));
     int64_t oursRows = 0;
     int64_t peerRows = 0;
     RunPaired(
@@ -164,6 +169,26 @@ void BM_FormatLine_Strictness_vs_Icu(benchmark::State& state) {
         [&] { peerRows = peer.FitAll(); });
     Report(state, oursRows, peerRows);
 }
+
+// The whole flow under each strictness, recording every page.
+void BM_StringListOut_Strictness_vs_Icu(benchmark::State& state) {
+    const auto level = static_cast<TLineBreakStrictness>(state.range(0));
+    UseA4Printer();
+    IcuPeer peer(LocaleOf(level));
+    int64_t oursRows = 0;
+    int64_t peerRows = 0;
+    RunPaired(
+        state, [&] { oursRows = FlowWithStringListOut(level); }, [&] { peerRows = peer.FitAll(); });
+    Report(state, oursRows, peerRows);
+}
+
+BENCHMARK(BM_StringListOut_Strictness_vs_Icu)
+    ->ArgName("level")
+    ->Arg(lbLoose)
+    ->Arg(lbNormal)
+    ->Arg(lbStrict)
+    ->Apply(Paired)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FormatLine_Strictness_vs_Icu)
     ->ArgName("level")

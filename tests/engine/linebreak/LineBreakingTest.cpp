@@ -51,13 +51,14 @@ QStringList Rows(const QString& text, TLineBreaking breaking, int perRow,
 }
 
 // Where ICU says a row may break between two characters of the classes that matter in Japanese
-// text, side by side and with a space between, in ideographic, Latin and kana surroundings,
-// the rules break there too.
+// text (with the marks, symbols and controls that come with it), side by side and with a space
+// between, in ideographic, Latin and kana surroundings, the rules break there too.
 TEST(LineBreakingTest, OpportunitiesAreIcus) {
     const std::u32string characters =
         U"あ漢アァャッーゃ々ゝヽ〻！？・：；、。，．」』】）］｝「『【（［｛…‥――—〜゠‐–-"
-        U"abcZ019０１%％℃¥$"
-        U"＄.,:;!?)(][\"　 ";
+        U"abcZ019０１%％℃¥$＄.,:;!?)(][\"　 "
+        U"ヵヶㇰ〳〴〵゛゜ヾゞ〆〇ゟヿ﹅﹆｡｢｣､･ｰﾞﾟ¢£¬°±´¶×÷‰′″※‼⁇⁈⁉℉№←→①Ⅰ㈱㌔©€"
+        U"\u00AD\u200B\u2060\u00A0\u0301〈〉《》〔〕〘〙〚〛〝〟‘’“”«»";
     const std::u32string surroundings = U"漢aー1」「";
     for (TLineBreakStrictness level : Levels) {
         const linebreak::TRules& rules = linebreak::TRules::Of(level);
