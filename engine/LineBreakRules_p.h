@@ -97,10 +97,55 @@ class TScanner {
   public:
     explicit TScanner(const TRules& Rules) : rules_(Rules) {}
 
-    // True when a row may break before C, the next character of the text; Following is the
-    // character after C (0 at the end), which decides a few breaks around numbers.
-    bool Next(char32_t C, char32_t Following) {
-        uint8_t c = rules_.ClassOf(C);
+    // True when a row may break before C, the next character of the text. following() gives
+    // the character after C (0 at the end); it decides a few breaks around numbers and is asked
+    // for only then.
+    template <class FollowingFn>
+    bool Next(char32_t C, FollowingFn&& following) {
+        const uint8_t c = rules_.ClassOf(C);
+        // Most characters of a run of text need the pair table alone.
+        if (quiet_ && QuietClass(c)) {
+            const bool allowed = rules_.Direct(before_, c);
+            before_ = c;
+            last_ = c;
+            return allowed;
+        }
+        const bool allowed = Step(c, following);
+        quiet_ = started_ && !spaces_ && before_ != ZW && !hyphenStart_ && !number_ &&
+                 !closesNumber_ && regional_ == 0 && last_ != BK && last_ != CR && last_ != LF &&
+                 last_ != NL && last_ != ZWJ;
+        return allowed;
+    }
+
+  private:
+    // Classes that neither start nor end a state of their own: spaces, marks, breaks, numbers,
+    // hyphens, flags, and what looks ahead at a number.
+    static constexpr bool QuietClass(uint8_t c) {
+        switch (c) {
+            case BK:
+            case CR:
+            case LF:
+            case NL:
+            case SP:
+            case ZW:
+            case CM:
+            case ZWJ:
+            case IS:
+            case OP:
+            case OPW:
+            case HY:
+            case HH:
+            case RI:
+            case NU:
+            case SY:
+                return false;
+            default:
+                return true;
+        }
+    }
+
+    template <class FollowingFn>
+    bool Step(uint8_t c, FollowingFn&& following) {
         if (!started_) {
             started_ = true;
             Start(c);
@@ -137,8 +182,7 @@ class TScanner {
             c = AL;
         }
         bool allowed = spaces_ ? rules_.AfterSpaces(before_, c) : rules_.Direct(before_, c);
-        if (Following != 0 && (c == IS || c == OP || c == OPW || c == HY) &&
-            rules_.ClassOf(Following) == NU) {
+        if ((c == IS || c == OP || c == OPW || c == HY) && FollowedByDigit(following())) {
             // A decimal point after spaces begins a number; a prefix or postfix keeps the
             // bracket or sign of the number after it.
             if (c == IS && spaces_ && before_ != OP && before_ != OPW) allowed = true;
@@ -168,7 +212,10 @@ class TScanner {
         return allowed;
     }
 
-  private:
+    bool FollowedByDigit(char32_t following) const {
+        return following != 0 && rules_.ClassOf(following) == NU;
+    }
+
     void Start(uint8_t c) {
         spaces_ = c == SP;
         before_ = c == CM || c == ZWJ ? uint8_t{AL} : c;
@@ -186,6 +233,7 @@ class TScanner {
     uint8_t last_ = AL;    // class of the last character
     int regional_ = 0;
     bool hyphenStart_ = false;
+    bool quiet_ = false;         // no state but the class before: the pair table decides alone
     bool number_ = false;        // inside a number: digits and the separators between them
     bool closesNumber_ = false;  // just after a bracket that closes a number
 };

@@ -140,8 +140,10 @@ Fitted FitUnits(const char16_t* text, qsizetype n, TMeasuredFont& Measure, bool 
         const char32_t code = codeAt(i, length);
         bool breakBefore = false;
         if constexpr (ByClass) {
-            qsizetype followingLength = 0;
-            const char32_t following = i + length < n ? codeAt(i + length, followingLength) : 0;
+            const auto following = [&] {
+                qsizetype followingLength = 0;
+                return i + length < n ? codeAt(i + length, followingLength) : char32_t{0};
+            };
             breakBefore = scanner->Next(code, following) && seenInk;
             if (breakBefore) lastBreak = i;
         }

@@ -74,7 +74,8 @@ TEST(LineBreakingTest, OpportunitiesAreIcus) {
                         linebreak::TScanner scanner(rules);
                         for (size_t i = 0; i < text.size(); ++i) {
                             const char32_t following = i + 1 < text.size() ? text[i + 1] : 0;
-                            const bool ours = scanner.Next(text[i], following);
+                            const bool ours =
+                                scanner.Next(text[i], [following] { return following; });
                             if (i == 0) continue;
                             EXPECT_EQ(ours, icu[i])
                                 << NameOf(level) << " \"" << s.toStdString() << "\" before " << i;
