@@ -37,6 +37,12 @@ int32_t Height(HDC dc, QStringView text) {
 }  // namespace
 
 TColumnText::TColumnText(const QString& Text, const TJapaneseComposition& Settings) {
+    // Without the setting or a mark nothing changes: the text is measured as it is.
+    if (!Settings.TateChuYoko && !Text.contains(kTateChuYokoBegin) &&
+        !Text.contains(kTateChuYokoEnd)) {
+        measuring_ = Text;
+        return;
+    }
     const auto along = [&](QStringView text) {
         for (qsizetype i = 0; i < text.size();) {
             const qsizetype length =

@@ -30,6 +30,7 @@ class TColumnText {
     bool Changed() const { return changed_; }
     // The text to measure the column by: each run set across stands as one full-width cell.
     const QString& Measuring() const { return measuring_; }
+    // The cells; only when Changed().
     const std::vector<Cell>& Cells() const { return cells_; }
     // The text of all cells, without the marks.
     QString Plain() const;
