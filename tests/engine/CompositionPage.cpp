@@ -1,5 +1,6 @@
 // Records one A4 page of Japanese composition (a vertical address with upright house numbers,
-// ruby over and beside names, one paragraph flowed by the kinsoku tables and by Strict) and
+// ruby over and beside names, one paragraph flowed by the kinsoku tables, by Strict and by
+// Strict with hanging punctuation) and
 // writes it, as the preview shows it, to <folder>/composition.png at 200 dpi.
 
 #include "engine/qvPrev.h"
@@ -16,13 +17,14 @@
 
 namespace {
 
-void FlowParagraph(qv::TqvPrev& prev, qv::TLineBreakStrictness level, int32_t top) {
+void FlowParagraph(qv::TqvPrev& prev, qv::TLineBreakStrictness level, bool hanging, int32_t top) {
     prev.SetLineBreakStrictness(level);
+    prev.SetHangingPunctuation(hanging);
     prev.Canvas()->Rectangle(200, top, 1000, top + 300);
     qv::TStringList list;
     list.Add(
-        QStringLiteral("ショッピングセンターのキャッシュレス決済サービス「ペイ」へ、"
-                       "ようこそ！　人々は……ゆっくりと進む。"));
+        QStringLiteral("ショッピングセンターのキャッシュレス決済サービス「ペイ」へ"
+                       "ようこそ！　人々は……ゆっくりと前へ進むよ、お気軽に。"));
     prev.StringListOut(list, {qv::foJustify}, 200, 1000, top, top + 300, 60, 2);
 }
 
@@ -49,14 +51,15 @@ int main(int argc, char** argv) {
         200, 450,
         {{"紫陽花", {"あじさい"}}, {"の", {}}, {"咲", {"さ"}}, {"く", {}}, {"頃", {"ころ"}}});
     prev.SetRubySizePercent(50);
-    FlowParagraph(prev, qv::lbKinsokuTables, 700);
-    FlowParagraph(prev, qv::lbStrict, 1100);
+    FlowParagraph(prev, qv::lbKinsokuTables, false, 700);
+    FlowParagraph(prev, qv::lbStrict, false, 1100);
+    FlowParagraph(prev, qv::lbStrict, true, 1500);
     prev.EndDoc();
 
     const QImage image = qv::test::PageImage(prev, 1, 200, Qt::white);
     if (image.isNull()) return 1;
     const QString path = QStringLiteral("%1/composition.png").arg(folder);
-    if (!image.copy(0, 0, image.width(), image.height() / 2).save(path)) return 1;
+    if (!image.copy(0, 0, image.width(), image.height() * 7 / 10).save(path)) return 1;
     std::printf("%s\n", qPrintable(path));
     return 0;
 }
