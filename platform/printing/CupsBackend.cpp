@@ -483,6 +483,7 @@ std::vector<PrinterDescription> ListQueues() {
         PrinterDescription d;
         d.Name = DestName(raw[i]);
         d.IsDefault = raw[i].is_default != 0;
+        d.Comment = Utf8(cupsGetOption("printer-info", raw[i].num_options, raw[i].options));
         d.Port = Utf8(cupsGetOption("device-uri", raw[i].num_options, raw[i].options));
         queues.push_back(d);
     }

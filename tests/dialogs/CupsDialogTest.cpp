@@ -7,6 +7,7 @@
 #include "tests/support/SetPrinterFixture.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace qv::test {
@@ -80,7 +81,21 @@ TEST_F(CupsDialogs, SetupDialogChoosesQueuePaperAndSource) {
     TqvSetPrinter printer(nullptr);
     printer.SetPrinterName(kLaser);
     WhenModal([](QDialog& d) {
-        Choose(Child<QComboBox>(d, "printerCombo"), kDot);
+        // Each queue's description stands beside its name, the chosen one's beside the list.
+        auto* printers = Child<QComboBox>(d, "printerCombo");
+        auto* comment = Child<QLabel>(d, "printerComment");
+        EXPECT_EQ(comment->text(), QStringLiteral("QV Color Laser"));
+        const struct {
+            QString name, comment;
+        } queues[] = {{kLaser, QStringLiteral("QV Color Laser")},
+                      {kDot, QStringLiteral("QV DotMatrix 24")}};
+        for (const auto& q : queues) {
+            const int row = printers->findText(q.name);
+            ASSERT_GE(row, 0) << q.name.toStdString();
+            EXPECT_EQ(printers->model()->index(row, 1).data().toString(), q.comment);
+        }
+        Choose(printers, kDot);
+        EXPECT_EQ(comment->text(), QStringLiteral("QV DotMatrix 24"));
         Choose(Child<QComboBox>(d, "paperCombo"), QStringLiteral("B4 (JIS)"));
         Choose(Child<QComboBox>(d, "sourceCombo"), QStringLiteral("手差し"));
         Click(Child<QRadioButton>(d, "landscapeRadio"));

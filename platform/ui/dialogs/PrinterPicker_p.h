@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 
 namespace qv::dialogs {
 
@@ -23,9 +24,11 @@ class PrinterPicker : public QGroupBox {
 
   private:
     void Choose(int Row);
+    void ShowComment(int Row);
     void EditProperties();
 
     QComboBox* printers_;
+    QLabel* comment_;
     std::vector<PrinterEntry> entries_;
     WorkingBlock selected_;  // the printer object's printer and block when the dialog opened
     WorkingBlock block_;
