@@ -232,6 +232,10 @@ void TCustomqvPrev::DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H) {
     if (!FNoPrinter) FBinName = FqvSetPrinter->BinName();
     if (!FeedsTractorPaper(FBinName)) return;
 
+    // The page is drawn with the pen it gets on paper, where no sprocket holes are drawn: a
+    // silver dotted pen left behind would preview lines the printer prints black.
+    TPen pagePen;
+    pagePen.Assign(ACanvas.Pen());
     ACanvas.Pen().SetWidth(0);
     ACanvas.Pen().SetColor(clSilver);
     for (int32_t y = 40;; y += 127) {
@@ -246,6 +250,7 @@ void TCustomqvPrev::DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H) {
     ACanvas.MoveTo(W - 127, 0);
     ACanvas.LineTo(W - 127, H);
     ACanvas.Brush().SetColor(FPaperColor);
+    ACanvas.Pen().Assign(pagePen);
 }
 
 }  // namespace qv
