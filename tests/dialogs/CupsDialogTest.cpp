@@ -1,14 +1,17 @@
 // The driver's dialog on queues of the private cupsd that the "cupsd" fixture starts: every
 // option of the queue's PPD, public ones in the public part, the rest in the private part.
 #include "platform/printing/DriverOptions.h"
+#include "platform/printing/StandardDialogs.h"
 #include "tests/support/CupsJobs.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/OnTestCupsd.h"
+#include "tests/support/PdfInspect.h"
 #include "tests/support/SetPrinterFixture.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace qv::test {
 namespace {
@@ -107,6 +110,39 @@ TEST_F(CupsDialogs, SetupDialogChoosesQueuePaperAndSource) {
     EXPECT_EQ(printer.BinName(), QStringLiteral("手差し"));
     EXPECT_EQ(printer.Orientation(), poLandscape);
     EXPECT_EQ(printer.DevData(), LiveBlock());
+}
+
+TEST_F(CupsDialogs, AnotherPrinterInThePrintDialogKeepsLandscapeA4) {
+    const QTemporaryDir folder;
+    PrintingSystem::SetPdfOutputPath(folder.path());
+    for (const QString& target :
+         {QStringLiteral("QV_GenericPS"), PrintingSystem::PdfPrinterName()}) {
+        SCOPED_TRACE(target.toStdString());
+        TqvSetPrinter printer(nullptr);
+        printer.SetPrinterName(kLaser);
+        ASSERT_TRUE(printer.SetPaperNumber(DMPAPER_A4));
+        ASSERT_TRUE(printer.SetOrientation(poLandscape));
+        printer.CallSetting();
+        TPrintDialog dialog(nullptr);
+        WhenModal([&](QDialog& d) {
+            Choose(Child<QComboBox>(d, "printerCombo"), target);
+            ClickOk(d);
+        });
+        ASSERT_TRUE(dialog.Execute());
+        printer.GetPrinterInfo(false);
+        EXPECT_EQ(printer.PrinterName(), target);
+        EXPECT_EQ(printer.PaperNumber(), DMPAPER_A4);
+        EXPECT_EQ(printer.Orientation(), poLandscape);
+    }
+    // And the PDF printer's page is landscape A4.
+    Printer().SetTitle(QStringLiteral("landscape"));
+    Printer().BeginDoc();
+    Printer().EndDoc();
+    const std::vector<testing::PdfPage> pages =
+        testing::PdfPages(PrintingSystem::LastPdfPrinterFile());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, 842, 1);
+    EXPECT_NEAR(pages[0].height, 595, 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Choosing the printer in a dialog and opening its driver's dialog.
 #include "platform/ui/dialogs/PrinterPicker_p.h"
 
+#include "platform/ui/dialogs/CarriedSettings_p.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +19,7 @@ PrinterPicker::PrinterPicker(QWidget* Parent, std::function<void()> Changed)
     : QGroupBox(QStringLiteral("プリンタ"), Parent),
       printers_(new QComboBox(this)),
       comment_(new QLabel(this)),
+      paperNotice_(new QLabel(this)),
       entries_(VisiblePrinters()),
       selected_(WorkingBlock::Selected()),
       block_(selected_),
@@ -38,6 +41,9 @@ PrinterPicker::PrinterPicker(QWidget* Parent, std::function<void()> Changed)
     printers_->setView(list);
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     comment_->setObjectName(QStringLiteral("printerComment"));
+    paperNotice_->setObjectName(QStringLiteral("paperNotice"));
+    paperNotice_->setWordWrap(true);
+    paperNotice_->hide();
     // A hidden printer selected in the printer object is not offered: the first one shown is.
     if (current < 0 && !entries_.empty()) block_ = WorkingBlock::Defaults(entries_.front());
     printers_->setCurrentIndex(std::max(current, 0));
@@ -57,8 +63,26 @@ void PrinterPicker::Choose(int Row) {
     if (Row < 0 || Row >= static_cast<int>(entries_.size())) return;
     const PrinterEntry& entry = entries_[static_cast<std::size_t>(Row)];
     ShowComment(Row);
-    block_ = entry.Index == selected_.Printer().Index ? selected_ : WorkingBlock::Defaults(entry);
+    ClearPaperNotice();
+    if (entry.Index == selected_.Printer().Index) {
+        block_ = selected_;
+    } else {
+        // What the user chose so far stays where the new printer allows it.
+        CarriedSettings carried = CarryOver(block_, entry);
+        block_ = std::move(carried.Block);
+        if (!carried.MissingPaper.isEmpty()) {
+            paperNotice_->setText(QStringLiteral("このプリンタには用紙「%1」がありません。"
+                                                 "近い用紙「%2」で印刷します。")
+                                      .arg(carried.MissingPaper, carried.NearestPaper));
+            paperNotice_->show();
+        }
+    }
     if (changed_) changed_();
+}
+
+void PrinterPicker::ClearPaperNotice() {
+    paperNotice_->clear();
+    paperNotice_->hide();
 }
 
 void PrinterPicker::ShowComment(int Row) {

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -53,6 +54,7 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* Parent, TPrinterSetupDialog& Com
     source_->setObjectName(QStringLiteral("sourceCombo"));
     form->addRow(QStringLiteral("サイズ(&Z):"), paper_);
     form->addRow(QStringLiteral("給紙方法(&S):"), source_);
+    form->addRow(picker_->PaperNotice());
 
     auto* orientationBox = new QGroupBox(QStringLiteral("印刷の向き"), this);
     auto* orientation = new QHBoxLayout(orientationBox);
@@ -106,6 +108,7 @@ void PrinterSetupDialog::Refill() {
 void PrinterSetupDialog::Edit(uint32_t Field, const QString& Value) {
     if (filling_) return;
     WorkingBlock& block = picker_->Block();
+    if (Field == DM_PAPERSIZE) picker_->ClearPaperNotice();
     if (const DriverOption* option = FieldOption(options_, Field)) {
         SetDriverOption(block.Printer().Name, block.Bytes().data(), block.Bytes().size(),
                         option->Keyword, Value);
