@@ -5,8 +5,8 @@
 #include "platform/printing/DriverModel_p.h"
 #include "platform/printing/GlobalMemory_p.h"
 #include "platform/printing/HandleTable_p.h"
-#include "platform/printing/StandardDialogs.h"
 #include "platform/printing/PrintingSystem_p.h"
+#include "platform/printing/StandardDialogs.h"
 
 #include <algorithm>
 #include <array>
@@ -447,6 +447,11 @@ bool EnumFormsW(HANDLE hPrinter, uint32_t Level, uint8_t* pForm, uint32_t cbBuf,
     *pcReturned = static_cast<uint32_t>(forms.size());
     lastError = ERROR_SUCCESS;
     return true;
+}
+
+void ResolveDevModeChoice(const QString& printer, DEVMODEW& publicPart, uint32_t chosen) {
+    if (auto r = printing_internal::Resolve(printer))
+        r->Backend->ResolveChoice(r->Description.Name, publicPart, chosen);
 }
 
 }  // namespace qv

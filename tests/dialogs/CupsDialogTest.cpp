@@ -112,6 +112,22 @@ TEST_F(CupsDialogs, SetupDialogChoosesQueuePaperAndSource) {
     EXPECT_EQ(printer.DevData(), LiveBlock());
 }
 
+TEST_F(CupsDialogs, AConstrainedBinMakesThePaperFollow) {
+    TqvSetPrinter printer(nullptr);
+    printer.SetPrinterName(QStringLiteral("QV_LaserJet"));
+    ASSERT_TRUE(printer.SetPaperName(QStringLiteral("A4")));
+    WhenModal([](QDialog& d) {
+        Choose(Child<QComboBox>(d, "sourceCombo"), QStringLiteral("Envelope Feed"));
+        EXPECT_NE(Child<QComboBox>(d, "paperCombo")->currentText(), QStringLiteral("A4"));
+        EXPECT_EQ(Child<QComboBox>(d, "sourceCombo")->currentText(),
+                  QStringLiteral("Envelope Feed"));
+        ClickOk(d);
+    });
+    ASSERT_TRUE(printer.ShowSetupDialog());
+    EXPECT_EQ(printer.BinName(), QStringLiteral("Envelope Feed"));
+    EXPECT_NE(printer.PaperName(), QStringLiteral("A4"));
+}
+
 TEST_F(CupsDialogs, AnotherPrinterInThePrintDialogKeepsLandscapeA4) {
     const QTemporaryDir folder;
     PrintingSystem::SetPdfOutputPath(folder.path());

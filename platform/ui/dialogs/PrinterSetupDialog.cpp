@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs/PrinterSetupDialog_p.h"
 
 #include "platform/printing/DevMode.h"
+#include "platform/printing/Spooler_p.h"
 #include "platform/ui/dialogs/DialogDriver.h"
 #include "platform/ui/dialogs/PrinterPicker_p.h"
 
@@ -112,6 +113,14 @@ void PrinterSetupDialog::Edit(uint32_t Field, const QString& Value) {
     if (const DriverOption* option = FieldOption(options_, Field)) {
         SetDriverOption(block.Printer().Name, block.Bytes().data(), block.Bytes().size(),
                         option->Keyword, Value);
+    }
+    if ((Field == DM_PAPERSIZE || Field == DM_DEFAULTSOURCE) && !block.Empty()) {
+        // A paper or bin the printer constrains against the other one makes that one follow.
+        auto* dm = reinterpret_cast<DEVMODEW*>(block.Bytes().data());
+        const DEVMODEW before = *dm;
+        ResolveDevModeChoice(block.Printer().Name, *dm, Field);
+        if (dm->dmPaperSize != before.dmPaperSize || dm->dmDefaultSource != before.dmDefaultSource)
+            Refill();
     }
 }
 
