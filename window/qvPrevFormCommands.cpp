@@ -74,6 +74,8 @@ void TqvPrevForm::PrintBtnClick(TComponent* /*Sender*/) {
             e.SetPrintToPage(PrintDialog1->ToPage());
         }
         e.Print();
+    } catch (const EPrintCancelled&) {
+        // The user said no (a save dialog cancelled): nothing to report.
     } catch (const std::exception& error) {
         // A failed print must not look like a successful one.
         ReportPrintError(ErrorText(error));
@@ -187,6 +189,8 @@ void TqvPrevForm::ActionHardCopyExecute(TComponent* /*Sender*/) {
                 printer.EndDoc();
             }
         }
+    } catch (const EPrintCancelled&) {
+        // Cancelled in the save dialog: nothing printed, nothing to report.
     } catch (...) {
         restore();
         throw;
