@@ -3,10 +3,12 @@
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/CarriedSettings_p.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/PdfInspect.h"
 #include "tests/support/SetPrinterFixture.h"
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -68,6 +70,21 @@ TEST_F(PrinterSwitch, SetupDialogNamesAMissingPaperAndTakesTheNearest) {
     EXPECT_EQ(SelectedPrinter(), kVp880);
     EXPECT_EQ(dm.dmPaperSize, DMPAPER_B4);
     EXPECT_EQ(dm.dmOrientation, DMORIENT_LANDSCAPE);
+
+    // It prints on that paper: B4 (257 x 364 mm) lying.
+    Printer().BeginDoc();
+    Printer().EndDoc();
+    const auto job = PrintingSystem::LastDescribedJob();
+    ASSERT_TRUE(job.has_value());
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(job->Pdf);
+    file.close();
+    const std::vector<testing::PdfPage> pages = testing::PdfPages(file.fileName());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, 364 / 25.4 * 72, 2);
+    EXPECT_NEAR(pages[0].height, 257 / 25.4 * 72, 2);
 }
 
 // Papers are matched by size first and by name next, since numbers differ between printers.

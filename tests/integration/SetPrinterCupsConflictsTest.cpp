@@ -21,8 +21,12 @@ struct PpdCloser {
     void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
 };
 
-// What libcups makes of PageSize=A4 with InputSlot=Envelope chosen: the text of the page size.
-QString PageSizeLibcupsResolves() {
+struct PageSize {
+    QString keyword, text;
+};
+
+// What libcups makes of PageSize=A4 with InputSlot=Envelope chosen.
+PageSize PageSizeLibcupsResolves() {
     char path[1024] = "";
     time_t modified = 0;
     if (cupsGetPPD3(CUPS_HTTP_DEFAULT, kLaserJet.toUtf8().constData(), &modified, path,
@@ -36,15 +40,16 @@ QString PageSizeLibcupsResolves() {
     int count = cupsAddOption("PageSize", "A4", 0, &options);
     count = cupsAddOption("InputSlot", "Envelope", count, &options);
     cupsMarkOptions(ppd.get(), count, options);
-    QString text;
+    PageSize resolved;
     if (cupsResolveConflicts(ppd.get(), "InputSlot", "Envelope", &count, &options) != 0) {
         const char* size = cupsGetOption("PageSize", count, options);
         const ppd_choice_t* choice =
             size ? ppdFindChoice(ppdFindOption(ppd.get(), "PageSize"), size) : nullptr;
-        if (choice != nullptr) text = QString::fromUtf8(choice->text);
+        if (choice != nullptr)
+            resolved = {QString::fromUtf8(choice->choice), QString::fromUtf8(choice->text)};
     }
     cupsFreeOptions(count, options);
-    return text;
+    return resolved;
 }
 
 class CupsConflicts : public OnTestCupsd<> {};
@@ -57,19 +62,19 @@ TEST_F(CupsConflicts, EveryBinIsListedAndAConstrainedOneTakesItsPaper) {
               QStringList({"Printer Default", "Tray 1", "Tray 2", "Tray 3", "Tray 4", "Manual Feed",
                            "Envelope Feed"}));
 
-    const QString resolved = PageSizeLibcupsResolves();
-    ASSERT_FALSE(resolved.isEmpty());
-    ASSERT_NE(resolved, QStringLiteral("A4"));
+    const PageSize resolved = PageSizeLibcupsResolves();
+    ASSERT_FALSE(resolved.keyword.isEmpty());
+    ASSERT_NE(resolved.keyword, QStringLiteral("A4"));
     ASSERT_TRUE(printer.SetPaperName(QStringLiteral("A4")));
     ASSERT_TRUE(printer.SetBinName(QStringLiteral("Envelope Feed")));
     EXPECT_EQ(printer.BinName(), QStringLiteral("Envelope Feed"));
-    EXPECT_EQ(printer.PaperName(), resolved) << "the paper follows the bin chosen";
+    EXPECT_EQ(printer.PaperName(), resolved.text) << "the paper follows the bin chosen";
 
     // The job carries what the component reports.
     const std::map<std::string, std::string> job = PrintOnePage(printer);
     ASSERT_FALSE(job.empty()) << "the job did not complete";
     EXPECT_EQ(job.at("InputSlot"), "Envelope");
-    EXPECT_NE(job.at("PageSize"), "A4");
+    EXPECT_EQ(job.at("PageSize"), resolved.keyword.toStdString());
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ CarriedSettings CarryOver(const WorkingBlock& From, const PrinterEntry& Printer)
     if (wanted && (dm.dmFields & DM_PAPERSIZE) != 0 && !newPrinter->Description.Papers.empty()) {
         const Match match = Matching(newPrinter->Description.Papers, *wanted);
         dm.dmPaperSize = static_cast<int16_t>(match.Paper->Number);
+        // The number decides the sheet, not a length and width of the defaults.
+        dm.dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
         if (!match.Same) {
             result.MissingPaper = NameOf(*wanted);
             result.NearestPaper = NameOf(*match.Paper);
