@@ -3,8 +3,10 @@
 #include "platform/printing/PdfPrinterBackend_p.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/FileReplace_p.h"
 #include "platform/printing/FormsFile_p.h"
 #include "platform/printing/Spooler_p.h"
+#include "platform/printing/StandardDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,7 +147,19 @@ void PdfPrinterBackend::Submit(const PrintJob& job) {
         std::memcpy(&dm, job.DevMode.constData(), sizeof dm);
         if (dm.dmCopies > 1) pdf = WithCopies(std::move(pdf), dm.dmCopies);
     }
-    const QString target = TargetFile(job.Title);
+    QString target = TargetFile(job.Title);
+    // Where no program named the file, a program with a display asks the user.
+    IStandardDialogDriver* dialogs = StandardDialogDriver();
+    if (outputPath_.isEmpty() && dialogs != nullptr) {
+        if (!dialogs->ExecutePdfSaveDialog(target))
+            throw EPrintCancelled(QStringLiteral("The print was cancelled"));
+        if (QFileInfo::exists(target)) {
+            // The user agreed to replace it: a failed save leaves the old file as it was.
+            ReplaceFile(target, pdf);
+            lastFile_ = target;
+            return;
+        }
+    }
     QDir().mkpath(QFileInfo(target).absolutePath());
     // NewOnly: a file that appeared meanwhile is never overwritten either.
     // Unbuffered: a failed write shows here, and closing has nothing left to fail on.

@@ -76,6 +76,7 @@ struct TPrinter::State {
     int32_t newPages = 0;
     int32_t lastPages = 0;
     int32_t lastNewPages = 0;
+    HandedOverJob handedOver;
 
     void BindCanvas(HDC dc) {
         if (canvasDc == dc) return;
@@ -375,6 +376,10 @@ void TPrinter::EndDoc() {
         ~Finish() { s.FinishJob(); }
     } finish{*d_};
     backend->Submit(submitted);
+    const bool toFile = backend == &printing_internal::PdfBackend();
+    d_->handedOver = {d_->handedOver.Serial + 1, submitted.Printer,
+                      toFile ? printing_internal::PdfBackend().LastFile() : QString(),
+                      submitted.Pages};
 }
 
 void TPrinter::Abort() {
@@ -395,6 +400,8 @@ int32_t TPrinter::PageNumber() const { return d_->pageNumber; }
 int32_t TPrinter::LastJobPageCount() const { return d_->lastPages; }
 
 int32_t TPrinter::LastJobNewPageCount() const { return d_->lastNewPages; }
+
+const TPrinter::HandedOverJob& TPrinter::LastHandedOverJob() const { return d_->handedOver; }
 
 void TPrinter::Reset() {
     Abort();

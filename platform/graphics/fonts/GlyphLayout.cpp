@@ -53,9 +53,11 @@ double LayOutGlyphs(DeviceText& run, uint32_t textAlign) {
 }
 
 DeviceText PlacedRun(const PlacedText& text, QStringView units, std::span<const int32_t> advances,
-                     const QTransform& frame) {
+                     const QTransform& frame, double pixelAspect) {
     DeviceText run;
-    const QTransform m = text.toDevice * frame;
+    // Laid out in square units, then stretched onto the target's units.
+    const QTransform toTarget = text.toDevice * frame;
+    const QTransform m = toTarget * QTransform::fromScale(1 / pixelAspect, 1);
     const QPointF o = m.map(QPointF(0, 0));
     const QPointF ux = m.map(QPointF(1, 0)) - o, uy = m.map(QPointF(0, 1)) - o;
     const double sx = std::hypot(ux.x(), ux.y()), sy = std::hypot(uy.x(), uy.y());
@@ -82,12 +84,13 @@ DeviceText PlacedRun(const PlacedText& text, QStringView units, std::span<const 
 
     // The baseline runs along the logical x axis, turned by the font's escapement; the glyphs
     // stay upright when the mapping mirrors.
-    const QPointF reference = m.map(text.reference);
+    const QPointF reference = toTarget.map(text.reference);
     QTransform t;
-    t.translate(std::round(reference.x()), std::round(reference.y()));
+    t.translate(std::round(reference.x()) / pixelAspect, std::round(reference.y()));
     t.rotate(std::atan2(ux.y(), ux.x()) * 180 / M_PI);
     t.rotate(-std::fmod(static_cast<double>(text.font.lfEscapement), 3600.0) / 10.0);
     t.translate(shift, 0);
+    t *= QTransform::fromScale(pixelAspect, 1);
     run.transform = t;
     run.color = text.color;
     run.underline = text.font.lfUnderline != 0;

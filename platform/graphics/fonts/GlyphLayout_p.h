@@ -42,8 +42,9 @@ double LayOutGlyphs(DeviceText& run, uint32_t textAlign);
 struct PlacedText;
 
 // The run of a picture file's text, its font realised at the size that frame (the picture's
-// device pixels to target units) gives it. A run without a font when the mapping is empty.
+// device pixels to target units, of pixelAspect target x units per y unit) gives it. A run
+// without a font when the mapping is empty.
 DeviceText PlacedRun(const PlacedText& text, QStringView units, std::span<const int32_t> advances,
-                     const QTransform& frame);
+                     const QTransform& frame, double pixelAspect);
 
 }  // namespace qv
