@@ -158,23 +158,23 @@ TEST_F(PdfPrinter, CopiesBecomeTheViewersPrintPreference) {
     Printer().BeginDoc();
     Printer().NewPage();
     Printer().EndDoc();
-    QFile file(PrintingSystem::LastPdfPrinterFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray pdf = file.readAll();
-    EXPECT_TRUE(pdf.contains("/ViewerPreferences << /NumCopies 3 >>"));
-    EXPECT_TRUE(pdf.endsWith("%%EOF\n"));
-    EXPECT_EQ(testing::PdfPages(file.fileName()).size(), 2u);
-    // The update's cross-reference section and its catalog entry point where they say.
-    const qsizetype startxref = pdf.lastIndexOf("startxref\n");
-    const qsizetype xrefAt = pdf.mid(startxref + 10).split('\n').front().toLongLong();
-    ASSERT_EQ(pdf.mid(xrefAt, 5), "xref\n");
-    const QRegularExpressionMatch entry =
-        QRegularExpression(
-            QStringLiteral("^xref\n0 1\n0000000000 65535 f \n(\\d+) 1\n(\\d{10}) 00000 n"))
-            .match(QString::fromLatin1(pdf.mid(xrefAt, 80)));
-    ASSERT_TRUE(entry.hasMatch());
-    EXPECT_TRUE(pdf.mid(entry.captured(2).toLongLong())
-                    .startsWith(entry.captured(1).toLatin1() + " 0 obj"));
+    const QString file = PrintingSystem::LastPdfPrinterFile();
+    // The catalog asks for the copies; the file's structure holds together.
+    const QByteArray pdf = testing::PdfUncompressed(file);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/Type /Catalog\\s+/ViewerPreferences <<\\s+"
+                                                  "/NumCopies 3\\s+>>"))
+                    .match(QString::fromLatin1(pdf))
+                    .hasMatch())
+        << pdf.left(2000).toStdString();
+    EXPECT_EQ(testing::PdfCheckProblems(file), QString());
+    EXPECT_EQ(testing::PdfPages(file).size(), 2u);
+}
+
+TEST_F(PdfPrinter, OneCopyAsksForNothing) {
+    Printer().BeginDoc();
+    Printer().EndDoc();
+    EXPECT_FALSE(testing::PdfUncompressed(PrintingSystem::LastPdfPrinterFile())
+                     .contains("/ViewerPreferences"));
 }
 
 TEST_F(PdfPrinter, UnwritableTargetRaisesAPrinterError) {

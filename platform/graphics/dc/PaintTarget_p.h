@@ -37,6 +37,9 @@ struct DevicePen {
     bool IsNull() const { return style == PS_NULL; }
 };
 
+// The dash pattern of a pen style, in pen widths (dash, gap, ...); empty for a solid line.
+std::span<const double> StyleDashes(uint32_t style);
+
 struct DeviceBrush {
     uint32_t style = BS_SOLID;
     QColor color;

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/metafiles/MetafileData_p.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -50,6 +51,18 @@ double LayOutGlyphs(DeviceText& run, uint32_t textAlign) {
         }
     });
     return shift;
+}
+
+std::vector<QRectF> TextDecorations(const DeviceText& run) {
+    std::vector<QRectF> bars;
+    if (!run.underline && !run.strikeOut) return bars;
+    const double em = run.font->EmPixels();
+    const double thickness = std::max(1.0, std::round(em / 14));
+    const double width = run.offsets.empty() ? 0 : run.offsets.back();
+    if (run.underline)
+        bars.emplace_back(0, run.baseline + std::max(1.0, std::round(em / 10)), width, thickness);
+    if (run.strikeOut) bars.emplace_back(0, run.baseline - std::round(em * 0.3), width, thickness);
+    return bars;
 }
 
 DeviceText PlacedRun(const PlacedText& text, QStringView units, std::span<const int32_t> advances,

@@ -39,6 +39,9 @@ const std::vector<FontInstance::Char>& MapText(const FontInstance& font, QString
 // part asks for.
 double LayOutGlyphs(DeviceText& run, uint32_t textAlign);
 
+// The underline and strike-out bars of a run, in run space.
+std::vector<QRectF> TextDecorations(const DeviceText& run);
+
 struct PlacedText;
 
 // The run of a picture file's text, its font realised at the size that frame (the picture's

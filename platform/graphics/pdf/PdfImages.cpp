@@ -1,0 +1,167 @@
+// Image objects of a PDF document.
+
+#include "platform/graphics/pdf/PdfImages_p.h"
+
+#include "platform/graphics/images/EncodedSource_p.h"
+#include "platform/graphics/pdf/PdfFile_p.h"
+#include "platform/graphics/pdf/PdfSyntax_p.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <optional>
+
+namespace qv::pdf {
+namespace {
+
+struct JpegFrame {
+    int width = 0, height = 0, components = 0;
+};
+
+// The frame header of a JPEG file with eight-bit samples and one or three components (what a
+// DCT stream in a grey or RGB colour space holds); none for anything else.
+std::optional<JpegFrame> JpegFrameOf(const QByteArray& file) {
+    auto byte = [&](qsizetype at) { return static_cast<uint8_t>(file[at]); };
+    if (file.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return std::nullopt;
+    qsizetype at = 2;
+    while (at + 4 <= file.size()) {
+        if (byte(at) != 0xFF) return std::nullopt;
+        const uint8_t marker = byte(at + 1);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const qsizetype length = (byte(at + 2) << 8) | byte(at + 3);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 10 > file.size() || byte(at + 4) != 8) return std::nullopt;
+            const JpegFrame f{(byte(at + 7) << 8) | byte(at + 8),
+                              (byte(at + 5) << 8) | byte(at + 6), byte(at + 9)};
+            if (f.components != 1 && f.components != 3) return std::nullopt;
+            return f;
+        }
+        if (marker == 0xDA || length < 2) return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+bool IsTranslucent(const QImage& image) {
+    const QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
+    for (int y = 0; y < alpha.height(); ++y) {
+        const uchar* row = alpha.constScanLine(y);
+        if (std::any_of(row, row + alpha.width(), [](uchar a) { return a != 255; })) return true;
+    }
+    return false;
+}
+
+// The rows of image packed without padding.
+std::string PackedRows(const QImage& image) {
+    const auto rowBytes =
+        static_cast<size_t>(image.width()) * static_cast<size_t>(image.depth() / 8);
+    std::string rows;
+    rows.reserve(rowBytes * static_cast<size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+    return rows;
+}
+
+std::string ImageEntries(int width, int height, const char* colorSpace) {
+    std::string e = "/Type/XObject/Subtype/Image/Width ";
+    AppendInteger(e, width);
+    e += "/Height ";
+    AppendInteger(e, height);
+    e += "/ColorSpace/";
+    e += colorSpace;
+    e += "/BitsPerComponent 8";
+    return e;
+}
+
+}  // namespace
+
+PdfImages::Resource PdfImages::ImageOf(const QImage& image, const QRect& source) {
+    const auto key =
+        std::make_tuple(image.cacheKey(), source.x(), source.y(), source.width(), source.height());
+    if (const auto it = byImage_.find(key); it != byImage_.end()) return it->second;
+
+    Pending pending;
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const QByteArray jpeg = source == image.rect() ? EncodedSourceOf(image) : QByteArray();
+    const std::optional<JpegFrame> frame = JpegFrameOf(jpeg);
+    if (frame && frame->width == image.width() && frame->height == image.height()) {
+        pending.jpeg = jpeg;
+        pending.width = frame->width;
+        pending.height = frame->height;
+        pending.components = frame->components;
+        digest.addData("jpeg");
+        digest.addData(jpeg);
+    } else {
+        const QImage part = source == image.rect() ? image : image.copy(source);
+        const bool alpha = part.hasAlphaChannel() && IsTranslucent(part);
+        pending.pixels = part.convertToFormat(alpha            ? QImage::Format_RGBA8888
+                                              : part.allGray() ? QImage::Format_Grayscale8
+                                                               : QImage::Format_RGB888);
+        pending.width = part.width();
+        pending.height = part.height();
+        digest.addData(QByteArray::number(pending.width) + "x" +
+                       QByteArray::number(pending.height) + "/" +
+                       QByteArray::number(static_cast<int>(pending.pixels.format())));
+        for (int y = 0; y < pending.pixels.height(); ++y) {
+            digest.addData(
+                QByteArrayView(reinterpret_cast<const char*>(pending.pixels.constScanLine(y)),
+                               static_cast<qsizetype>(pending.width) * pending.pixels.depth() / 8));
+        }
+    }
+    const QByteArray contentKey = digest.result();
+    Resource& byContent = byContent_[contentKey];
+    if (byContent.object == 0) byContent = Add(std::move(pending));
+    byImage_.emplace(key, byContent);
+    return byContent;
+}
+
+PdfImages::Resource PdfImages::Add(Pending pending) {
+    pending.object = file_.Reserve();
+    Resource resource{"Im" + std::to_string(pending.object), pending.object};
+    pending_.push_back(std::move(pending));
+    return resource;
+}
+
+void PdfImages::WritePending() {
+    for (const Pending& image : pending_) Write(image);
+    pending_.clear();
+}
+
+void PdfImages::Write(const Pending& image) {
+    if (!image.jpeg.isEmpty()) {
+        std::string e = ImageEntries(image.width, image.height,
+                                     image.components == 1 ? "DeviceGray" : "DeviceRGB");
+        e += "/Filter/DCTDecode";
+        file_.Stream(
+            image.object, e,
+            std::string_view(image.jpeg.constData(), static_cast<size_t>(image.jpeg.size())));
+        return;
+    }
+    const QImage& pixels = image.pixels;
+    if (pixels.format() == QImage::Format_Grayscale8) {
+        file_.DeflatedStream(image.object, ImageEntries(image.width, image.height, "DeviceGray"),
+                             PackedRows(pixels));
+        return;
+    }
+    if (pixels.format() == QImage::Format_RGB888) {
+        file_.DeflatedStream(image.object, ImageEntries(image.width, image.height, "DeviceRGB"),
+                             PackedRows(pixels));
+        return;
+    }
+    // Colour and coverage go apart: the colour image names its soft mask.
+    const uint32_t mask = file_.Reserve();
+    file_.DeflatedStream(mask, ImageEntries(image.width, image.height, "DeviceGray"),
+                         PackedRows(pixels.convertToFormat(QImage::Format_Alpha8)));
+    std::string e = ImageEntries(image.width, image.height, "DeviceRGB");
+    e += "/SMask ";
+    AppendReference(e, mask);
+    file_.DeflatedStream(image.object, e,
+                         PackedRows(pixels.convertToFormat(QImage::Format_RGB888)));
+}
+
+}  // namespace qv::pdf
