@@ -169,13 +169,21 @@ class PdfTarget final : public PaintTarget {
             solid.dashes.clear();
             c.SetLine(solid);
             c.SetStroke(bk.color);
-            addPath();
-            c.Stroke();
+            StrokeOnce(c, solid, addPath);
         }
         c.SetLine(line);
         c.SetStroke(Mixed(pen.color));
+        StrokeOnce(c, line, addPath);
+    }
+
+    // A one-pixel line covers the pixels right and below its points, as on a raster.
+    template <typename AddPath>
+    void StrokeOnce(PdfContent& c, const LineStyle& line, AddPath addPath) {
+        const bool pixel = line.width == 1;
+        if (pixel) c.Ops() += "q 1 0 0 1 .5 .5 cm\n";
         addPath();
         c.Stroke();
+        if (pixel) c.Ops() += "Q\n";
     }
 
     // R2_BLACK and R2_WHITE paint in their own colour whatever the object's.

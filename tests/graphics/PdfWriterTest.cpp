@@ -1,0 +1,288 @@
+// Our PDF writer: the pages it writes render as the same drawing does on an image, text is
+// searchable in subset CID fonts, pictures are stored once and JPEG files as they are, and a
+// refused write stops the document.
+
+#include "platform/core/Exception.h"
+#include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/images/Jpeg.h"
+#include "platform/graphics/pdf/PdfDocument_p.h"
+#include "platform/graphics/pdf/PdfSyntax_p.h"
+#include "tests/graphics/InkOverlap.h"
+#include "tests/graphics/Pixels.h"
+#include "tests/graphics/Scene.h"
+#include "tests/support/PdfInspect.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using testing::PdfCheckProblems;
+using testing::PdfUncompressed;
+using testing::ToolOutput;
+
+DeviceCaps PageAt(int dpi, int width, int height) {
+    DeviceCaps caps;
+    caps.LogPixelsX = caps.LogPixelsY = dpi;
+    caps.HorzRes = caps.PhysicalWidth = width;
+    caps.VertRes = caps.PhysicalHeight = height;
+    caps.BitsPixel = 24;
+    return caps;
+}
+
+// Writes pages drawn by draw(dc, page) on pages of caps' size to a file in dir.
+template <typename Draw>
+QString WritePdf(const QTemporaryDir& dir, const DeviceCaps& caps, int pages, Draw draw) {
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    pdf::PdfDocument document(
+        file, {QStringLiteral("試し"), QStringLiteral("qvPreview"), QDateTime::currentDateTime()});
+    const double toPoints = 72.0 / caps.LogPixelsX;
+    const QSizeF size(caps.PhysicalWidth * toPoints, caps.PhysicalHeight * toPoints);
+    auto dc = pdf::CreatePdfDC(document, caps);
+    for (int page = 0; page < pages; ++page) {
+        document.BeginPage(size, QTransform::fromScale(toPoints, toPoints));
+        dc->ResetState();
+        draw(dc.get(), page);
+    }
+    dc.reset();
+    document.Finish();
+    return path;
+}
+
+// pdffonts' rows: name, type, encoding, embedded, subset, ToUnicode.
+QStringList FontRows(const QString& path) {
+    QStringList rows = ToolOutput(QStringLiteral("pdffonts"), {path}).split(u'\n');
+    return rows.mid(2).filter(QRegularExpression(QStringLiteral("\\S")));
+}
+
+TEST(PdfWriter, TheSceneRendersAsItDoesOnAnImage) {
+    const DeviceCaps caps = PageAt(300, 1181, 1063);
+    const SIZE page{1000, 900}, pixels{caps.PhysicalWidth, caps.PhysicalHeight};
+    QTemporaryDir dir;
+    const QString path =
+        WritePdf(dir, caps, 1, [&](HDC dc, int) { test::DrawScene(dc, page, pixels); });
+    EXPECT_EQ(PdfCheckProblems(path), QString());
+    QImage reference = test::WhiteImage(pixels.cx, pixels.cy, 300);
+    {
+        auto dc = CreateImageDC(reference);
+        test::DrawScene(dc.get(), page, pixels);
+    }
+    const QImage rendered = testing::PdfFirstPage(path, 300).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(rendered.size(), reference.size());
+    // Same place, same ink: every cell of the page finds its marks in the other rendering.
+    const test::InkComparison ink = test::CompareInk(rendered, reference, 8, 8, 2);
+    const QRect drawn = test::InkBox(rendered), expected = test::InkBox(reference);
+    for (const auto& [ours, theirs] : {std::pair{drawn.left(), expected.left()},
+                                       {drawn.top(), expected.top()},
+                                       {drawn.right(), expected.right()},
+                                       {drawn.bottom(), expected.bottom()}})
+        EXPECT_NEAR(ours, theirs, 1);
+    for (const test::InkCell& cell : ink.cells) {
+        EXPECT_GE(cell.found, 0.9) << cell.column << "," << cell.row;
+        EXPECT_GE(cell.backed, 0.9) << cell.column << "," << cell.row;
+    }
+}
+
+TEST(PdfWriter, TextIsInSubsetCidFontsAndCopiesOutAsDrawn) {
+    const DeviceCaps caps = PageAt(600, 4960, 3508);
+    QTemporaryDir dir;
+    const QString path = WritePdf(dir, caps, 1, [](HDC dc, int) {
+        const LOGFONTW mincho = test::SceneFont(u"ＭＳ 明朝", -83);
+        const LOGFONTW sans = test::SceneFont(u"Arial", -83);
+        const LOGFONTW column = test::SceneFont(u"@ＭＳ 明朝", -83, 2700);
+        HFONT a = CreateFontIndirectW(&mincho), b = CreateFontIndirectW(&sans),
+              c = CreateFontIndirectW(&column);
+        SelectObject(dc, a);
+        TextOutW(dc, 200, 300, u"印刷プレビュー野家", 9);
+        SelectObject(dc, b);
+        // Characters Liberation Sans lacks come from the Japanese fallback face.
+        TextOutW(dc, 200, 500, u"Print 見本 preview", 16);
+        SelectObject(dc, c);
+        TextOutW(dc, 4000, 300, u"コーヒー豆", 5);
+        SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(a);
+        DeleteObject(b);
+        DeleteObject(c);
+    });
+    EXPECT_EQ(PdfCheckProblems(path), QString());
+
+    const QStringList fonts = FontRows(path);
+    ASSERT_EQ(fonts.size(), 4) << fonts.join(u'\n').toStdString();
+    const QRegularExpression row(QStringLiteral(
+        "^[A-Z]{6}\\+(\\S+)\\s+CID TrueType\\s+(Identity-[HV])\\s+yes\\s+yes\\s+yes\\s"));
+    QStringList faces;
+    for (const QString& line : fonts) {
+        const QRegularExpressionMatch m = row.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        faces << m.captured(1) + u' ' + m.captured(2);
+    }
+    faces.sort();
+    EXPECT_EQ(faces, (QStringList{"IPAMincho Identity-H", "IPAMincho Identity-V",
+                                  "IPAPGothic Identity-H", "LiberationSans Identity-H"}));
+
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("印刷プレビュー野家"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Print 見本 preview"))) << text.toStdString();
+    // The vertical column reads as a column, its long vowel marks (vertical forms) included.
+    EXPECT_TRUE(text.contains(QStringLiteral("コーヒー豆"))) << text.toStdString();
+
+    // One text object per run, whole adjustments only, and no glyph shown twice over.
+    const QByteArray content = PdfUncompressed(path);
+    EXPECT_EQ(content.count("BT\n"), 3);
+    EXPECT_EQ(content.count("ET\n"), 3);
+    const QRegularExpression fractional(QStringLiteral("\\)-?\\d*\\.\\d+\\("));
+    EXPECT_FALSE(fractional.match(QString::fromLatin1(content)).hasMatch());
+}
+
+TEST(PdfWriter, AJpegIsStoredAsItsFileOnceForAllItsPages) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 4, y * 5, 90));
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPG", 90));
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(file);
+    // A second load of the same file is a picture of its own, with the same bytes.
+    TJPEGImage again;
+    again.LoadFromBytes(file);
+
+    QTemporaryDir dir;
+    const QString path = WritePdf(dir, PageAt(300, 2480, 3508), 3, [&](HDC dc, int page) {
+        const QImage& image = (page == 2 ? again : jpeg).Image();
+        dc->DrawBitmap(100, 100, 640, 480, image, image.rect());
+        dc->DrawBitmap(100, 700, 320, 240, image, image.rect());
+    });
+    EXPECT_EQ(PdfCheckProblems(path), QString());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray pdf = written.readAll();
+    EXPECT_EQ(pdf.count(file), 1);
+
+    // page, num, type, width, height, color, comp, bpc, enc, interp, object, ...
+    const QStringList images =
+        ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+            .split(u'\n')
+            .mid(2)
+            .filter(QRegularExpression(QStringLiteral("\\S")));
+    ASSERT_EQ(images.size(), 6) << images.join(u'\n').toStdString();
+    QSet<QString> objects;
+    for (const QString& line : images) {
+        const QStringList f = line.simplified().split(u' ');
+        ASSERT_GE(f.size(), 11);
+        EXPECT_EQ(f[3] + u'x' + f[4], QStringLiteral("64x48"));
+        EXPECT_EQ(f[5], QStringLiteral("rgb"));
+        EXPECT_EQ(f[8], QStringLiteral("jpeg"));
+        objects.insert(f[10]);
+    }
+    EXPECT_EQ(objects.size(), 1);
+}
+
+TEST(PdfWriter, OtherPicturesAreDeflatedOnceAndPartsApart) {
+    QImage grey(40, 30, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) grey.scanLine(y)[x] = static_cast<uchar>(x * 6 + y);
+    // The same pixels in another image, and a part of them.
+    const QImage copy = grey.copy();
+    QTemporaryDir dir;
+    const QString path = WritePdf(dir, PageAt(300, 2480, 3508), 2, [&](HDC dc, int page) {
+        for (int i = 0; i < 3; ++i) dc->DrawBitmap(100, 100 + i * 400, 400, 300, grey, grey.rect());
+        const QImage& second = page == 0 ? grey : copy;
+        dc->DrawBitmap(600, 100, 200, 150, second, QRect(0, 0, 20, 15));
+    });
+    EXPECT_EQ(PdfCheckProblems(path), QString());
+    const QStringList images =
+        ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+            .split(u'\n')
+            .mid(2)
+            .filter(QRegularExpression(QStringLiteral("\\S")));
+    ASSERT_EQ(images.size(), 8);
+    std::map<QString, QString> objectBySize;
+    for (const QString& line : images) {
+        const QStringList f = line.simplified().split(u' ');
+        EXPECT_EQ(f[5], QStringLiteral("gray"));
+        EXPECT_EQ(f[8], QStringLiteral("image"));
+        const QString size = f[3] + u'x' + f[4];
+        const auto [it, added] = objectBySize.emplace(size, f[10]);
+        EXPECT_EQ(it->second, f[10]) << "one object for every " << size.toStdString();
+    }
+    EXPECT_EQ(objectBySize.size(), 2u);
+    EXPECT_EQ(objectBySize.count(QStringLiteral("20x15")), 1u);
+}
+
+// Takes `room` bytes, then refuses every write.
+class FullDevice final : public QIODevice {
+  public:
+    explicit FullDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        if (size > room_) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        room_ -= size;
+        return size;
+    }
+
+  private:
+    qint64 room_;
+};
+
+TEST(PdfWriter, ARefusedWriteRaisesAndStopsTheDocument) {
+    for (const qint64 room : {qint64{0}, qint64{200}, qint64{3000}}) {
+        FullDevice device(room);
+        auto write = [&] {
+            pdf::PdfDocument document(device, {});
+            auto dc = pdf::CreatePdfDC(document, PageAt(300, 2480, 3508));
+            for (int page = 0; page < 3; ++page) {
+                document.BeginPage(QSizeF(595, 842), QTransform::fromScale(0.24, 0.24));
+                dc->TextOut(100, 100, u"書けない頁");
+            }
+            document.Finish();
+        };
+        try {
+            write();
+            ADD_FAILURE() << "written to a full device with room for " << room;
+        } catch (const EWriteError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("No space left on device")))
+                << e.Message().toStdString();
+        }
+    }
+}
+
+TEST(PdfSyntax, NumbersNamesAndStrings) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* written;
+    };
+    for (const Case& c :
+         {Case{0, 3, "0"}, Case{12, 2, "12"}, Case{-0.25, 3, "-0.25"}, Case{0.12, 5, "0.12"},
+          Case{2.0004, 3, "2"}, Case{-0.0004, 3, "0"}, Case{1.23456789, 6, "1.234568"},
+          Case{1e12, 2, "1000000000"}, Case{std::nan(""), 2, "0"}}) {
+        std::string out;
+        pdf::AppendNumber(out, c.value, c.decimals);
+        EXPECT_EQ(out, c.written) << c.value;
+    }
+    std::string name;
+    pdf::AppendName(name, "AB+Font Name#(1)");
+    EXPECT_EQ(name, "/AB+Font#20Name#23#281#29");
+    std::string ascii, japanese;
+    pdf::AppendTextString(ascii, QStringLiteral("a (b) \\"));
+    EXPECT_EQ(ascii, "(a \\(b\\) \\\\)");
+    pdf::AppendTextString(japanese, QStringLiteral("帳)"));
+    EXPECT_EQ(japanese, std::string("(\xFE\xFF\x5E\x33\x00\\))", 9));
+}
+
+}  // namespace
+}  // namespace qv
