@@ -56,6 +56,7 @@ TEST_F(PrintJob, PagesGoToTheBackendAsPdfAtEndDoc) {
 
     QTemporaryDir dir;
     const QString path = WriteTempFile(dir, QStringLiteral("job.pdf"), job->Pdf);
+    EXPECT_EQ(testing::PdfCheckProblems(path), QString());
     const std::vector<testing::PdfPage> pages = testing::PdfPages(path);
     ASSERT_EQ(pages.size(), 3u);
     for (const testing::PdfPage& p : pages) {

@@ -44,6 +44,20 @@ std::string HatchLines(uint32_t hatch) {
     }
 }
 
+// A tiling pattern of cells width x height, coloured by its content or by the fill colour.
+std::string TilingEntries(bool coloured, int width, int height) {
+    std::string e = coloured ? "/Type/Pattern/PatternType 1/PaintType 1/TilingType 1/BBox[0 0 "
+                             : "/Type/Pattern/PatternType 1/PaintType 2/TilingType 1/BBox[0 0 ";
+    AppendInteger(e, width);
+    e += " ";
+    AppendInteger(e, height);
+    e += "]/XStep ";
+    AppendInteger(e, width);
+    e += "/YStep ";
+    AppendInteger(e, height);
+    return e;
+}
+
 void AppendResources(std::string& out, const char* kind, const std::map<std::string, uint32_t>& r) {
     if (r.empty()) return;
     out += kind;
@@ -162,8 +176,8 @@ std::string PdfDocument::ImageResource(const QImage& image, const QRect& source)
     return resource.name;
 }
 
-uint32_t PdfDocument::PatternObject(std::string key, const std::string& entries,
-                                    std::string content) {
+std::string PdfDocument::PatternResource(std::string key, const std::string& entries,
+                                         std::string content) {
     for (const double v : {page_.toPage.m11(), page_.toPage.m12(), page_.toPage.m21(),
                            page_.toPage.m22(), page_.toPage.dx(), page_.toPage.dy()}) {
         key += " ";
@@ -177,36 +191,21 @@ uint32_t PdfDocument::PatternObject(std::string key, const std::string& entries,
         e += "]";
         pendingPatterns_.push_back({object, std::move(e), std::move(content)});
     }
-    return object;
-}
-
-std::string PdfDocument::HatchResource(uint32_t hatch) {
-    std::string entries = "/Type/Pattern/PatternType 1/PaintType 2/TilingType 1/BBox[0 0 ";
-    AppendInteger(entries, kHatchCell);
-    entries += " ";
-    AppendInteger(entries, kHatchCell);
-    entries += "]/XStep ";
-    AppendInteger(entries, kHatchCell);
-    entries += "/YStep ";
-    AppendInteger(entries, kHatchCell);
-    entries += "/Resources<<>>";
-    const uint32_t object = PatternObject("hatch " + std::to_string(hatch), entries,
-                                          "1 w 0 J\n" + HatchLines(hatch) + "S\n");
-    const std::string name = "P" + std::to_string(object);
+    std::string name = ResourceName("P", object);
     page_.patterns.emplace(name, object);
     return name;
 }
 
+std::string PdfDocument::HatchResource(uint32_t hatch) {
+    std::string entries = TilingEntries(false, kHatchCell, kHatchCell);
+    entries += "/Resources<<>>";
+    return PatternResource("hatch " + std::to_string(hatch), entries,
+                           "1 w 0 J\n" + HatchLines(hatch) + "S\n");
+}
+
 std::string PdfDocument::TileResource(const QImage& tile) {
     const PdfImages::Resource image = images_.ImageOf(tile, tile.rect());
-    std::string entries = "/Type/Pattern/PatternType 1/PaintType 1/TilingType 1/BBox[0 0 ";
-    AppendInteger(entries, tile.width());
-    entries += " ";
-    AppendInteger(entries, tile.height());
-    entries += "]/XStep ";
-    AppendInteger(entries, tile.width());
-    entries += "/YStep ";
-    AppendInteger(entries, tile.height());
+    std::string entries = TilingEntries(true, tile.width(), tile.height());
     entries += "/Resources<</XObject<<";
     AppendName(entries, image.name);
     entries += " ";
@@ -221,10 +220,7 @@ std::string PdfDocument::TileResource(const QImage& tile) {
     content += " cm ";
     AppendName(content, image.name);
     content += " Do Q\n";
-    const uint32_t object = PatternObject("tile " + image.name, entries, std::move(content));
-    const std::string name = "P" + std::to_string(object);
-    page_.patterns.emplace(name, object);
-    return name;
+    return PatternResource("tile " + image.name, entries, std::move(content));
 }
 
 std::unique_ptr<DC> CreatePdfDC(PdfDocument& document, const DeviceCaps& caps) {

@@ -67,7 +67,8 @@ class PdfDocument {
         std::map<std::string, uint32_t> fonts, images, patterns;
         bool open = false;
     };
-    uint32_t PatternObject(std::string key, const std::string& entries, std::string content);
+    // The pattern of that kind placed on this page, made and queued for writing when new.
+    std::string PatternResource(std::string key, const std::string& entries, std::string content);
 
     PdfFile file_;
     PdfFonts fonts_;

@@ -128,7 +128,7 @@ const PdfFonts::Resource& PdfFonts::FontOf(const FontFace& face, bool vertical) 
     Resource& resource = font.fonts[vertical ? 1 : 0];
     if (resource.object == 0) {
         resource.object = file_.Reserve();
-        resource.name = "F" + std::to_string(resource.object);
+        resource.name = ResourceName("F", resource.object);
     }
     return resource;
 }

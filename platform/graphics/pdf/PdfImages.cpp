@@ -122,7 +122,7 @@ PdfImages::Resource PdfImages::ImageOf(const QImage& image, const QRect& source)
 
 PdfImages::Resource PdfImages::Add(Pending pending) {
     pending.object = file_.Reserve();
-    Resource resource{"Im" + std::to_string(pending.object), pending.object};
+    Resource resource{ResourceName("Im", pending.object), pending.object};
     pending_.push_back(std::move(pending));
     return resource;
 }

@@ -101,6 +101,12 @@ void AppendTextString(std::string& out, const QString& text) {
     AppendLiteral(out, utf16);
 }
 
+std::string ResourceName(std::string_view prefix, uint32_t object) {
+    std::string name(prefix);
+    AppendInteger(name, object);
+    return name;
+}
+
 void AppendReference(std::string& out, uint32_t object) {
     AppendInteger(out, object);
     out.append(" 0 R");

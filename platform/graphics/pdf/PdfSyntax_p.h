@@ -23,6 +23,8 @@ void AppendName(std::string& out, std::string_view name);
 void AppendTextString(std::string& out, const QString& text);
 // A literal string of bytes, escaped where the syntax needs it.
 void AppendLiteral(std::string& out, std::string_view bytes);
+// A resource's name: prefix and the object's number.
+std::string ResourceName(std::string_view prefix, uint32_t object);
 // "n 0 R".
 void AppendReference(std::string& out, uint32_t object);
 

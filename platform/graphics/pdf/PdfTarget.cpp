@@ -89,10 +89,7 @@ class PdfTarget final : public PaintTarget {
     void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
                const DeviceBackground& bk) override {
         if (rop2_ == R2_NOP) return;
-        const QRectF r = box.boundingRect();
-        // Right and bottom edges are exclusive; without a pen the interior shrinks by one.
-        const QRectF outline(r.x(), r.y(), r.width() - 1, r.height() - 1);
-        const QRectF interior = pen.IsNull() ? outline : r;
+        const auto [outline, interior] = ShapeBoxesOf(box, !pen.IsNull());
         PdfContent& c = doc_.Content();
         auto add = [&](const QRectF& rect) {
             if (kind == ShapeKind::Rectangle) {
