@@ -58,13 +58,15 @@ bool JobFileFailed(QTemporaryFile& file) {
     throw EPrinter(QStringLiteral("Cannot write the print job: %1").arg(file.errorString()));
 }
 
-// Runs a step of the job's writing; a write the file refused raises the printer's error.
+// Runs a step of the job's writing; a write the file refused, or anything the document could
+// not write, raises the printer's error.
 template <typename Step>
 void WriteJob(QTemporaryFile& file, Step step) {
     try {
         step();
-    } catch (const EWriteError&) {
-        RaiseJobFileFailed(file);
+    } catch (const EWriteError& e) {
+        if (file.error() != QFileDevice::NoError) RaiseJobFileFailed(file);
+        throw EPrinter(QStringLiteral("Cannot write the print job: %1").arg(e.Message()));
     }
 }
 
@@ -360,19 +362,15 @@ void TPrinter::EndDoc() {
     Job& j = *d_->job;
     d_->BindCanvas(nullptr);
     j.pageDc.reset();
-    bool ended = true;
     try {
-        j.document->Finish();
-    } catch (const EWriteError&) {
-        ended = false;
-    }
-    j.document.reset();
-    if (!ended || JobFileFailed(*j.file)) {
+        WriteJob(*j.file, [&] { j.document->Finish(); });
+        j.document.reset();
+        if (JobFileFailed(*j.file)) RaiseJobFileFailed(*j.file);
+    } catch (const EPrinter&) {
         // Nothing of a job that could not be written reaches the printer.
-        const std::unique_ptr<QTemporaryFile> file = std::move(j.file);
         d_->aborted = true;
         d_->FinishJob();
-        RaiseJobFileFailed(*file);
+        throw;
     }
 
     PrintJob submitted;

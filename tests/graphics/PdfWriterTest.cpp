@@ -62,17 +62,47 @@ QStringList FontRows(const QString& path) {
     return rows.mid(2).filter(QRegularExpression(QStringLiteral("\\S")));
 }
 
+// The scene, and what it leaves out: turned and narrowed text, a wide dashed pen, a
+// horizontal hatch on an opaque background inside a clip.
+void DrawSceneAndMore(HDC dc, SIZE page, SIZE pixels) {
+    test::DrawScene(dc, page, pixels);
+    LOGFONTW turned = test::SceneFont(u"Arial", -45, 300);
+    turned.lfWidth = 12;
+    HFONT font = CreateFontIndirectW(&turned);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 80, 880, u"Turned 回転", 9);
+    HPEN dashed = CreatePen(PS_DASH, 6, RGB(0, 90, 160));
+    HGDIOBJ oldPen = SelectObject(dc, dashed);
+    MoveToEx(dc, 450, 880, nullptr);
+    LineTo(dc, 950, 760);
+    HBRUSH lines = CreateHatchBrush(HS_HORIZONTAL, RGB(120, 0, 120));
+    HGDIOBJ oldBrush = SelectObject(dc, lines);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(255, 230, 230));
+    SaveDC(dc);
+    IntersectClipRect(dc, 420, 780, 560, 880);
+    Rectangle(dc, 400, 760, 600, 900);
+    RestoreDC(dc, -1);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldFont);
+    DeleteObject(lines);
+    DeleteObject(dashed);
+    DeleteObject(font);
+}
+
 TEST(PdfWriter, TheSceneRendersAsItDoesOnAnImage) {
     const DeviceCaps caps = PageAt(300, 1181, 1063);
     const SIZE page{1000, 900}, pixels{caps.PhysicalWidth, caps.PhysicalHeight};
     QTemporaryDir dir;
     const QString path =
-        WritePdf(dir, caps, 1, [&](HDC dc, int) { test::DrawScene(dc, page, pixels); });
+        WritePdf(dir, caps, 1, [&](HDC dc, int) { DrawSceneAndMore(dc, page, pixels); });
     EXPECT_EQ(PdfCheckProblems(path), QString());
     QImage reference = test::WhiteImage(pixels.cx, pixels.cy, 300);
     {
         auto dc = CreateImageDC(reference);
-        test::DrawScene(dc.get(), page, pixels);
+        DrawSceneAndMore(dc.get(), page, pixels);
     }
     const QImage rendered = testing::PdfFirstPage(path, 300).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(rendered.size(), reference.size());
@@ -100,7 +130,7 @@ TEST(PdfWriter, TextIsInSubsetCidFontsAndCopiesOutAsDrawn) {
         HFONT a = CreateFontIndirectW(&mincho), b = CreateFontIndirectW(&sans),
               c = CreateFontIndirectW(&column);
         SelectObject(dc, a);
-        TextOutW(dc, 200, 300, u"印刷プレビュー野家", 9);
+        TextOutW(dc, 200, 300, u"印刷プレビュー𠮟る", 10);
         SelectObject(dc, b);
         // Characters Liberation Sans lacks come from the Japanese fallback face.
         TextOutW(dc, 200, 500, u"Print 見本 preview", 16);
@@ -128,7 +158,8 @@ TEST(PdfWriter, TextIsInSubsetCidFontsAndCopiesOutAsDrawn) {
                                   "IPAPGothic Identity-H", "LiberationSans Identity-H"}));
 
     const QString text = ToolOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QStringLiteral("印刷プレビュー野家"))) << text.toStdString();
+    // 𠮟 is a surrogate pair: it copies out as the one character it is.
+    EXPECT_TRUE(text.contains(QStringLiteral("印刷プレビュー𠮟る"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Print 見本 preview"))) << text.toStdString();
     // The vertical column reads as a column, its long vowel marks (vertical forms) included.
     EXPECT_TRUE(text.contains(QStringLiteral("コーヒー豆"))) << text.toStdString();

@@ -22,10 +22,11 @@ std::string DateString(const QDateTime& when) {
 }
 
 // Lines of a hatch cell in device pixels (y down): through the cell's middle for the straight
-// ones, corner to corner (and the neighbours' corners) for the diagonal ones.
+// ones, corner to corner (and the neighbours' corners) for the diagonal ones; every line runs
+// past the cell's edges so that no seam shows between cells.
 std::string HatchLines(uint32_t hatch) {
-    const std::string horizontal = "0 4 m 8 4 l\n";
-    const std::string vertical = "4 0 m 4 8 l\n";
+    const std::string horizontal = "-1 4 m 9 4 l\n";
+    const std::string vertical = "4 -1 m 4 9 l\n";
     const std::string down = "-1 -1 m 9 9 l\n-1 7 m 1 9 l\n7 -1 m 9 1 l\n";
     const std::string up = "-1 9 m 9 -1 l\n-1 1 m 1 -1 l\n7 9 m 9 7 l\n";
     switch (hatch) {

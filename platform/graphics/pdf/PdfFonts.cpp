@@ -2,6 +2,7 @@
 
 #include "platform/graphics/pdf/PdfFonts_p.h"
 
+#include "platform/core/Exception.h"
 #include "platform/graphics/fonts/FontTables_p.h"
 #include "platform/graphics/pdf/PdfFile_p.h"
 #include "platform/graphics/pdf/PdfSyntax_p.h"
@@ -180,7 +181,9 @@ void PdfFonts::Write(Embedded& font) {
         hb_set_add(drop, hb_tag_from_string(tag, 4));
     }
     const HbFace subset(hb_subset_or_fail(source.get(), input.get()));
-    if (!subset) throw std::runtime_error("the font cannot be subset");
+    if (!subset) {
+        throw EWriteError(QStringLiteral("The font \"%1\" cannot be embedded").arg(face.Family()));
+    }
     const std::unique_ptr<hb_blob_t, BlobDeleter> blob(hb_face_reference_blob(subset.get()));
     unsigned programSize = 0;
     const char* program = hb_blob_get_data(blob.get(), &programSize);
