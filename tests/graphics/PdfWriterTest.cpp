@@ -5,6 +5,7 @@
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/images/Jpeg.h"
+#include "platform/graphics/metafiles/Metafile.h"
 #include "platform/graphics/pdf/PdfDocument_p.h"
 #include "platform/graphics/pdf/PdfSyntax_p.h"
 #include "tests/graphics/InkOverlap.h"
@@ -16,6 +17,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,54 @@ TEST(PdfWriter, TheSceneRendersAsItDoesOnAnImage) {
     for (const test::InkCell& cell : ink.cells) {
         EXPECT_GE(cell.found, 0.9) << cell.column << "," << cell.row;
         EXPECT_GE(cell.backed, 0.9) << cell.column << "," << cell.row;
+    }
+}
+
+// Pictures other programs wrote hold what the classic calls cannot make: paths and path clips,
+// joins and caps, pattern brushes, gradients.
+TEST(PdfWriter, OtherProgramsPicturesRenderAsOnAnImage) {
+    struct Case {
+        const char* name;
+        std::set<std::pair<int, int>> rasterOnly;  // cells (column, row) no PDF can show
+    };
+    // LibreOffice frames its gradient with exclusive-or fills, which only a raster mixes.
+    const Case cases[] = {{"libreoffice.emf", {{0, 2}, {1, 2}, {2, 2}}},
+                          {"libreoffice.wmf", {}},
+                          {"inkscape.emf", {}},
+                          {"inkscape.wmf", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(QStringLiteral(QV_TEST_DATA_DIR "/metafiles/") + QLatin1String(c.name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TMetafile picture;
+        picture.LoadFromBytes(file.readAll());
+        const int width = picture.MMWidth() * 150 / 2540, height = picture.MMHeight() * 150 / 2540;
+        const RECT all{0, 0, width, height};
+        QTemporaryDir dir;
+        const QString path = WritePdf(dir, PageAt(150, width, height), 1, [&](HDC dc, int) {
+            EXPECT_TRUE(PlayEnhMetaFile(dc, picture.Handle(), &all));
+        });
+        EXPECT_EQ(PdfCheckProblems(path), QString());
+        QImage reference = test::WhiteImage(width, height, 150);
+        {
+            auto dc = CreateImageDC(reference);
+            PlayEnhMetaFile(dc.get(), picture.Handle(), &all);
+        }
+        const QImage rendered =
+            testing::PdfFirstPage(path, 150, false).convertToFormat(QImage::Format_RGB32);
+        const test::InkComparison ink = test::CompareInk(rendered, reference, 8, 6, 2);
+        EXPECT_GE(ink.found, 0.95);
+        EXPECT_GE(ink.backed, 0.95);
+        for (const test::InkCell& cell : ink.cells) {
+            if (c.rasterOnly.count({cell.column, cell.row})) continue;
+            // Cells with a little ink only are all edges; they count in the totals.
+            if (cell.referenceInk > 60) {
+                EXPECT_GE(cell.found, 0.9) << cell.column << "," << cell.row;
+            }
+            if (cell.ourInk > 60) {
+                EXPECT_GE(cell.backed, 0.9) << cell.column << "," << cell.row;
+            }
+        }
     }
 }
 

@@ -77,14 +77,18 @@ inline std::vector<PdfPage> PdfPages(const QString& file) {
     return pages;
 }
 
-// Page 1 rendered at `dpi`.
-inline QImage PdfFirstPage(const QString& file, int dpi) {
+// Page 1 rendered at `dpi`; without antialiasing, shapes are filled as a raster device fills
+// them (pixels whose centre is inside).
+inline QImage PdfFirstPage(const QString& file, int dpi, bool antialias = true) {
     QTemporaryDir dir;
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
-             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
-             QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("page"))});
+    QStringList args{QStringLiteral("-r"),   QString::number(dpi),         QStringLiteral("-f"),
+                     QStringLiteral("1"),    QStringLiteral("-l"),         QStringLiteral("1"),
+                     QStringLiteral("-png"), QStringLiteral("-singlefile")};
+    if (!antialias)
+        args << QStringLiteral("-aa") << QStringLiteral("no") << QStringLiteral("-aaVector")
+             << QStringLiteral("no");
+    p.start(QStringLiteral("pdftoppm"), args << file << dir.filePath(QStringLiteral("page")));
     p.waitForFinished(30000);
     return QImage(dir.filePath(QStringLiteral("page.png")));
 }

@@ -23,7 +23,8 @@ std::string DateString(const QDateTime& when) {
 
 // Lines of a hatch cell in device pixels (y down): through the cell's middle for the straight
 // ones, corner to corner (and the neighbours' corners) for the diagonal ones; every line runs
-// past the cell's edges so that no seam shows between cells.
+// past the cell's edges so that no seam shows between cells. Drawn half a pixel down and right,
+// a line covers whole pixels, as on a raster.
 std::string HatchLines(uint32_t hatch) {
     const std::string horizontal = "-1 4 m 9 4 l\n";
     const std::string vertical = "4 -1 m 4 9 l\n";
@@ -201,7 +202,7 @@ std::string PdfDocument::HatchResource(uint32_t hatch) {
     std::string entries = TilingEntries(false, kHatchCell, kHatchCell);
     entries += "/Resources<<>>";
     return PatternResource("hatch " + std::to_string(hatch), entries,
-                           "1 w 0 J\n" + HatchLines(hatch) + "S\n");
+                           "1 w 0 J 1 0 0 1 .5 .5 cm\n" + HatchLines(hatch) + "S\n");
 }
 
 std::string PdfDocument::TileResource(const QImage& tile) {
