@@ -57,6 +57,12 @@ TEST_F(PrintJob, PagesGoToTheBackendAsPdfAtEndDoc) {
     QTemporaryDir dir;
     const QString path = WriteTempFile(dir, QStringLiteral("job.pdf"), job->Pdf);
     EXPECT_EQ(testing::PdfCheckProblems(path), QString());
+    const QString info = testing::PdfInfo({path});
+    EXPECT_TRUE(info.contains(QStringLiteral("Title:           三ページ\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Creator:         qvPreview\n")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("CreationDate: +\\S[^\n]*\\d{4}"))
+                    .match(info)
+                    .hasMatch());
     const std::vector<testing::PdfPage> pages = testing::PdfPages(path);
     ASSERT_EQ(pages.size(), 3u);
     for (const testing::PdfPage& p : pages) {

@@ -154,8 +154,6 @@ void PdfDocument::Finish() {
     if (!info_.creator.isEmpty()) {
         i += "/Creator";
         AppendTextString(i, info_.creator);
-        i += "/Producer";
-        AppendTextString(i, info_.creator);
     }
     if (info_.created.isValid()) {
         i += "/CreationDate";

@@ -67,14 +67,15 @@ std::string PackedRows(const QImage& image) {
     return rows;
 }
 
+// Spelt out with spaces: the one dictionary that readers of print jobs look for by its text.
 std::string ImageEntries(int width, int height, const char* colorSpace) {
-    std::string e = "/Type/XObject/Subtype/Image/Width ";
+    std::string e = "/Type /XObject /Subtype /Image /Width ";
     AppendInteger(e, width);
-    e += "/Height ";
+    e += " /Height ";
     AppendInteger(e, height);
-    e += "/ColorSpace/";
+    e += " /ColorSpace /";
     e += colorSpace;
-    e += "/BitsPerComponent 8";
+    e += " /BitsPerComponent 8";
     return e;
 }
 
@@ -136,7 +137,7 @@ void PdfImages::Write(const Pending& image) {
     if (!image.jpeg.isEmpty()) {
         std::string e = ImageEntries(image.width, image.height,
                                      image.components == 1 ? "DeviceGray" : "DeviceRGB");
-        e += "/Filter/DCTDecode";
+        e += " /Filter /DCTDecode";
         file_.Stream(
             image.object, e,
             std::string_view(image.jpeg.constData(), static_cast<size_t>(image.jpeg.size())));
@@ -158,7 +159,7 @@ void PdfImages::Write(const Pending& image) {
     file_.DeflatedStream(mask, ImageEntries(image.width, image.height, "DeviceGray"),
                          PackedRows(pixels.convertToFormat(QImage::Format_Alpha8)));
     std::string e = ImageEntries(image.width, image.height, "DeviceRGB");
-    e += "/SMask ";
+    e += " /SMask ";
     AppendReference(e, mask);
     file_.DeflatedStream(image.object, e,
                          PackedRows(pixels.convertToFormat(QImage::Format_RGB888)));

@@ -16,7 +16,6 @@
 #include "tests/support/RecordingApplication.h"
 #include "tests/support/TempFiles.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -278,10 +277,7 @@ TEST_F(EnginePict, WhilePrintingABitmapGoesToThePrinterNotIntoThePage) {
     EXPECT_FALSE(RecordsOf(*page, RecordOp::LineTo).empty());
     const std::optional<PrintingSystem::DescribedJob> job = PrintingSystem::LastDescribedJob();
     ASSERT_TRUE(job.has_value());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))
-                    .match(QString::fromLatin1(job->Pdf))
-                    .hasMatch())
-        << "the bitmap is on the printed page";
+    EXPECT_TRUE(job->Pdf.contains("/Subtype /Image")) << "the bitmap is on the printed page";
 
     // Out of the job the same page records the bitmap.
     const TMetafile* preview = prev_->GetMetaImage(1);
