@@ -1,14 +1,11 @@
-// CID-keyed fonts of a PDF document: subsets made with HarfBuzz, widths and ToUnicode maps.
+// CID-keyed fonts of a PDF document: programs, descriptors, widths and ToUnicode maps.
 
 #include "platform/graphics/pdf/PdfFonts_p.h"
 
-#include "platform/core/Exception.h"
-#include "platform/graphics/fonts/FontTables_p.h"
+#include "platform/core/ByteView_p.h"
 #include "platform/graphics/pdf/PdfFile_p.h"
+#include "platform/graphics/pdf/PdfSubset_p.h"
 #include "platform/graphics/pdf/PdfSyntax_p.h"
-
-#include <hb-subset.h>
-#include <hb.h>
 
 #include <algorithm>
 #include <array>
@@ -17,34 +14,6 @@
 
 namespace qv::pdf {
 namespace {
-
-struct SubsetInputDeleter {
-    void operator()(hb_subset_input_t* input) const { hb_subset_input_destroy(input); }
-};
-struct BlobDeleter {
-    void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
-};
-
-int Int16At(const QByteArray& table, qsizetype at) {
-    if (at + 2 > table.size()) return 0;
-    return static_cast<int16_t>((static_cast<uint8_t>(table[at]) << 8) |
-                                static_cast<uint8_t>(table[at + 1]));
-}
-
-int UInt16At(const QByteArray& table, qsizetype at) {
-    return static_cast<uint16_t>(Int16At(table, at));
-}
-
-std::string PostScriptName(hb_face_t* face, const FontFace& font) {
-    std::array<char, 128> name{};
-    unsigned size = static_cast<unsigned>(name.size());
-    hb_ot_name_get_utf8(face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size,
-                        name.data());
-    std::string result(name.data(), size);
-    if (result.empty()) result = font.Family().toStdString();
-    std::erase_if(result, [](char c) { return c == ' '; });
-    return result;
-}
 
 // The six capital letters that mark a subset, the same for the same glyphs of the same font.
 std::string SubsetTag(const std::string& name, const std::vector<uint32_t>& glyphs) {
@@ -92,12 +61,44 @@ std::string ToUnicodeMap(const std::map<uint32_t, std::u16string>& texts) {
     return map;
 }
 
+// The font descriptor: metrics in thousandths of an em, and the program.
+std::string DescriptorOf(const FontFace& face, const std::string& name, bool cff,
+                         uint32_t program) {
+    const QRawFont& design = face.Design();
+    const double unit = 1000 / std::max(1.0, face.UnitsPerEm());
+    const QByteArray headTable = design.fontTable("head"), os2Table = design.fontTable("OS/2");
+    const ByteView head(headTable), os2(os2Table);
+    const double ascent = face.WinAscent() * unit, descent = face.WinDescent() * unit;
+    const double capHeight = os2.BE<uint16_t>(0) >= 2 ? os2.BE<int16_t>(88) * unit : ascent;
+    std::string d = "<</Type/FontDescriptor/FontName";
+    AppendName(d, name);
+    // Symbolic: the glyphs are not in the standard Latin set; fixed pitch when it is.
+    d += "/Flags ";
+    AppendInteger(d, face.IsFixedPitch() ? 5 : 4);
+    d += "/FontBBox[";
+    for (const size_t at : {size_t{36}, size_t{38}, size_t{40}, size_t{42}}) {
+        AppendInteger(d, std::lround(head.BE<int16_t>(at) * unit));
+        d += at == 42 ? "]" : " ";
+    }
+    d += "/ItalicAngle 0/Ascent ";
+    AppendInteger(d, std::lround(ascent));
+    d += "/Descent ";
+    AppendInteger(d, -std::lround(descent));
+    d += "/CapHeight ";
+    AppendInteger(d, std::lround(capHeight));
+    d += "/StemV 80";
+    d += cff ? "/FontFile3 " : "/FontFile2 ";
+    AppendReference(d, program);
+    d += ">>";
+    return d;
+}
+
 }  // namespace
 
 struct PdfFonts::Embedded {
     explicit Embedded(const FontFace& f) : face(f) {
         const QByteArray maxp = f.Design().fontTable("maxp");
-        const size_t glyphs = static_cast<size_t>(std::max(1, UInt16At(maxp, 4)));
+        const size_t glyphs = std::max<size_t>(1, ByteView(maxp).BE<uint16_t>(4));
         widths.assign(glyphs, -1);
         used.assign(glyphs, 0);
     }
@@ -159,38 +160,14 @@ void PdfFonts::Write() {
 
 void PdfFonts::Write(Embedded& font) {
     const FontFace& face = font.face;
-    const QRawFont& design = face.Design();
-    const HbFace source = MakeTableFace(design);
     std::vector<uint32_t> glyphs;
     for (size_t g = 0; g < font.used.size(); ++g) {
         if (font.used[g] != 0) glyphs.push_back(static_cast<uint32_t>(g));
     }
-
-    const std::unique_ptr<hb_subset_input_t, SubsetInputDeleter> input(
-        hb_subset_input_create_or_fail());
-    if (!input) throw std::bad_alloc();
-    hb_set_t* keep = hb_subset_input_glyph_set(input.get());
-    hb_set_add(keep, 0);
-    for (const uint32_t g : glyphs) hb_set_add(keep, g);
-    // Glyph numbers stay, so that they are the CIDs the pages drew; hinting is for screens.
-    hb_subset_input_set_flags(input.get(),
-                              HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
-    hb_set_t* drop = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
-    for (const char* tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "kern", "vhea", "vmtx", "VORG",
-                            "morx", "mort", "DSIG", "hdmx", "LTSH", "VDMX", "gasp"}) {
-        hb_set_add(drop, hb_tag_from_string(tag, 4));
-    }
-    const HbFace subset(hb_subset_or_fail(source.get(), input.get()));
-    if (!subset) {
-        throw EWriteError(QStringLiteral("The font \"%1\" cannot be embedded").arg(face.Family()));
-    }
-    const std::unique_ptr<hb_blob_t, BlobDeleter> blob(hb_face_reference_blob(subset.get()));
-    unsigned programSize = 0;
-    const char* program = hb_blob_get_data(blob.get(), &programSize);
-
-    const bool cff = !design.fontTable("CFF ").isEmpty();
-    const std::string baseName = PostScriptName(source.get(), face);
-    const std::string name = SubsetTag(baseName, glyphs) + "+" + baseName;
+    const FontProgram program = SubsetProgram(face, glyphs);
+    const bool cff = program.cff;
+    const std::string name =
+        SubsetTag(program.postScriptName, glyphs) + "+" + program.postScriptName;
 
     const uint32_t fontFile = file_.Reserve();
     std::string fileEntries;
@@ -198,37 +175,11 @@ void PdfFonts::Write(Embedded& font) {
         fileEntries = "/Subtype/OpenType";
     } else {
         fileEntries = "/Length1 ";
-        AppendInteger(fileEntries, programSize);
+        AppendInteger(fileEntries, static_cast<int64_t>(program.bytes.size()));
     }
-    file_.DeflatedStream(fontFile, fileEntries, std::string_view(program, programSize));
-
-    const double unit = 1000 / std::max(1.0, face.UnitsPerEm());
-    const QByteArray head = design.fontTable("head");
-    const QByteArray os2 = design.fontTable("OS/2");
-    const double ascent = face.WinAscent() * unit, descent = face.WinDescent() * unit;
-    const double capHeight = UInt16At(os2, 0) >= 2 ? Int16At(os2, 88) * unit : ascent;
+    file_.DeflatedStream(fontFile, fileEntries, program.bytes);
     const uint32_t descriptor = file_.Reserve();
-    std::string d = "<</Type/FontDescriptor/FontName";
-    AppendName(d, name);
-    // Symbolic: the glyphs are not in the standard Latin set; fixed pitch when it is.
-    d += "/Flags ";
-    AppendInteger(d, face.IsFixedPitch() ? 5 : 4);
-    d += "/FontBBox[";
-    for (const qsizetype at : {36, 38, 40, 42}) {
-        AppendInteger(d, std::lround(Int16At(head, at) * unit));
-        d += at == 42 ? "]" : " ";
-    }
-    d += "/ItalicAngle 0/Ascent ";
-    AppendInteger(d, std::lround(ascent));
-    d += "/Descent ";
-    AppendInteger(d, -std::lround(descent));
-    d += "/CapHeight ";
-    AppendInteger(d, std::lround(capHeight));
-    d += "/StemV 80";
-    d += cff ? "/FontFile3 " : "/FontFile2 ";
-    AppendReference(d, fontFile);
-    d += ">>";
-    file_.Object(descriptor, std::move(d));
+    file_.Object(descriptor, DescriptorOf(face, name, cff, fontFile));
 
     const uint32_t cidFont = file_.Reserve();
     std::string c = cff ? "<</Type/Font/Subtype/CIDFontType0/BaseFont"
