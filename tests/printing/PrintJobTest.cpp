@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace qv {
 namespace {
 
@@ -91,6 +93,32 @@ TEST_F(PrintJob, LandscapeJobHasTurnedPages) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width, 2970 * 72.0 / 254, 1.0);
     EXPECT_NEAR(pages[0].height, 2100 * 72.0 / 254, 1.0);
+}
+
+TEST_F(PrintJob, EachAxisAtItsOwnResolution) {
+    Printer().SetPrinterIndex(2);  // 360 x 180 dpi, the printable area 0.1 inch in
+    Printer().BeginDoc();
+    EXPECT_EQ(GetDeviceCaps(Printer().Handle(), LOGPIXELSX), 360);
+    EXPECT_EQ(GetDeviceCaps(Printer().Handle(), LOGPIXELSY), 180);
+    Printer().Canvas().Brush().SetColor(clBlack);
+    Printer().Canvas().FillRect(Rect(0, 0, 360, 180));  // one inch square
+    Printer().EndDoc();
+    const auto job = PrintingSystem::LastDescribedJob();
+    ASSERT_TRUE(job.has_value());
+    QTemporaryDir dir;
+    const QImage page =
+        testing::PdfFirstPage(WriteTempFile(dir, QStringLiteral("job.pdf"), job->Pdf), 72, false);
+    ASSERT_FALSE(page.isNull());
+    // At 72 dpi: from 7.2 to 79.2 pixels on both axes.
+    for (const auto& [x, y, black] : {std::tuple{6, 6, false},
+                                      {8, 8, true},
+                                      {78, 78, true},
+                                      {80, 40, false},
+                                      {40, 80, false},
+                                      {78, 8, true},
+                                      {8, 78, true}}) {
+        EXPECT_EQ(qGray(page.pixel(x, y)) < 64, black) << x << "," << y;
+    }
 }
 
 TEST_F(PrintJob, MisuseRaisesAndAbortDeliversNothing) {
