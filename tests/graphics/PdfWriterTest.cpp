@@ -301,6 +301,41 @@ TEST(PdfWriter, OtherPicturesAreDeflatedOnceAndPartsApart) {
     EXPECT_EQ(objectBySize.count(QStringLiteral("20x15")), 1u);
 }
 
+TEST(PdfWriter, PicturesComeBackSampleForSample) {
+    QImage grey(37, 23, QImage::Format_Grayscale8);
+    QImage colour(29, 17, QImage::Format_RGB32);
+    QImage translucent(19, 11, QImage::Format_ARGB32);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) {
+            const int v = (x * 37 + y * 101 + x * y) % 256;
+            grey.setPixel(x, y, static_cast<uint>(v));
+            if (x < 29 && y < 17) colour.setPixel(x, y, qRgb(v, 255 - v, (v * 7) % 256));
+            if (x < 19 && y < 11) translucent.setPixel(x, y, qRgba(v, 40, 200, (x * 13) % 256));
+        }
+    QTemporaryDir dir;
+    const QString path = WritePdf(dir, PageAt(300, 2480, 3508), 1, [&](HDC dc, int) {
+        dc->DrawBitmap(100, 100, 370, 230, grey, grey.rect());
+        dc->DrawBitmap(100, 500, 290, 170, colour, colour.rect());
+        dc->DrawBitmap(100, 900, 190, 110, translucent, translucent.rect());
+    });
+    ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-png"), path, dir.filePath("i")});
+    const auto extracted = [&](int n) {
+        return QImage(dir.filePath(QStringLiteral("i-%1.png").arg(n, 3, 10, QChar(u'0'))));
+    };
+    EXPECT_EQ(extracted(0).convertToFormat(QImage::Format_Grayscale8), grey);
+    EXPECT_EQ(extracted(1).convertToFormat(QImage::Format_RGB32), colour);
+    // The soft mask comes out after its image.
+    EXPECT_EQ(
+        extracted(2).convertToFormat(QImage::Format_RGB32),
+        translucent.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32));
+    QImage alpha = translucent.convertToFormat(QImage::Format_Alpha8);
+    const QImage mask = extracted(3).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_EQ(mask.size(), alpha.size());
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            ASSERT_EQ(mask.constScanLine(y)[x], alpha.constScanLine(y)[x]) << x << "," << y;
+}
+
 // Takes `room` bytes, then refuses every write.
 class FullDevice final : public QIODevice {
   public:

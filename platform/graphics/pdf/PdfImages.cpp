@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace qv::pdf {
@@ -56,14 +57,29 @@ bool IsTranslucent(const QImage& image) {
     return false;
 }
 
-// The rows of image packed without padding.
-std::string PackedRows(const QImage& image) {
-    const auto rowBytes =
-        static_cast<size_t>(image.width()) * static_cast<size_t>(image.depth() / 8);
+// The rows of image (one or three eight-bit samples a pixel) as PNG's Paeth filter predicts
+// them, each after its filter byte: neighbouring pixels of pictures are alike, and their
+// differences deflate far smaller than the samples.
+std::string PredictedRows(const QImage& image) {
+    const auto channels = static_cast<size_t>(image.depth() / 8);
+    const auto rowBytes = static_cast<size_t>(image.width()) * channels;
     std::string rows;
-    rows.reserve(rowBytes * static_cast<size_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y)
-        rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+    rows.reserve((rowBytes + 1) * static_cast<size_t>(image.height()));
+    const uchar* above = nullptr;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        rows.push_back(4);
+        for (size_t i = 0; i < rowBytes; ++i) {
+            const int a = i >= channels ? row[i - channels] : 0;
+            const int b = above != nullptr ? above[i] : 0;
+            const int c = above != nullptr && i >= channels ? above[i - channels] : 0;
+            const int p = a + b - c;
+            const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            rows.push_back(static_cast<char>(static_cast<uchar>(row[i] - predicted)));
+        }
+        above = row;
+    }
     return rows;
 }
 
@@ -144,25 +160,29 @@ void PdfImages::Write(const Pending& image) {
         return;
     }
     const QImage& pixels = image.pixels;
-    if (pixels.format() == QImage::Format_Grayscale8) {
-        file_.DeflatedStream(image.object, ImageEntries(image.width, image.height, "DeviceGray"),
-                             PackedRows(pixels));
-        return;
-    }
-    if (pixels.format() == QImage::Format_RGB888) {
-        file_.DeflatedStream(image.object, ImageEntries(image.width, image.height, "DeviceRGB"),
-                             PackedRows(pixels));
+    if (pixels.format() == QImage::Format_Grayscale8 || pixels.format() == QImage::Format_RGB888) {
+        WriteSamples(image.object, {}, pixels);
         return;
     }
     // Colour and coverage go apart: the colour image names its soft mask.
     const uint32_t mask = file_.Reserve();
-    file_.DeflatedStream(mask, ImageEntries(image.width, image.height, "DeviceGray"),
-                         PackedRows(pixels.convertToFormat(QImage::Format_Alpha8)));
-    std::string e = ImageEntries(image.width, image.height, "DeviceRGB");
-    e += " /SMask ";
-    AppendReference(e, mask);
-    file_.DeflatedStream(image.object, e,
-                         PackedRows(pixels.convertToFormat(QImage::Format_RGB888)));
+    WriteSamples(mask, {}, pixels.convertToFormat(QImage::Format_Alpha8));
+    std::string smask = " /SMask ";
+    AppendReference(smask, mask);
+    WriteSamples(image.object, smask, pixels.convertToFormat(QImage::Format_RGB888));
+}
+
+void PdfImages::WriteSamples(uint32_t object, const std::string& extra, const QImage& samples) {
+    const bool grey = samples.depth() == 8;
+    std::string e =
+        ImageEntries(samples.width(), samples.height(), grey ? "DeviceGray" : "DeviceRGB");
+    e += extra;
+    e += " /DecodeParms << /Predictor 15 /Colors ";
+    AppendInteger(e, grey ? 1 : 3);
+    e += " /Columns ";
+    AppendInteger(e, samples.width());
+    e += " >>";
+    file_.DeflatedStream(object, e, PredictedRows(samples));
 }
 
 }  // namespace qv::pdf

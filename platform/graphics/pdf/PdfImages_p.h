@@ -40,6 +40,9 @@ class PdfImages {
     };
     Resource Add(Pending pending);
     void Write(const Pending& image);
+    // Grey (Grayscale8, Alpha8) or RGB888 samples, deflated after prediction; extra entries
+    // go into the image's dictionary.
+    void WriteSamples(uint32_t object, const std::string& extra, const QImage& samples);
 
     PdfFile& file_;
     std::map<std::tuple<qint64, int, int, int, int>, Resource> byImage_;
