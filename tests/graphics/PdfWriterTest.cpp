@@ -8,6 +8,7 @@
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/graphics/pdf/PdfDocument_p.h"
 #include "platform/graphics/pdf/PdfSyntax_p.h"
+#include "tests/graphics/EmfBuilder.h"
 #include "tests/graphics/InkOverlap.h"
 #include "tests/graphics/Pixels.h"
 #include "tests/graphics/Scene.h"
@@ -170,6 +171,40 @@ TEST(PdfWriter, OtherProgramsPicturesRenderAsOnAnImage) {
             }
         }
     }
+}
+
+TEST(PdfWriter, APatternBrushTilesItsPicturePixelForPixel) {
+    using namespace emf;
+    test::EmfBuilder builder;
+    // A 2 x 1 tile: red then green.
+    builder.Add(EMR_CREATEDIBPATTERNBRUSHPT, test::RedGreenPattern(1))
+        .Add(EMR_SELECTOBJECT, {1})
+        .Add(EMR_SELECTOBJECT, {kStockObject | NULL_PEN})
+        .Add(EMR_RECTANGLE, {0, 0, 101, 101});
+    TMetafile picture;
+    picture.LoadFromBytes(builder.Bytes());
+    const RECT all{0, 0, 100, 100};
+    QTemporaryDir dir;
+    const QString path = WritePdf(dir, PageAt(96, 100, 100), 1, [&](HDC dc, int) {
+        EXPECT_TRUE(PlayEnhMetaFile(dc, picture.Handle(), &all));
+    });
+    EXPECT_EQ(PdfCheckProblems(path), QString());
+    const QImage page =
+        testing::PdfFirstPage(path, 96, false).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(page.size(), QSize(100, 100));
+    // Red and green columns take turns all across (poppler smooths the tile's picture, so
+    // the colours are told apart, not matched).
+    const auto reddish = [](QRgb c) { return qRed(c) > qGreen(c) + 100 && qBlue(c) < 40; };
+    const auto greenish = [](QRgb c) { return qGreen(c) > qRed(c) + 50 && qBlue(c) < 40; };
+    int red = 0, green = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 99; ++x) {
+            const QRgb here = page.pixel(x, y), next = page.pixel(x + 1, y);
+            red += reddish(here) && greenish(next);
+            green += greenish(here) && reddish(next);
+        }
+    EXPECT_GT(red, 4500);
+    EXPECT_GT(green, 4500);
 }
 
 TEST(PdfWriter, TextIsInSubsetCidFontsAndCopiesOutAsDrawn) {
