@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -257,6 +258,94 @@ TEST(PdfWriter, TextIsInSubsetCidFontsAndCopiesOutAsDrawn) {
     EXPECT_EQ(content.count("ET\n"), 3);
     const QRegularExpression fractional(QStringLiteral("\\)-?\\d*\\.\\d+\\("));
     EXPECT_FALSE(fractional.match(QString::fromLatin1(content)).hasMatch());
+}
+
+// Draws text in face's glyphs at (200, 300) on a target: "CFF 見本" when face has them.
+DeviceText RunOf(const FontFace& face, const std::u16string& text) {
+    DeviceText run;
+    run.font = FontInstance::Get(test::SceneFont(u"Arial", -83), 1, 1);
+    run.text = QStringView(text);
+    run.transform = QTransform::fromTranslate(200, 300);
+    run.color = Qt::black;
+    double x = 0;
+    for (const char16_t c : text) {
+        run.offsets.push_back(x);
+        const uint32_t glyph = face.Glyph(c);
+        run.glyphs.push_back({&face, glyph, QPointF(x, 0), false});
+        x += std::round(face.GlyphAdvance(glyph) * 83 / face.UnitsPerEm());
+    }
+    run.offsets.push_back(x);
+    return run;
+}
+
+// Faces whose program cannot be embedded (Type 1) are drawn as outlines; OpenType faces with
+// CFF outlines go in as OpenType programs.
+TEST(PdfWriter, EveryKindOfFaceDrawsAsOnAnImage) {
+    const std::u16string text = u"Faces";
+    const struct {
+        const char* file;
+        const char* type;    // pdffonts' type, or none when drawn as outlines
+        bool rasterDrawsIt;  // Qt's raster engine shows other glyphs of a CFF font read so
+    } cases[] = {
+        {"/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb", nullptr, true},
+        {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", "CID Type 0C (OT)", false},
+        {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "CID TrueType", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QRawFont design(QString::fromLatin1(c.file), 1000);
+        ASSERT_TRUE(design.isValid()) << "fonts-urw-base35 and fonts-liberation are installed";
+        design.setPixelSize(design.unitsPerEm());
+        const FontFace face(design);
+        const DeviceText run = RunOf(face, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("faces.pdf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            pdf::PdfDocument document(file, {});
+            document.BeginPage(QSizeF(144, 72), QTransform::fromScale(0.24, 0.24));
+            pdf::MakePdfTarget(document)->Text(run);
+            document.Finish();
+        }
+        EXPECT_EQ(PdfCheckProblems(path), QString());
+        const QStringList fonts = FontRows(path);
+        if (c.type == nullptr) {
+            EXPECT_TRUE(fonts.isEmpty()) << fonts.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(fonts.size(), 1);
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+NimbusSans-Regular|"
+                                                          "^[A-Z]{6}\\+LiberationSans"))
+                            .match(fonts[0])
+                            .hasMatch())
+                << fonts[0].toStdString();
+            EXPECT_TRUE(fonts[0].contains(QLatin1String(c.type))) << fonts[0].toStdString();
+            EXPECT_EQ(
+                ToolOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).trimmed(),
+                QStringLiteral("Faces"));
+        }
+        // The glyphs' outlines at the run's positions, filled.
+        QImage reference = test::WhiteImage(600, 300, 300);
+        {
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const double scale = 83 / face.UnitsPerEm();
+            for (const DeviceText::Glyph& g : run.glyphs) {
+                painter.fillPath((QTransform::fromScale(scale, scale) *
+                                  QTransform::fromTranslate(200 + g.position.x(), 300))
+                                     .map(design.pathForGlyph(g.index)),
+                                 Qt::black);
+            }
+        }
+        const QImage rendered =
+            testing::PdfFirstPage(path, 300).convertToFormat(QImage::Format_RGB32);
+        const test::InkComparison ink = test::CompareInk(rendered, reference, 5, 1, 2);
+        ASSERT_FALSE(ink.size.isEmpty());
+        for (const test::InkCell& cell : ink.cells) {
+            EXPECT_GE(cell.found, 0.9) << cell.column;
+            EXPECT_GE(cell.backed, 0.9) << cell.column;
+        }
+    }
 }
 
 TEST(PdfWriter, AJpegIsStoredAsItsFileOnceForAllItsPages) {

@@ -209,17 +209,8 @@ class PainterTarget final : public PaintTarget {
         while (i < run.glyphs.size()) {
             const DeviceText::Glyph& g = run.glyphs[i];
             if (g.upright) {
-                const FontFace& face = *g.face;
-                const double em = font.EmPixels();
-                const double cell = face.WinAscent() + face.WinDescent();
-                const double a = cell > 0 ? em * face.WinAscent() / cell : em;
-                const double d = em - a;
-                const double advance = face.GlyphAdvance(g.index) * em / face.UnitsPerEm();
-                QTransform t = QTransform::fromTranslate(-advance / 2, -(d - a) / 2) *
-                               QTransform().rotate(-90) * QTransform::fromScale(ws, 1) *
-                               QTransform::fromTranslate(g.position.x(), g.position.y()) *
-                               run.transform * device_;
-                DrawGlyphs(rawFor(&face), {g.index}, {QPointF(0, 0)}, t);
+                DrawGlyphs(rawFor(g.face), {g.index}, {QPointF(0, 0)},
+                           GlyphToTarget(run, g) * device_);
                 ++i;
                 continue;
             }

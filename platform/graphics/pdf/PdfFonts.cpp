@@ -96,13 +96,17 @@ std::string DescriptorOf(const FontFace& face, const std::string& name, bool cff
 }  // namespace
 
 struct PdfFonts::Embedded {
-    explicit Embedded(const FontFace& f) : face(f) {
+    explicit Embedded(const FontFace& f)
+        : face(f),
+          embeddable(!f.Design().fontTable("glyf").isEmpty() ||
+                     !f.Design().fontTable("CFF ").isEmpty()) {
         const QByteArray maxp = f.Design().fontTable("maxp");
         const size_t glyphs = std::max<size_t>(1, ByteView(maxp).BE<uint16_t>(4));
         widths.assign(glyphs, -1);
         used.assign(glyphs, 0);
     }
     const FontFace& face;
+    bool embeddable;
     std::array<Resource, 2> fonts;  // horizontal, vertical; object 0 until drawn
     std::vector<int32_t> widths;    // by glyph, -1 until asked for
     std::vector<uint8_t> used;      // by glyph: 1 along the baseline, 2 upright, or both
@@ -135,6 +139,8 @@ const PdfFonts::Resource& PdfFonts::FontOf(const FontFace& face, bool vertical) 
     return resource;
 }
 
+bool PdfFonts::Embeddable(const FontFace& face) { return EmbeddedOf(face).embeddable; }
+
 int PdfFonts::Width(const FontFace& face, uint32_t glyph) {
     Embedded& font = EmbeddedOf(face);
     if (glyph >= font.widths.size()) return 0;
@@ -159,6 +165,7 @@ void PdfFonts::Write() {
 }
 
 void PdfFonts::Write(Embedded& font) {
+    if (font.fonts[0].object == 0 && font.fonts[1].object == 0) return;
     const FontFace& face = font.face;
     std::vector<uint32_t> glyphs;
     for (size_t g = 0; g < font.used.size(); ++g) {

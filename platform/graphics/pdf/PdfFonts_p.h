@@ -30,6 +30,9 @@ class PdfFonts {
     };
     // The font drawing face's glyphs along the baseline, or upright down a column.
     const Resource& FontOf(const FontFace& face, bool vertical);
+    // Whether face's program can go into the file: an OpenType font with TrueType or CFF
+    // outlines (a Type 1 or bitmap font cannot).
+    bool Embeddable(const FontFace& face);
     // The width of a glyph in thousandths of an em, as the font's widths say it.
     int Width(const FontFace& face, uint32_t glyph);
     // Records that glyph was drawn for text (its first text is kept).

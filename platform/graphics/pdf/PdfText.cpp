@@ -155,12 +155,24 @@ void WriteText(PdfDocument& document, const DeviceText& run, const QColor& color
                            static_cast<size_t>(units));
     });
     TextWriter writer(document, run);
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
     for (size_t i = 0; i < run.glyphs.size(); ++i) {
         const DeviceText::Glyph& g = run.glyphs[i];
         if (g.index == 0 || g.face == nullptr) continue;
-        writer.Glyph(g, i < texts.size() ? texts[i] : std::u16string_view());
+        if (document.Fonts().Embeddable(*g.face)) {
+            writer.Glyph(g, i < texts.size() ? texts[i] : std::u16string_view());
+        } else {
+            // A face whose program cannot be embedded is drawn as its outlines.
+            outlines.addPath(
+                GlyphToTarget(run, g).map(run.font->RawFont(*g.face).pathForGlyph(g.index)));
+        }
     }
     writer.End();
+    if (!outlines.isEmpty()) {
+        content.AddPath(outlines);
+        content.Fill(false);
+    }
     for (const QRectF& bar : TextDecorations(run)) {
         content.AddPolygon(run.transform.map(QPolygonF(bar)), true);
         content.Fill(false);
