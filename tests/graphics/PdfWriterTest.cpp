@@ -320,6 +320,9 @@ TEST(PdfWriter, EveryKindOfFaceDrawsAsOnAnImage) {
                             .hasMatch())
                 << fonts[0].toStdString();
             EXPECT_TRUE(fonts[0].contains(QLatin1String(c.type))) << fonts[0].toStdString();
+            // OpenType programs came with PDF 1.6.
+            EXPECT_EQ(PdfUncompressed(path).contains("/Version /1.6"),
+                      QLatin1String(c.type).contains(u"0C"));
             EXPECT_EQ(
                 ToolOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).trimmed(),
                 QStringLiteral("Faces"));

@@ -137,6 +137,7 @@ void PdfDocument::Finish() {
     const uint32_t catalog = file_.Reserve();
     std::string c = "<</Type/Catalog/Pages ";
     AppendReference(c, pagesObject_);
+    if (fonts_.WroteOpenType()) c += "/Version/1.6";
     if (info_.copies > 1) {
         c += "/ViewerPreferences<</NumCopies ";
         AppendInteger(c, info_.copies);

@@ -173,6 +173,7 @@ void PdfFonts::Write(Embedded& font) {
     }
     const FontProgram program = SubsetProgram(face, glyphs);
     const bool cff = program.cff;
+    wroteOpenType_ = wroteOpenType_ || cff;
     const std::string name =
         SubsetTag(program.postScriptName, glyphs) + "+" + program.postScriptName;
 

@@ -39,6 +39,8 @@ class PdfFonts {
     void Use(const FontFace& face, uint32_t glyph, std::u16string_view text, bool vertical);
     // Writes every font used.
     void Write();
+    // Whether a program went in as OpenType (CFF outlines), which readers know from PDF 1.6.
+    bool WroteOpenType() const { return wroteOpenType_; }
 
   private:
     struct Embedded;
@@ -48,6 +50,7 @@ class PdfFonts {
     PdfFile& file_;
     std::vector<std::unique_ptr<Embedded>> fonts_;
     Embedded* last_ = nullptr;
+    bool wroteOpenType_ = false;
 };
 
 // Where an upright glyph hangs from: the top of its em box, in thousandths of an em above the
