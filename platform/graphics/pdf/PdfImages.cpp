@@ -2,6 +2,7 @@
 
 #include "platform/graphics/pdf/PdfImages_p.h"
 
+#include "platform/core/ByteView_p.h"
 #include "platform/graphics/images/EncodedSource_p.h"
 #include "platform/graphics/pdf/PdfFile_p.h"
 #include "platform/graphics/pdf/PdfSyntax_p.h"
@@ -22,23 +23,23 @@ struct JpegFrame {
 // The frame header of a JPEG file with eight-bit samples and one or three components (what a
 // DCT stream in a grey or RGB colour space holds); none for anything else.
 std::optional<JpegFrame> JpegFrameOf(const QByteArray& file) {
-    auto byte = [&](qsizetype at) { return static_cast<uint8_t>(file[at]); };
-    if (file.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return std::nullopt;
-    qsizetype at = 2;
-    while (at + 4 <= file.size()) {
-        if (byte(at) != 0xFF) return std::nullopt;
-        const uint8_t marker = byte(at + 1);
+    const ByteView bytes(file);
+    if (bytes.BE<uint16_t>(0) != 0xFFD8) return std::nullopt;
+    size_t at = 2;
+    while (bytes.Has(at, 4)) {
+        if (bytes.U8(at) != 0xFF) return std::nullopt;
+        const uint8_t marker = bytes.U8(at + 1);
         if (marker == 0xFF) {
             ++at;
             continue;
         }
-        const qsizetype length = (byte(at + 2) << 8) | byte(at + 3);
+        const size_t length = bytes.BE<uint16_t>(at + 2);
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
-            if (at + 10 > file.size() || byte(at + 4) != 8) return std::nullopt;
-            const JpegFrame f{(byte(at + 7) << 8) | byte(at + 8),
-                              (byte(at + 5) << 8) | byte(at + 6), byte(at + 9)};
+            if (!bytes.Has(at, 10) || bytes.U8(at + 4) != 8) return std::nullopt;
+            const JpegFrame f{bytes.BE<uint16_t>(at + 7), bytes.BE<uint16_t>(at + 5),
+                              bytes.U8(at + 9)};
             if (f.components != 1 && f.components != 3) return std::nullopt;
             return f;
         }
