@@ -352,48 +352,52 @@ TEST(PdfWriter, EveryKindOfFaceDrawsAsOnAnImage) {
 }
 
 TEST(PdfWriter, AJpegIsStoredAsItsFileOnceForAllItsPages) {
-    QImage picture(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 4, y * 5, 90));
-    QByteArray file;
-    QBuffer buffer(&file);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(picture.save(&buffer, "JPG", 90));
-    TJPEGImage jpeg;
-    jpeg.LoadFromBytes(file);
-    // A second load of the same file is a picture of its own, with the same bytes.
-    TJPEGImage again;
-    again.LoadFromBytes(file);
+    for (const auto& [format, colour] :
+         {std::pair{QImage::Format_RGB32, "rgb"}, std::pair{QImage::Format_Grayscale8, "gray"}}) {
+        SCOPED_TRACE(colour);
+        QImage picture(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 4, y * 5, 90));
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.convertToFormat(format).save(&buffer, "JPG", 90));
+        TJPEGImage jpeg;
+        jpeg.LoadFromBytes(file);
+        // A second load of the same file is a picture of its own, with the same bytes.
+        TJPEGImage again;
+        again.LoadFromBytes(file);
 
-    QTemporaryDir dir;
-    const QString path = WritePdf(dir, PageAt(300, 2480, 3508), 3, [&](HDC dc, int page) {
-        const QImage& image = (page == 2 ? again : jpeg).Image();
-        dc->DrawBitmap(100, 100, 640, 480, image, image.rect());
-        dc->DrawBitmap(100, 700, 320, 240, image, image.rect());
-    });
-    EXPECT_EQ(PdfCheckProblems(path), QString());
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray pdf = written.readAll();
-    EXPECT_EQ(pdf.count(file), 1);
+        QTemporaryDir dir;
+        const QString path = WritePdf(dir, PageAt(300, 2480, 3508), 3, [&](HDC dc, int page) {
+            const QImage& image = (page == 2 ? again : jpeg).Image();
+            dc->DrawBitmap(100, 100, 640, 480, image, image.rect());
+            dc->DrawBitmap(100, 700, 320, 240, image, image.rect());
+        });
+        EXPECT_EQ(PdfCheckProblems(path), QString());
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll().count(file), 1);
 
-    // page, num, type, width, height, color, comp, bpc, enc, interp, object, ...
-    const QStringList images =
-        ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
-            .split(u'\n')
-            .mid(2)
-            .filter(QRegularExpression(QStringLiteral("\\S")));
-    ASSERT_EQ(images.size(), 6) << images.join(u'\n').toStdString();
-    QSet<QString> objects;
-    for (const QString& line : images) {
-        const QStringList f = line.simplified().split(u' ');
-        ASSERT_GE(f.size(), 11);
-        EXPECT_EQ(f[3] + u'x' + f[4], QStringLiteral("64x48"));
-        EXPECT_EQ(f[5], QStringLiteral("rgb"));
-        EXPECT_EQ(f[8], QStringLiteral("jpeg"));
-        objects.insert(f[10]);
+        // page, num, type, width, height, color, comp, bpc, enc, interp, object, ...
+        const QStringList images =
+            ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                .split(u'\n')
+                .mid(2)
+                .filter(QRegularExpression(QStringLiteral("\\S")));
+        ASSERT_EQ(images.size(), 6) << images.join(u'\n').toStdString();
+        QSet<QString> objects;
+        for (const QString& line : images) {
+            const QStringList f = line.simplified().split(u' ');
+            ASSERT_GE(f.size(), 11);
+            EXPECT_EQ(f[3] + u'x' + f[4], QStringLiteral("64x48"));
+            EXPECT_EQ(f[5], QLatin1String(colour));
+            EXPECT_EQ(f[8], QStringLiteral("jpeg"));
+            objects.insert(f[10]);
+        }
+        EXPECT_EQ(objects.size(), 1);
     }
-    EXPECT_EQ(objects.size(), 1);
 }
 
 TEST(PdfWriter, OtherPicturesAreDeflatedOnceAndPartsApart) {
