@@ -34,10 +34,9 @@ void PdfContent::AppendColor(const QColor& color, bool stroke) {
 }
 
 void PdfContent::SetFill(const QColor& color) {
-    if (!fillPattern_ && fill_ && *fill_ == color) return;
+    if (fill_ && *fill_ == color) return;
     AppendColor(color, false);
     fill_ = color;
-    fillPattern_.reset();
 }
 
 void PdfContent::SetStroke(const QColor& color) {
@@ -61,7 +60,6 @@ void PdfContent::SetFillPattern(const std::string& pattern, const std::optional<
     ops_ += " scn\n";
     // The next plain colour goes back to the device colour space.
     fill_.reset();
-    fillPattern_ = pattern;
 }
 
 void PdfContent::SetLine(const LineStyle& style) {
@@ -157,7 +155,6 @@ void PdfContent::AddPath(const QPainterPath& path) {
 void PdfContent::Forget() {
     fill_.reset();
     stroke_.reset();
-    fillPattern_.reset();
     line_.reset();
 }
 

@@ -21,13 +21,11 @@ struct LineStyle {
     int join = 0;  // 0 miter, 1 round, 2 bevel
     double miterLimit = 10;
     std::vector<double> dashes;  // in user space units
-    bool operator==(const LineStyle&) const = default;
 };
 
 class PdfContent {
   public:
     std::string& Ops() { return ops_; }
-    const std::string& Ops() const { return ops_; }
 
     void SetFill(const QColor& color);
     void SetStroke(const QColor& color);
@@ -48,16 +46,14 @@ class PdfContent {
     // Ends the page's content.
     void Close();
 
+  private:
     void AppendPoint(QPointF p);
     void AppendColor(const QColor& color, bool stroke);
-
-  private:
     void Forget();
 
     std::string ops_;
     std::optional<QColor> fill_;
     std::optional<QColor> stroke_;
-    std::optional<std::string> fillPattern_;
     std::optional<LineStyle> line_;
     bool clipped_ = false;
 };
