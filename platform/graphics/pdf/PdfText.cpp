@@ -146,6 +146,8 @@ void WriteText(PdfDocument& document, const DeviceText& run, const QColor& color
         content.AddPolygon(*run.opaqueBox, true);
         content.Fill(false);
     }
+    // A font of no size shows nothing (and has no em to measure adjustments in).
+    if (!run.font || !(run.font->EmPixels() > 0)) return;
     content.SetFill(color);
     // The characters of each glyph, for the fonts' text maps.
     std::vector<std::u16string_view> texts;
