@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -465,6 +467,43 @@ TEST(PdfWriter, PicturesComeBackSampleForSample) {
     for (int y = 0; y < mask.height(); ++y)
         for (int x = 0; x < mask.width(); ++x)
             ASSERT_EQ(mask.constScanLine(y)[x], alpha.constScanLine(y)[x]) << x << "," << y;
+}
+
+// What a reader would refuse, or what is not there, never reaches the file.
+TEST(PdfWriter, OddValuesStillMakeAValidFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("odd.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        pdf::PdfDocument document(file, {});
+        document.BeginPage(QSizeF(144, 144), QTransform::fromScale(0.24, 0.24));
+        const auto target = pdf::MakePdfTarget(document);
+        DevicePen zeros;
+        zeros.color = Qt::black;
+        zeros.width = 4;
+        zeros.dashes = {0, 0};  // no pattern: drawn solid
+        const QPointF line[] = {{10, 300}, {590, 300}};
+        target->Polyline(line, zeros, {false, Qt::white});
+        const double nan = std::nan("");
+        const QPointF odd[] = {{nan, 10}, {20, std::numeric_limits<double>::infinity()}};
+        target->Polyline(odd, zeros, {false, Qt::white});
+        target->SetClipPath(QPainterPath());  // an empty clip hides what follows
+        DeviceBrush black;
+        black.color = Qt::black;
+        target->Fill(QPolygonF(QRectF(0, 0, 600, 600)), black, {false, Qt::white});
+        target->SetClip(std::nullopt);
+        target->Image(QImage(), QRect(0, 0, 4, 4), QPolygonF(QRectF(0, 0, 10, 10)));
+        document.Finish();
+    }
+    EXPECT_EQ(PdfCheckProblems(path), QString());
+    const QImage page = testing::PdfFirstPage(path, 100, false);
+    ASSERT_FALSE(page.isNull());
+    // The line, solid across (a device pixel is a third of one at 100 dpi); the clipped fill
+    // nowhere.
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(test::InkBox(rgb), QRect(QPoint(3, 99), QPoint(196, 100)));
+    for (int x = 3; x <= 196; ++x) ASSERT_LT(qGray(rgb.pixel(x, 100)), 64) << x;
 }
 
 // Takes `room` bytes, then refuses every write.

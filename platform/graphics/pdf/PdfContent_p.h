@@ -40,8 +40,8 @@ class PdfContent {
 
     void Fill(bool evenOdd) { ops_ += evenOdd ? "f*\n" : "f\n"; }
     void Stroke() { ops_ += "S\n"; }
-    // Replaces the clip: the state saved at the start of the page comes back first, so every
-    // remembered setting is forgotten.
+    // Replaces the clip (one of some area): the state saved at the start of the page comes back
+    // first, so every remembered setting is forgotten.
     void SetClip(const std::optional<QPainterPath>& clip);
     // Ends the page's content.
     void Close();

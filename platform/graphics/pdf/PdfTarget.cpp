@@ -6,6 +6,7 @@
 #include "platform/graphics/pdf/PdfText_p.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv::pdf {
 namespace {
@@ -35,6 +36,21 @@ int JoinOf(uint32_t join) {
     }
 }
 
+// Shapes with a coordinate of no value (infinite or not a number) are not drawn: no reader
+// could place them.
+bool Placeable(std::span<const QPointF> points) {
+    return std::all_of(points.begin(), points.end(),
+                       [](QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
+}
+
+bool Placeable(const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (!std::isfinite(e.x) || !std::isfinite(e.y)) return false;
+    }
+    return true;
+}
+
 LineStyle LineOf(const DevicePen& pen) {
     LineStyle line;
     // Up to one pixel: one device pixel whatever the scale.
@@ -44,7 +60,10 @@ LineStyle LineOf(const DevicePen& pen) {
     line.miterLimit = pen.miterLimit;
     const std::span<const double> dashes =
         pen.dashes.empty() ? StyleDashes(pen.style) : std::span<const double>(pen.dashes);
-    for (const double d : dashes) line.dashes.push_back(d * line.width);
+    for (const double d : dashes) line.dashes.push_back(std::max(0.0, d) * line.width);
+    // A pattern of nothing but zeros would be no pattern at all to a reader: a solid line.
+    if (std::all_of(line.dashes.begin(), line.dashes.end(), [](double d) { return d == 0; }))
+        line.dashes.clear();
     return line;
 }
 
@@ -53,27 +72,18 @@ class PdfTarget final : public PaintTarget {
     explicit PdfTarget(PdfDocument& document) : doc_(document) {}
 
     void SetClip(const std::optional<QPolygonF>& clip) override {
-        if (!clip) {
-            doc_.Content().SetClip(std::nullopt);
-            return;
-        }
         QPainterPath path;
-        path.addRect(clip->boundingRect());
-        doc_.Content().SetClip(path);
+        if (clip) path.addRect(clip->boundingRect());
+        Clip(clip ? std::optional(path) : std::nullopt);
     }
 
-    void SetClipPath(const QPainterPath& clip) override {
-        QPainterPath path = clip;
-        // An empty clip hides everything: a clip of no area, not no clip.
-        if (path.isEmpty()) path.addRect(QRectF(0, 0, 0, 0));
-        doc_.Content().SetClip(path);
-    }
+    void SetClipPath(const QPainterPath& clip) override { Clip(clip); }
 
     void SetRop2(int rop2) override { rop2_ = rop2; }
 
     void Path(const QPainterPath& path, const DevicePen& pen, const DeviceBrush& brush,
               const DeviceBackground& bk) override {
-        if (rop2_ == R2_NOP) return;
+        if (Skips() || !Placeable(path)) return;
         const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
         FillWith(brush, bk, evenOdd, [&] { doc_.Content().AddPath(path); });
         Stroke(pen, bk, [&] { doc_.Content().AddPath(path); });
@@ -81,14 +91,15 @@ class PdfTarget final : public PaintTarget {
 
     void Polyline(std::span<const QPointF> points, const DevicePen& pen,
                   const DeviceBackground& bk) override {
-        if (rop2_ == R2_NOP || points.empty()) return;
+        if (Skips() || points.empty()) return;
         const QPolygonF line(QList<QPointF>(points.begin(), points.end()));
+        if (!Placeable(line)) return;
         Stroke(pen, bk, [&] { doc_.Content().AddPolygon(line, false); });
     }
 
     void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
                const DeviceBackground& bk) override {
-        if (rop2_ == R2_NOP) return;
+        if (Skips() || !Placeable(box)) return;
         const auto [outline, interior] = ShapeBoxesOf(box, !pen.IsNull());
         PdfContent& c = doc_.Content();
         auto add = [&](const QRectF& rect) {
@@ -103,15 +114,19 @@ class PdfTarget final : public PaintTarget {
     }
 
     void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
-        if (rop2_ == R2_NOP) return;
+        if (Skips() || !Placeable(box)) return;
         const QRectF r = box.boundingRect();
         FillWith(brush, bk, false, [&] { doc_.Content().AddRect(r); });
     }
 
-    void Text(const DeviceText& run) override { WriteText(doc_, run, Mixed(run.color)); }
+    void Text(const DeviceText& run) override {
+        if (!hidden_) WriteText(doc_, run, Mixed(run.color));
+    }
 
     void Image(const QImage& image, const QRect& source, const QPolygonF& target) override {
-        if (target.size() < 3 || source.isEmpty() || image.isNull() || rop2_ == R2_NOP) return;
+        if (target.size() < 3 || source.isEmpty() || image.isNull() || Skips() ||
+            !Placeable(target))
+            return;
         const QRect inside = source.intersected(image.rect());
         if (inside.isEmpty()) return;
         const QPointF tl = target[0], tr = target[1], bl = target[2];
@@ -183,6 +198,14 @@ class PdfTarget final : public PaintTarget {
         if (pixel) c.Ops() += "Q\n";
     }
 
+    // A clip of no area hides everything until the next clip; no reader is asked to clip so.
+    void Clip(const std::optional<QPainterPath>& clip) {
+        hidden_ = clip && clip->boundingRect().isEmpty();
+        doc_.Content().SetClip(hidden_ ? std::nullopt : clip);
+    }
+
+    bool Skips() const { return hidden_ || rop2_ == R2_NOP; }
+
     // R2_BLACK and R2_WHITE paint in their own colour whatever the object's.
     QColor Mixed(const QColor& color) const {
         if (rop2_ == R2_BLACK) return Qt::black;
@@ -192,6 +215,7 @@ class PdfTarget final : public PaintTarget {
 
     PdfDocument& doc_;
     int rop2_ = R2_COPYPEN;
+    bool hidden_ = false;
 };
 
 }  // namespace
