@@ -64,6 +64,20 @@ QString WritePdf(const QTemporaryDir& dir, const DeviceCaps& caps, int pages, Dr
     return path;
 }
 
+// Writes one page of size points, drawn straight on its target in device pixels of 0.24 pt.
+template <typename Draw>
+QString WriteTargetPdf(const QTemporaryDir& dir, QSizeF size, Draw draw) {
+    const QString path = dir.filePath(QStringLiteral("target.pdf"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    pdf::PdfDocument document(file, {});
+    document.BeginPage(size, QTransform::fromScale(0.24, 0.24));
+    const std::unique_ptr<PaintTarget> target = pdf::MakePdfTarget(document);
+    draw(*target);
+    document.Finish();
+    return path;
+}
+
 // pdffonts' rows: name, type, encoding, embedded, subset, ToUnicode.
 QStringList FontRows(const QString& path) {
     QStringList rows = ToolOutput(QStringLiteral("pdffonts"), {path}).split(u'\n');
@@ -301,15 +315,8 @@ TEST(PdfWriter, EveryKindOfFaceDrawsAsOnAnImage) {
         const FontFace face(design);
         const DeviceText run = RunOf(face, text);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("faces.pdf"));
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            pdf::PdfDocument document(file, {});
-            document.BeginPage(QSizeF(144, 72), QTransform::fromScale(0.24, 0.24));
-            pdf::MakePdfTarget(document)->Text(run);
-            document.Finish();
-        }
+        const QString path =
+            WriteTargetPdf(dir, QSizeF(144, 72), [&](PaintTarget& target) { target.Text(run); });
         EXPECT_EQ(PdfCheckProblems(path), QString());
         const QStringList fonts = FontRows(path);
         if (c.type == nullptr) {
@@ -472,30 +479,23 @@ TEST(PdfWriter, PicturesComeBackSampleForSample) {
 // What a reader would refuse, or what is not there, never reaches the file.
 TEST(PdfWriter, OddValuesStillMakeAValidFile) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("odd.pdf"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        pdf::PdfDocument document(file, {});
-        document.BeginPage(QSizeF(144, 144), QTransform::fromScale(0.24, 0.24));
-        const auto target = pdf::MakePdfTarget(document);
+    const QString path = WriteTargetPdf(dir, QSizeF(144, 144), [](PaintTarget& target) {
         DevicePen zeros;
         zeros.color = Qt::black;
         zeros.width = 4;
         zeros.dashes = {0, 0};  // no pattern: drawn solid
         const QPointF line[] = {{10, 300}, {590, 300}};
-        target->Polyline(line, zeros, {false, Qt::white});
+        target.Polyline(line, zeros, {false, Qt::white});
         const double nan = std::nan("");
         const QPointF odd[] = {{nan, 10}, {20, std::numeric_limits<double>::infinity()}};
-        target->Polyline(odd, zeros, {false, Qt::white});
-        target->SetClipPath(QPainterPath());  // an empty clip hides what follows
+        target.Polyline(odd, zeros, {false, Qt::white});
+        target.SetClipPath(QPainterPath());  // an empty clip hides what follows
         DeviceBrush black;
         black.color = Qt::black;
-        target->Fill(QPolygonF(QRectF(0, 0, 600, 600)), black, {false, Qt::white});
-        target->SetClip(std::nullopt);
-        target->Image(QImage(), QRect(0, 0, 4, 4), QPolygonF(QRectF(0, 0, 10, 10)));
-        document.Finish();
-    }
+        target.Fill(QPolygonF(QRectF(0, 0, 600, 600)), black, {false, Qt::white});
+        target.SetClip(std::nullopt);
+        target.Image(QImage(), QRect(0, 0, 4, 4), QPolygonF(QRectF(0, 0, 10, 10)));
+    });
     EXPECT_EQ(PdfCheckProblems(path), QString());
     const QImage page = testing::PdfFirstPage(path, 100, false);
     ASSERT_FALSE(page.isNull());
