@@ -65,6 +65,9 @@ class PrinterBackend {
 
     // Hands the job over; raises EPrinter when it cannot.
     virtual void Submit(const PrintJob& job) = 0;
+    // Whether the job's document itself asks viewers for its copies (a file that a person
+    // prints later), rather than the backend passing them on. Default: no.
+    virtual bool CopiesInDocument() const { return false; }
 };
 
 }  // namespace qv
