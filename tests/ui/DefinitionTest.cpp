@@ -6,6 +6,7 @@
 #include "platform/ui/FormDefinition.h"
 #include "platform/ui/Screen.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,6 +180,35 @@ TEST(Definition, BadDefinitionsAreRefusedWithNothingLeft) {
         EXPECT_EQ(owner.ComponentCount(), 0);
         EXPECT_EQ(Screen().FormCount(), forms);
     }
+}
+
+// Each control read goes on top of the ones before it without the others being restacked.
+TEST(Definition, ManyControlsReadInLinearTime) {
+    RegisterClass<TBadForm>();
+    QByteArray text("object BadForm: TBadForm\n");
+    constexpr int kButtons = 4000;
+    for (int i = 0; i < kButtons; ++i)
+        text +=
+            "  object B" + QByteArray::number(i) +
+            ": TSpeedButton\n    Left = 8\n    Top = 8\n    Width = 20\n    Height = 20\n  end\n";
+    text += "end\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.qvf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    RegisterFormDefinition("TBadForm", path);
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<TBadForm> form(TForm::Create<TBadForm>(nullptr));
+    EXPECT_LT(timer.elapsed(), 5000);
+    ASSERT_EQ(form->ControlCount(), kButtons);
+    const TControl* last = form->Controls(kButtons - 1);
+    EXPECT_EQ(last->Name(), QStringLiteral("B%1").arg(kButtons - 1));
+    EXPECT_EQ(form->ControlAtPos({10, 10}), last);
+    const QObjectList stack = form->ClientWidget()->children();
+    EXPECT_EQ(stack.indexOf(last->Widget()), stack.size() - 1);
 }
 
 }  // namespace
