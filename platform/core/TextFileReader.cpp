@@ -26,26 +26,54 @@ qsizetype IncompleteTail(QByteArrayView bytes) {
     return 0;
 }
 
-// Whether all of the stream from Offset is valid UTF-8, read block by block; each block is
-// checked up to its last whole sequence and the rest carried into the next one. The buffers
-// are reused, so a file of any size costs two blocks.
+}  // namespace
+
+// UTF-8 read block by block as a whole file decodes it: each block up to its last whole
+// sequence, the rest carried to the front of the next one; at the end of the file what is left
+// decodes as a cut-off sequence (U+FFFD), as it does at the end of a whole file.
+class Utf8Blocks {
+  public:
+    Utf8Blocks() : block_(kMaxTail + kBlockBytes, Qt::Uninitialized) {}
+
+    // Reads the next block and appends its text at Out, which must have room for
+    // MaxUnits(); answers the end of what was written, or null at the end of the stream.
+    QChar* Next(TStream& stream, QChar* out) {
+        if (done_) return nullptr;
+        const int64_t n = stream.Read(block_.data() + carried_, kBlockBytes);
+        const qsizetype size = carried_ + static_cast<qsizetype>(std::max<int64_t>(n, 0));
+        const QByteArrayView bytes(block_.constData(), size);
+        done_ = n <= 0;
+        const qsizetype whole = done_ ? size : size - IncompleteTail(bytes);
+        QChar* end = decoder_.appendToBuffer(out, bytes.first(whole));
+        carried_ = size - whole;
+        std::memmove(block_.data(), block_.constData() + whole, static_cast<size_t>(carried_));
+        return done_ && end == out ? nullptr : end;
+    }
+    static constexpr qsizetype MaxUnits() { return kMaxTail + kBlockBytes; }
+    bool HasError() const { return decoder_.hasError(); }
+
+  private:
+    static constexpr qsizetype kMaxTail = 3;
+    QByteArray block_;
+    qsizetype carried_ = 0;
+    bool done_ = false;
+    // A U+FEFF anywhere, also at a block's start, is text.
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom};
+};
+
+namespace {
+
+// Whether all of the stream from Offset is valid UTF-8. The buffers are reused, so a file of
+// any size costs two blocks.
 bool AllUtf8(TStream& stream, int64_t offset) {
     stream.SetPosition(offset);
-    QByteArray block(3 + kBlockBytes, Qt::Uninitialized);
-    QString decoded(3 + kBlockBytes, Qt::Uninitialized);
-    qsizetype carried = 0;
-    for (;;) {
-        const int64_t n = stream.Read(block.data() + carried, kBlockBytes);
-        const qsizetype size = carried + static_cast<qsizetype>(std::max<int64_t>(n, 0));
-        const QByteArrayView bytes(block.constData(), size);
-        const qsizetype whole = n > 0 ? size - IncompleteTail(bytes) : size;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        utf8.appendToBuffer(decoded.data(), bytes.first(whole));
-        if (utf8.hasError()) return false;
-        if (n <= 0) return true;
-        carried = size - whole;
-        std::memmove(block.data(), block.constData() + whole, static_cast<size_t>(carried));
+    Utf8Blocks blocks;
+    QString decoded(Utf8Blocks::MaxUnits(), Qt::Uninitialized);
+    while (blocks.Next(stream, decoded.data()) != nullptr) {
+        if (blocks.HasError()) return false;
     }
+    return !blocks.HasError();
 }
 
 bool StartsWith(const QByteArray& head, std::initializer_list<unsigned char> bom) {
@@ -61,12 +89,13 @@ bool StartsWith(const QByteArray& head, std::initializer_list<unsigned char> bom
 
 TTextFileReader::TTextFileReader(const QString& FileName)
     : file_(FileName, fmOpenRead | fmShareDenyNone), block_(kBlockBytes, Qt::Uninitialized) {
-    QByteArray head(3, Qt::Uninitialized);
-    head.resize(static_cast<qsizetype>(file_.Read(head.data(), 3)));
+    QByteArray head(6, Qt::Uninitialized);
+    head.resize(static_cast<qsizetype>(file_.Read(head.data(), 6)));
     int64_t start = 0;
     if (StartsWith(head, {0xEF, 0xBB, 0xBF})) {
-        start = 3;
-        decoder_ = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        // A whole-file load drops a second mark right after the first one too.
+        start = StartsWith(head, {0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF}) ? 6 : 3;
+        utf8_ = std::make_unique<Utf8Blocks>();
     } else if (StartsWith(head, {0xFF, 0xFE}) || StartsWith(head, {0xFE, 0xFF})) {
         start = 2;
         utf16_ = true;
@@ -74,7 +103,7 @@ TTextFileReader::TTextFileReader(const QString& FileName)
             QStringDecoder(static_cast<unsigned char>(head[0]) == 0xFF ? QStringDecoder::Utf16LE
                                                                        : QStringDecoder::Utf16BE);
     } else if (AllUtf8(file_, 0)) {
-        decoder_ = QStringDecoder(QStringDecoder::Utf8);
+        utf8_ = std::make_unique<Utf8Blocks>();
     } else {
         decoder_ = ShiftJisDecoder();
         if (!decoder_.isValid()) decoder_ = QStringDecoder(QStringDecoder::Utf8);
@@ -82,13 +111,23 @@ TTextFileReader::TTextFileReader(const QString& FileName)
     file_.SetPosition(start);
 }
 
+TTextFileReader::~TTextFileReader() = default;
+
 bool TTextFileReader::Fill() {
     if (atEnd_) return false;
-    const int64_t n = file_.Read(block_.data(), kBlockBytes);
     if (pos_ > 0) {
         buffer_.remove(0, pos_);
         pos_ = 0;
     }
+    if (utf8_) {
+        const qsizetype kept = buffer_.size();
+        buffer_.resize(kept + Utf8Blocks::MaxUnits());
+        const QChar* end = utf8_->Next(file_, buffer_.data() + kept);
+        buffer_.resize(end != nullptr ? end - buffer_.constData() : kept);
+        atEnd_ = end == nullptr;
+        return !atEnd_ || !buffer_.isEmpty();
+    }
+    const int64_t n = file_.Read(block_.data(), kBlockBytes);
     if (n <= 0) {
         atEnd_ = true;
         // A cut-off last unit, as a whole-file decoding gives it (which drops a lone byte).

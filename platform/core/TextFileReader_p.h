@@ -13,6 +13,8 @@
 
 namespace qv {
 
+class Utf8Blocks;
+
 // Gives the lines TStrings::LoadFromFile would give (the same encoding rules, line breaks and
 // replacement of unpaired surrogates), each in pieces of at most PieceUnits UTF-16 units that
 // never split a surrogate pair.
@@ -22,6 +24,7 @@ class TTextFileReader {
 
     // Raises EFOpenError when the file cannot be opened.
     explicit TTextFileReader(const QString& FileName);
+    ~TTextFileReader();
 
     // Starts the next line (skipping what is left of the current one) and gives its first
     // piece, empty for an empty line; false when the file has no more lines.
@@ -36,6 +39,7 @@ class TTextFileReader {
     QString TakePiece();
 
     TFileStream file_;
+    std::unique_ptr<Utf8Blocks> utf8_;  // set for UTF-8; otherwise decoder_ decodes
     QByteArray block_;
     QStringDecoder decoder_;
     bool utf16_ = false;
