@@ -96,7 +96,7 @@ std::optional<PrinterDescription> PdfPrinterBackend::Describe(const QString& pri
     d.MinExtentHeight = 1;
     d.MaxExtentWidth = INT16_MAX;
     d.MaxExtentHeight = INT16_MAX;
-    d.Forms = UserFormsFile().Forms(d.Name);
+    d.Forms = UserFormsFile().Forms(d);
     return d;
 }
 
