@@ -2,6 +2,7 @@
 // toolkit's own definitions bind. A definition either builds the form, which then writes back
 // to a text that builds it again, or is refused with a toolkit error that leaves no form.
 
+#include "fuzz/core/FuzzApplication.h"
 #include "fuzz/core/FuzzRequire.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Control.h"
@@ -67,7 +68,7 @@ std::unique_ptr<TFuzzForm> Build() {
 }  // namespace qv
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QApplication app(*argc, *argv);
+    qv::fuzz::StartApplication<QApplication>(argc, argv);
     qv::RegisterClass<qv::TFuzzForm>();
     qv::RegisterFormDefinition(QStringLiteral("TFuzzForm"), qv::DefinitionFile());
     return 0;
