@@ -127,12 +127,12 @@ void TCustomqvPrev::ShowModal() {
             PrepareDocument();
             FIsPrevFormShow = true;
             driver->ShowModal(FForm);
-            FViewWidth = 0;
-            FViewHeight = 0;
-            FIsPrevFormShow = false;
-        } catch (const std::exception&) {
-            FIsPrevFormShow = false;  // a preview that fails to show leaves the engine usable
+        } catch (...) {
+            // Any failure is swallowed and ends as a closed window does: the engine stays usable.
         }
+        FViewWidth = 0;
+        FViewHeight = 0;
+        FIsPrevFormShow = false;
     }
 }
 
