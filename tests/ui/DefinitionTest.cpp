@@ -156,6 +156,8 @@ TEST(Definition, BadDefinitionsAreRefusedWithNothingLeft) {
          "Error reading B.Glyph.Data"},
         {"control in a picture control",
          "  object I: TImage\n    object J: TImage\n    end\n  end\n", "cannot hold the control J"},
+        {"form of its own class inside", "  object Inner: TBadForm\n  end\n",
+         "the definition holds a form of the class TBadForm it defines"},
         {"cut-off stream", "  object P: TPanel\n    Left = 1\n", "Line "},
     };
     QTemporaryDir dir;
