@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -175,6 +177,53 @@ TEST_F(PdfPrinter, CopiesBecomeTheViewersPrintPreference) {
     ASSERT_TRUE(entry.hasMatch());
     EXPECT_TRUE(pdf.mid(entry.captured(2).toLongLong())
                     .startsWith(entry.captured(1).toLatin1() + " 0 obj"));
+}
+
+// The file name comes from the job's title: shortened at a character boundary to what the file
+// system takes, without characters that would make it read otherwise, and never the name of
+// something that stands there already, a link to nothing included.
+TEST_F(PdfPrinter, FileNamesFromTitles) {
+    PrintingSystem::SetPdfOutputPath(dir_.path());
+    const QString longTitle = QString(300, QChar(u'あ'));
+    ASSERT_TRUE(QFile::link(dir_.filePath("gone"), dir_.filePath("taken.pdf")));
+    const struct {
+        QString title;
+        QString file;
+    } cases[] = {
+        {longTitle, QString(83, QChar(u'あ')) + ".pdf"},
+        {longTitle, QString(82, QChar(u'あ')) + " (2).pdf"},
+        {QStringLiteral("\u202Egpj.exe"), "gpj.exe.pdf"},
+        {QStringLiteral("a\u0001b\u007Fc\u0085d\u2066e\u202Af\u2069"), "abcdef.pdf"},
+        {QStringLiteral("e\u0301t\u00E9 / r\u00E9sum\u00E9"),
+         "e\u0301t\u00E9 _ r\u00E9sum\u00E9.pdf"},
+        {"taken", "taken (2).pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        Printer().SetTitle(c.title);
+        Printer().BeginDoc();
+        Printer().NewPage();
+        ASSERT_NO_THROW(Printer().EndDoc());
+        EXPECT_EQ(PrintingSystem::LastPdfPrinterFile(), dir_.filePath(c.file));
+        EXPECT_TRUE(QFileInfo(dir_.filePath(c.file)).isFile());
+    }
+}
+
+TEST_F(PdfPrinter, AMissingHomeIsNotMade) {
+    const QString home = dir_.filePath("no-home");
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    PrintingSystem::SetPdfOutputPath({});
+    Printer().BeginDoc();
+    Printer().NewPage();
+    EXPECT_THROW(Printer().EndDoc(), EPrinter);
+    EXPECT_FALSE(QFileInfo::exists(home));
+    ASSERT_TRUE(QDir().mkdir(home));
+    Printer().BeginDoc();
+    Printer().NewPage();
+    EXPECT_NO_THROW(Printer().EndDoc());
+    EXPECT_TRUE(PrintingSystem::LastPdfPrinterFile().startsWith(home + u'/'));
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(PdfPrinter, UnwritableTargetRaisesAPrinterError) {
