@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace qv {
 namespace {
 
@@ -105,6 +107,29 @@ TEST_F(PrintJob, MisuseRaisesAndAbortDeliversNothing) {
     EXPECT_FALSE(Printer().Aborted());
     Printer().EndDoc();
     EXPECT_TRUE(PrintingSystem::LastDescribedJob().has_value());
+}
+
+// A printer chosen by name that cannot be had any more is an error naming it: neither the
+// settings nor the job fall back to the default printer.
+TEST_F(PrintJob, AChosenPrinterThatIsGoneIsNeverReplacedByTheDefault) {
+    const QString dot = SamplePrinters::DotMatrix().Name;
+    Printer().SetPrinterIndex(static_cast<int>(Printer().Printers().indexOf(dot)));
+    ASSERT_TRUE(PrintingSystem::RemoveDescribedPrinter(dot));
+    const auto raisesNamingIt = [&](const std::function<void()>& call) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const EPrinter& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("The printer \"%1\" is not available").arg(dot));
+        }
+    };
+    char16_t device[PrinterNameBufferSize] = {};
+    HGLOBAL block = 0;
+    raisesNamingIt([&] { Printer().GetPrinter(device, nullptr, nullptr, block); });
+    EXPECT_EQ(device[0], u'\0') << "the default printer's name was handed out";
+    raisesNamingIt([] { Printer().BeginDoc(); });
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_FALSE(PrintingSystem::LastDescribedJob().has_value());
 }
 
 TEST_F(PrintJob, NoPrinterAtAll) {
