@@ -1,9 +1,10 @@
-// Streaming the lines of a text file: the encoding is chosen as for a whole file, then the
-// file is decoded block by block.
+// Streaming the lines of a text file: the encoding is chosen as for a whole file, from the
+// same bounded part of it, and the file is decoded block by block.
 
 #include "platform/core/TextFileReader_p.h"
 
 #include "platform/core/Strings.h"
+#include "platform/core/TextEncoding_p.h"
 
 #include <QByteArray>
 
@@ -15,67 +16,6 @@ namespace {
 
 constexpr int64_t kBlockBytes = 64 * 1024;
 
-// Length of an incomplete UTF-8 sequence at the end of bytes (0 when the last one is whole).
-qsizetype IncompleteTail(QByteArrayView bytes) {
-    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
-        const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((b & 0xC0) == 0x80) continue;  // a continuation byte
-        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
-
-}  // namespace
-
-// UTF-8 read block by block as a whole file decodes it: each block up to its last whole
-// sequence, the rest carried to the front of the next one; at the end of the file what is left
-// decodes as a cut-off sequence (U+FFFD), as it does at the end of a whole file.
-class Utf8Blocks {
-  public:
-    Utf8Blocks() : block_(kMaxTail + kBlockBytes, Qt::Uninitialized) {}
-
-    // Reads the next block and appends its text at Out, which must have room for
-    // MaxUnits(); answers the end of what was written, or null at the end of the stream.
-    QChar* Next(TStream& stream, QChar* out) {
-        if (done_) return nullptr;
-        const int64_t n = stream.Read(block_.data() + carried_, kBlockBytes);
-        const qsizetype size = carried_ + static_cast<qsizetype>(std::max<int64_t>(n, 0));
-        const QByteArrayView bytes(block_.constData(), size);
-        done_ = n <= 0;
-        const qsizetype whole = done_ ? size : size - IncompleteTail(bytes);
-        QChar* end = decoder_.appendToBuffer(out, bytes.first(whole));
-        carried_ = size - whole;
-        std::memmove(block_.data(), block_.constData() + whole, static_cast<size_t>(carried_));
-        return done_ && end == out ? nullptr : end;
-    }
-    static constexpr qsizetype MaxUnits() { return kMaxTail + kBlockBytes; }
-    bool HasError() const { return decoder_.hasError(); }
-
-  private:
-    static constexpr qsizetype kMaxTail = 3;
-    QByteArray block_;
-    qsizetype carried_ = 0;
-    bool done_ = false;
-    // A U+FEFF anywhere, also at a block's start, is text.
-    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                      QStringDecoder::Flag::ConvertInitialBom};
-};
-
-namespace {
-
-// Whether all of the stream from Offset is valid UTF-8. The buffers are reused, so a file of
-// any size costs two blocks.
-bool AllUtf8(TStream& stream, int64_t offset) {
-    stream.SetPosition(offset);
-    Utf8Blocks blocks;
-    QString decoded(Utf8Blocks::MaxUnits(), Qt::Uninitialized);
-    while (blocks.Next(stream, decoded.data()) != nullptr) {
-        if (blocks.HasError()) return false;
-    }
-    return !blocks.HasError();
-}
-
 bool StartsWith(const QByteArray& head, std::initializer_list<unsigned char> bom) {
     if (head.size() < static_cast<qsizetype>(bom.size())) return false;
     qsizetype i = 0;
@@ -86,6 +26,31 @@ bool StartsWith(const QByteArray& head, std::initializer_list<unsigned char> bom
 }
 
 }  // namespace
+
+// UTF-8 read block by block as a whole file decodes it: each block up to its last whole
+// sequence, the rest carried to the front of the next one; at the end of the file what is left
+// decodes as a cut-off sequence (U+FFFD), as it does at the end of a whole file.
+class Utf8Blocks {
+  public:
+    // Appends the text of the next bytes at Out, which has room for Room(Bytes.size()) units;
+    // no bytes: the end of the file. Answers the end of what was written.
+    QChar* Append(QByteArrayView Bytes, QChar* Out) {
+        QByteArray joined = carried_;
+        joined.append(Bytes);
+        const qsizetype whole =
+            Bytes.isEmpty() ? joined.size() : joined.size() - IncompleteUtf8Tail(joined);
+        QChar* end = decoder_.appendToBuffer(Out, QByteArrayView(joined).first(whole));
+        carried_ = joined.sliced(whole);
+        return end;
+    }
+    static qsizetype Room(qsizetype Bytes) { return Bytes + 3; }
+
+  private:
+    QByteArray carried_;
+    // A U+FEFF anywhere, also at a block's start, is text.
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom};
+};
 
 TTextFileReader::TTextFileReader(const QString& FileName)
     : file_(FileName, fmOpenRead | fmShareDenyNone), block_(kBlockBytes, Qt::Uninitialized) {
@@ -102,16 +67,34 @@ TTextFileReader::TTextFileReader(const QString& FileName)
         decoder_ =
             QStringDecoder(static_cast<unsigned char>(head[0]) == 0xFF ? QStringDecoder::Utf16LE
                                                                        : QStringDecoder::Utf16BE);
-    } else if (AllUtf8(file_, 0)) {
-        utf8_ = std::make_unique<Utf8Blocks>();
     } else {
-        decoder_ = ShiftJisDecoder();
-        if (!decoder_.isValid()) decoder_ = QStringDecoder(QStringDecoder::Utf8);
+        undecided_ = true;  // until the first byte beyond ASCII
     }
     file_.SetPosition(start);
 }
 
 TTextFileReader::~TTextFileReader() = default;
+
+qsizetype TTextFileReader::Decide(QByteArrayView Block) {
+    const qsizetype first = FirstBeyondAscii(Block);
+    if (first < 0) return Block.size();
+    // The window may reach past this block: read ahead, then go back to where the block ends.
+    QByteArray window =
+        Block.sliced(first).first(std::min(EncodingWindow, Block.size() - first)).toByteArray();
+    if (window.size() < EncodingWindow) {
+        const int64_t resume = file_.Position();
+        const qsizetype had = window.size();
+        window.resize(EncodingWindow);
+        const int64_t more = file_.Read(window.data() + had, EncodingWindow - had);
+        window.resize(had + static_cast<qsizetype>(std::max<int64_t>(more, 0)));
+        file_.SetPosition(resume);
+    }
+    undecided_ = false;
+    if (!WindowIsUtf8(window)) decoder_ = ShiftJisDecoder();
+    // UTF-8 also when there is no Shift_JIS converter, as for a whole file.
+    if (!decoder_.isValid()) utf8_ = std::make_unique<Utf8Blocks>();
+    return first;
+}
 
 bool TTextFileReader::Fill() {
     if (atEnd_) return false;
@@ -119,15 +102,26 @@ bool TTextFileReader::Fill() {
         buffer_.remove(0, pos_);
         pos_ = 0;
     }
+    const int64_t n = file_.Read(block_.data(), kBlockBytes);
+    QByteArrayView bytes(block_.constData(), static_cast<qsizetype>(std::max<int64_t>(n, 0)));
+    if (undecided_) {
+        // ASCII reads the same in either encoding.
+        const qsizetype ascii = Decide(bytes);
+        buffer_ += QLatin1StringView(bytes.first(ascii));
+        bytes = bytes.sliced(ascii);
+        if (undecided_) {
+            atEnd_ = n <= 0;
+            return !atEnd_ || !buffer_.isEmpty();
+        }
+    }
     if (utf8_) {
         const qsizetype kept = buffer_.size();
-        buffer_.resize(kept + Utf8Blocks::MaxUnits());
-        const QChar* end = utf8_->Next(file_, buffer_.data() + kept);
-        buffer_.resize(end != nullptr ? end - buffer_.constData() : kept);
-        atEnd_ = end == nullptr;
+        buffer_.resize(kept + Utf8Blocks::Room(bytes.size()));
+        const QChar* end = utf8_->Append(n > 0 ? bytes : QByteArrayView(), buffer_.data() + kept);
+        buffer_.resize(end - buffer_.constData());
+        atEnd_ = n <= 0;
         return !atEnd_ || !buffer_.isEmpty();
     }
-    const int64_t n = file_.Read(block_.data(), kBlockBytes);
     if (n <= 0) {
         atEnd_ = true;
         // A cut-off last unit, as a whole-file decoding gives it (which drops a lone byte).
@@ -137,7 +131,6 @@ bool TTextFileReader::Fill() {
     }
     utf16Bytes_ += n;
     // Decoded in place: the buffer keeps its memory from block to block.
-    const QByteArrayView bytes(block_.constData(), static_cast<qsizetype>(n));
     const qsizetype kept = buffer_.size();
     buffer_.resize(kept + decoder_.requiredSpace(bytes.size()));
     const QChar* end = decoder_.appendToBuffer(buffer_.data() + kept, bytes);

@@ -35,11 +35,15 @@ class TTextFileReader {
   private:
     // Decodes the next block of the file into buffer_; false at the end of the file.
     bool Fill();
+    // Without a mark: decides the encoding at the block's first byte beyond ASCII, if it has
+    // one; answers how many bytes before it are ASCII.
+    qsizetype Decide(QByteArrayView Block);
     // The piece at pos_ up to the line's end or PieceUnits; sets inLine_.
     QString TakePiece();
 
     TFileStream file_;
     std::unique_ptr<Utf8Blocks> utf8_;  // set for UTF-8; otherwise decoder_ decodes
+    bool undecided_ = false;            // no mark, and only ASCII so far
     QByteArray block_;
     QStringDecoder decoder_;
     bool utf16_ = false;
