@@ -37,8 +37,9 @@ int32_t PointsToPixels(double points, int32_t dpi) {
     return static_cast<int32_t>(std::max(0.0, points) * dpi / 72.0);
 }
 
+// At least a tenth of a millimetre, the smallest extent the block can give.
 bool SaneLength(double points) {
-    return std::isfinite(points) && points > 0 && points <= kMaxPoints;
+    return std::isfinite(points) && points >= 72.0 / 254.0 && points <= kMaxPoints;
 }
 
 // A size a sheet can have, with its printable area on the sheet (a margin may be negative,
@@ -360,12 +361,16 @@ void ReadBins(ppd_file_t* ppd, PrinterDescription& desc) {
     if (!desc.Bins.empty()) desc.Fields |= DM_DEFAULTSOURCE;
 }
 
-// A name already given to an earlier entry gets the entry's keyword added.
+// A name already given to an earlier entry gets the entry's keyword added, and a number when
+// that is taken too (a keyword can repeat, or another entry be named so).
 template <typename Entry>
 void UniqueNames(std::vector<Entry>& entries) {
     std::set<QString> seen;
     for (Entry& e : entries) {
         if (seen.count(e.Name) != 0) e.Name += QStringLiteral(" (%1)").arg(e.Keyword);
+        const QString named = e.Name;
+        for (int n = 2; seen.count(e.Name) != 0; ++n)
+            e.Name = QStringLiteral("%1 %2").arg(named).arg(n);
         seen.insert(e.Name);
     }
 }

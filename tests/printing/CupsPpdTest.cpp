@@ -92,11 +92,12 @@ TEST(CupsPpd, SizesNoSheetCanHaveAreLeftOut) {
         const char* dimension;
         const char* area;
     } refused[] = {
-        {"729 1e39", "12 12 717 1000"}, {"inf 842", "12 12 583 830"},
-        {"nan 842", "12 12 583 830"},   {"-595 842", "12 12 583 830"},
-        {"0 842", "0 0 0 830"},         {"40000 842", "12 12 583 830"},
-        {"595 842", "12 12 583 1e39"},  {"595 842", "-1e39 12 583 830"},
-        {"595 842", "12 12 nan 830"},   {"595 842", "583 12 12 830"},
+        {"729 1e39", "12 12 717 1000"},  {"inf 842", "12 12 583 830"},
+        {"nan 842", "12 12 583 830"},    {"-595 842", "12 12 583 830"},
+        {"0 842", "0 0 0 830"},          {"0.1 842", "0 0 0.1 830"},
+        {"40000 842", "12 12 583 830"},  {"595 842", "12 12 583 1e39"},
+        {"595 842", "-1e39 12 583 830"}, {"595 842", "12 12 nan 830"},
+        {"595 842", "583 12 12 830"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(std::string(c.dimension) + " / " + c.area);
@@ -175,6 +176,20 @@ TEST(CupsPpd, AKeywordInTwoGroupsIsReadOnce) {
     const auto marked = cups::MarkJob(r.ppd.get(), r.mapping, {"A4", {}, {}, DMCOLOR_COLOR, 0}, {});
     EXPECT_EQ(
         std::count(marked.begin(), marked.end(), std::pair<QString, QString>{"Tone", "Color"}), 1);
+}
+
+TEST(CupsPpd, PaperNamesAreMadeUnique) {
+    std::vector<DescribedPaper> papers(4);
+    const char* names[][2] = {{"Sheet", "S"}, {"Sheet", "S"}, {"Sheet (S)", "T"}, {"Sheet", "S"}};
+    for (std::size_t k = 0; k < papers.size(); ++k) {
+        papers[k].Name = QString::fromLatin1(names[k][0]);
+        papers[k].Keyword = QString::fromLatin1(names[k][1]);
+    }
+    std::set<uint16_t> taken;
+    cups::NumberAndNamePapers(papers, taken);
+    QStringList shown;
+    for (const DescribedPaper& p : papers) shown << p.Name;
+    EXPECT_EQ(shown, (QStringList{"Sheet", "Sheet (S)", "Sheet (S) (T)", "Sheet (S) 2"}));
 }
 
 // A file with more sizes than numbers (libcups itself takes a minute to read one under the
