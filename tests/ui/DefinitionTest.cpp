@@ -187,24 +187,32 @@ TEST(Definition, BadDefinitionsAreRefusedWithNothingLeft) {
 // Each control read goes on top of the ones before it without the others being restacked.
 TEST(Definition, ManyControlsReadInLinearTime) {
     RegisterClass<TBadForm>();
-    QByteArray text("object BadForm: TBadForm\n");
-    constexpr int kButtons = 4000;
-    for (int i = 0; i < kButtons; ++i)
-        text +=
-            "  object B" + QByteArray::number(i) +
-            ": TSpeedButton\n    Left = 8\n    Top = 8\n    Width = 20\n    Height = 20\n  end\n";
-    text += "end\n";
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("many.qvf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    RegisterFormDefinition("TBadForm", path);
-    QElapsedTimer timer;
-    timer.start();
-    std::unique_ptr<TBadForm> form(TForm::Create<TBadForm>(nullptr));
-    EXPECT_LT(timer.elapsed(), 5000);
+    // Reads a definition of that many overlapping buttons; answers the form and the time taken.
+    const auto read = [&](int buttons, std::unique_ptr<TBadForm>& form) {
+        QByteArray text("object BadForm: TBadForm\n");
+        for (int i = 0; i < buttons; ++i)
+            text += "  object B" + QByteArray::number(i) +
+                    ": TSpeedButton\n    Left = 8\n    Top = 8\n    Width = 20\n    Height = "
+                    "20\n  end\n";
+        text += "end\n";
+        const QString path = dir.filePath(QStringLiteral("many%1.qvf").arg(buttons));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        RegisterFormDefinition("TBadForm", path);
+        QElapsedTimer timer;
+        timer.start();
+        form.reset(TForm::Create<TBadForm>(nullptr));
+        return timer.nsecsElapsed();
+    };
+    std::unique_ptr<TBadForm> form;
+    const qint64 few = read(500, form);
+    constexpr int kButtons = 4000;
+    const qint64 many = read(kButtons, form);
+    // Eight times the controls: about eight times the time (restacking made it 512 times).
+    EXPECT_LT(many, 24 * few) << few << " ns for 500 buttons";
     ASSERT_EQ(form->ControlCount(), kButtons);
     const TControl* last = form->Controls(kButtons - 1);
     EXPECT_EQ(last->Name(), QStringLiteral("B%1").arg(kButtons - 1));
