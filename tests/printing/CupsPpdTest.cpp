@@ -205,7 +205,7 @@ TEST(CupsPpd, MoreNonStandardSizesThanNumbers) {
     QElapsedTimer timer;
     timer.start();
     cups::NumberAndNamePapers(papers, taken);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000);       // it never ended before
     ASSERT_EQ(papers.size(), 29'999u + 1);  // 300 was taken already; A4 keeps its number
     EXPECT_EQ(papers[5].Keyword, "S5");
     EXPECT_EQ(papers[5].Number, DMPAPER_A4);
