@@ -249,6 +249,9 @@ class TWinControl : public TControl {
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
     void RestackWidgets();
+    // After Child arrived or finished loading: only an aligned child moves the others (or the
+    // first one, which takes the size anchors start from), so adding many is not quadratic.
+    void AlignFor(const TControl& Child);
 
     std::vector<TControl*> FControls;
     bool FDoubleBuffered = false;

@@ -38,6 +38,10 @@ void TWinControl::RemoveControl(TControl* Control) {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
 }
 
+void TWinControl::AlignFor(const TControl& Child) {
+    if (Child.Align() != alNone || FLastClientSize.width() < 0) AlignControls();
+}
+
 void TWinControl::RestackWidgets() {
     for (TControl* c : FControls) c->Widget()->raise();
 }
