@@ -50,8 +50,10 @@ TqvPrevForm::TqvPrevForm(TComponent* AOwner) : TForm(AOwner) {
         {"ActionHardCopyExecute", &TqvPrevForm::ActionHardCopyExecute},
         {"CloseBtnClick", &TqvPrevForm::CloseBtnClick},
     };
-    for (const auto& [name, method] : clicks)
-        Handler<TNotifyEvent>(name, [this, method](TComponent* s) { (this->*method)(s); });
+    for (const auto& click : clicks) {
+        const auto method = click.second;
+        Handler<TNotifyEvent>(click.first, [this, method](TComponent* s) { (this->*method)(s); });
+    }
     Handler<TMouseWheelEvent>("ScrollBox1MouseWheel",
                               [this](TComponent* s, TShiftState sh, int32_t d, TPoint p, bool& h) {
                                   ScrollBox1MouseWheel(s, sh, d, p, h);

@@ -5,6 +5,7 @@
 #include "platform/core/Keyboard.h"
 #include "platform/printing/CupsBackend_p.h"
 #include "platform/printing/DescribedBackend_p.h"
+#include "platform/printing/FormsFile_p.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem_p.h"
 #include "platform/printing/Spooler_p.h"
@@ -103,6 +104,8 @@ void SetPdfOutputPath(const QString& fileOrFolder) { state().pdf.SetOutputPath(f
 QString PdfOutputPath() { return state().pdf.OutputPath(); }
 
 QString LastPdfPrinterFile() { return state().pdf.LastFile(); }
+
+std::vector<QString> DroppedUserForms() { return UserFormsFile().Dropped(); }
 
 std::optional<DescribedJob> LastDescribedJob() { return state().described.LastJob(); }
 

@@ -79,7 +79,7 @@ void TControl::SetParent(TWinControl* AParent) {
         FWidget->setVisible(FVisible);
         ParentFontChanged();
         ParentColorChanged();
-        FParent->AlignControls();
+        FParent->AlignFor(*this);
     } else {
         FWidget->hide();
         FWidget->setParent(nullptr);
@@ -290,7 +290,7 @@ void TControl::Resize() {
 
 void TControl::Loaded() {
     TComponent::Loaded();
-    if (FParent != nullptr) FParent->AlignControls();
+    if (FParent != nullptr) FParent->AlignFor(*this);
 }
 
 // ---- property table ----

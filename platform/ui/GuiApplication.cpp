@@ -66,6 +66,8 @@ TGuiApplication* GuiApplication() { return dynamic_cast<TGuiApplication*>(&Appli
 int32_t TGuiApplication::MessageBox(const QString& Text, const QString& Caption, uint32_t Flags) {
     if (FAnswerer) return FAnswerer(Text, Caption, Flags);
     QMessageBox box(IconOf(Flags), Caption, Text);
+    // Texts carry document titles, printer names and a server's words: never markup.
+    box.setTextFormat(Qt::PlainText);
     const auto buttons = ButtonsOf(Flags);
     std::vector<std::pair<QAbstractButton*, int32_t>> answers;
     for (const auto& [button, answer] : buttons)

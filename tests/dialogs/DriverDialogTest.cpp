@@ -3,6 +3,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/SetPrinterFixture.h"
 
+#include <QLabel>
 #include <QSpinBox>
 
 #include <vector>
@@ -49,6 +50,19 @@ TEST_F(DriverDialogTest, DescribedPrinterOffersItsFieldsAndOkWritesThemBack) {
     EXPECT_EQ(dm.dmPaperSize, DMPAPER_B4);
     EXPECT_EQ(dm.dmCopies, 4);
     EXPECT_EQ(dm.dmOrientation, DMORIENT_PORTRAIT);  // left alone
+}
+
+// Option names are the driver's words (a PPD's texts): every label shows them as plain text.
+TEST_F(DriverDialogTest, OptionNamesArePlainText) {
+    std::vector<uint8_t> block = DefaultBlock(kPm3300);
+    WhenModal([](QDialog& d) {
+        const QList<QLabel*> labels = d.findChildren<QLabel*>();
+        EXPECT_EQ(labels.size(), 7);
+        for (const QLabel* label : labels)
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        ClickCancel(d);
+    });
+    EXPECT_EQ(Prompt(kPm3300, block), IDCANCEL);
 }
 
 TEST_F(DriverDialogTest, CancelAnswersIdCancelAndLeavesTheBlock) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -38,6 +39,27 @@ TEST(GuiApplication, MessageBoxIsARealDialogAnsweredByItsButton) {
     EXPECT_EQ(icon, QMessageBox::Question);
     EXPECT_EQ(buttons.size(), 3);
     EXPECT_TRUE(defaultIsNo);
+}
+
+// Texts carry document titles, printer names and a server's words: markup in them is shown as
+// it is, never rendered (an <img> would load the file it names).
+TEST(GuiApplication, MessageBoxTextIsPlain) {
+    TScopedApplication services(std::make_unique<TGuiApplication>());
+    const QString text = QStringLiteral("<h1>PAYMENT REQUIRED</h1><img src=\"/dev/zero\">");
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        format = label->textFormat();
+        shown = label->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(Application().MessageBox(text, QStringLiteral("<b>caption</b>"), MB_OK), IDOK);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, text);
 }
 
 TEST(GuiApplication, AnswererStandsInForTheUserAndPumpingRunsQueuedWork) {

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -42,6 +43,14 @@ QString ValueOf(const QWidget* editor) {
     return combo != nullptr ? combo->currentData().toString() : QString();
 }
 
+// A PPD's text is the driver's words, not markup: a label would otherwise read "<img ...>" as
+// a picture to load.
+QLabel* PlainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 // The PDF printer's driver knows nothing but the sheet.
 bool Shown(const QString& printer, const DriverOption& option) {
     return printer != PrintingSystem::PdfPrinterName() || option.Field == DM_PAPERSIZE ||
@@ -63,14 +72,16 @@ DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* Parent, const QStrin
         if (!Shown(Printer, option)) continue;
         QFormLayout*& form = forms[option.Group];
         if (form == nullptr) {
-            auto* box = new QGroupBox(option.Group, content);
+            // The driver's words, shown as they are: an '&' is no access key here.
+            auto* box =
+                new QGroupBox(QString(option.Group).replace(u'&', QStringLiteral("&&")), content);
             box->setObjectName(option.Group);
             form = new QFormLayout(box);
             groups->addWidget(box);
         }
         QWidget* editor = Editor(option, form->parentWidget());
         editor->setEnabled(!option.ReadOnly);
-        form->addRow(option.Text, editor);
+        form->addRow(PlainLabel(option.Text, form->parentWidget()), editor);
         editors_.emplace_back(option, editor);
     }
     groups->addStretch();
