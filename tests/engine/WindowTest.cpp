@@ -226,7 +226,7 @@ TEST_F(WindowTest, AFailingModalWindowEndsAsAClosedOne) {
     for (const auto& f : failures) {
         SCOPED_TRACE(f.what);
         FakeForm own(nullptr, false);
-        WindowProbe prev(nullptr);
+        ProbePrev prev(nullptr);
         prev.SetForm(&own);
         prev.SetViewWidth(320);
         prev.SetViewHeight(240);
