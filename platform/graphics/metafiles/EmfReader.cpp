@@ -516,10 +516,10 @@ class EmfPlayer {
 
     void Gradient(const CheckedRecord& r) {
         const uint32_t vertices = r.U32(24), shapes = r.U32(28), mode = r.U32(32);
-        r.Ensure(vertices <= (r.Size() - 36) / 16);
+        r.NeedItems(36, vertices, 16);
         const size_t meshes = 36 + size_t{vertices} * 16;
         const size_t each = mode == 2 ? 12 : 8;
-        r.Ensure(shapes <= (r.Size() - meshes) / each);
+        r.NeedItems(meshes, shapes, each);
         auto vertex = [&](uint32_t i) { return 36 + size_t{i} * 16; };
         for (uint32_t s = 0; s < shapes; ++s) {
             const size_t at = meshes + s * each;
