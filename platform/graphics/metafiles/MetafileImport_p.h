@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <variant>
 #include <vector>
@@ -201,6 +202,9 @@ class ImportDevice {
     State state_;
     std::vector<State> saved_;
     std::map<uint32_t, Object> objects_;
+    // CreateNext's slots: those below nextSlot_ were taken once, freedSlots_ are free again.
+    uint32_t nextSlot_ = 0;
+    std::set<uint32_t> freedSlots_;
     mutable QTransform transform_;
     mutable bool transformValid_ = false;
     bool inPath_ = false;

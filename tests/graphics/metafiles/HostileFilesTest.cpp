@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const MetafileData& d) { EXPECT_TRUE(d.shapes.empty()); }},
         // A GRADIENTFILL record shorter than its fixed part: one vertex, 2^32 - 1 rectangles.
         HostileFile{"emf-gradient-short.emf", "",
-                    [](const MetafileData& d) { EXPECT_TRUE(d.placedImages.empty()); }}),
+                    [](const MetafileData& d) { EXPECT_TRUE(d.placedImages.empty()); }},
+        // 50,000 brushes created and never deleted: each takes the next slot at once.
+        HostileFile{"wmf-many-objects.wmf", "",
+                    [](const MetafileData& d) { EXPECT_EQ(d.records.size(), 0u); }}),
     [](const auto& test) {
         std::string name = test.param.name;
         for (char& c : name)
