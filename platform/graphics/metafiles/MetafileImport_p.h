@@ -6,6 +6,7 @@
 // settings). Every drawing call becomes a record in the picture's device pixels.
 
 #include "platform/graphics/metafiles/MetafileRecorder_p.h"
+#include "platform/graphics/metafiles/PictureBudget_p.h"
 
 #include <QPainterPath>
 #include <QTransform>
@@ -129,6 +130,10 @@ class ImportDevice {
     void OffsetClip(QPointF logical);
     // region: device pixels; none with RGN_COPY removes the clip.
     void SelectClipRegion(const QPainterPath* region, int mode);
+    // a combined with b (device pixels) by a region mode, within the picture's work budget.
+    QPainterPath Combined(const QPainterPath& a, const QPainterPath& b, int mode);
+    // A region's rectangles as one path, within the budget.
+    QPainterPath Simplified(const QPainterPath& rectangles);
     // Regions, in device pixels.
     void FillRegion(const QPainterPath& region, const Brush& brush);
     void FillRegion(const QPainterPath& region, uint32_t brushIndex);
@@ -156,7 +161,11 @@ class ImportDevice {
         QPointF windowOrg, viewportOrg;
         QSizeF windowExt{1, 1}, viewportExt{1, 1};
         QTransform world;
+        // The clip is clip moved by clipOffset; clipStored: clip's place among the picture's
+        // clip paths once it is stored.
         std::optional<QPainterPath> clip;
+        QPointF clipOffset;
+        std::optional<uint32_t> clipStored;
         uint32_t clipId = 0;
         Pen pen;
         Brush brush;
@@ -183,6 +192,14 @@ class ImportDevice {
     void Emit(QPainterPath device, const DevicePen& pen, const DeviceBrush& brush);
     void Sync(int rop2);
     void SetClip(std::optional<QPainterPath> clip);
+    // The clip in device pixels.
+    std::optional<QPainterPath> Clip() const;
+    // Charges the work of combining a with b by mode to the budget.
+    void Charge(const QPainterPath& a, const QPainterPath& b, int mode);
+    // The work of widening or of playing a path's elements, within the budget.
+    void Worked(const QPainterPath& path);
+    // Records shape, keeping its path within the budget.
+    void Record(ShapeRecord shape);
     QPainterPath Everything() const;
     // A rectangle, rounded rectangle or ellipse in device pixels.
     QPainterPath BoxShape(const QRectF& box, QSizeF corner, bool ellipse) const;
@@ -213,6 +230,7 @@ class ImportDevice {
     uint32_t emittedClip_ = 0;
     int emittedRop2_ = R2_COPYPEN;
     int64_t imagePixels_ = 0;
+    PictureBudget budget_;
 };
 
 }  // namespace qv
