@@ -266,6 +266,18 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_NEAR(qRed(i.pixel(50, 50)), 128, 8);
                  EXPECT_EQ(qGreen(i.pixel(50, 50)), 0);
              }},
+        Case{"GradientTriangleIgnoresTheMixMode",
+             [](EmfBuilder& b) {
+                 // Red at every corner, drawn while pens and brushes mix by exclusive or.
+                 b.Add(EMR_SETROP2, {R2_XORPEN})
+                     .Add(EMR_GRADIENTFILL,
+                          {0,   0, 100,    100, 3,  1,   2,      0, 0, 0xFF00, 0,
+                           100, 0, 0xFF00, 0,   50, 100, 0xFF00, 0, 0, 1,      2});
+             },
+             [](const QImage& i) {
+                 EXPECT_TRUE(Red(i.pixel(50, 30)));
+                 EXPECT_EQ(i.pixel(5, 90), qRgb(255, 255, 255));
+             }},
         Case{"PieOfAQuarter",
              [](EmfBuilder& b) {
                  // From 12 o'clock counter-clockwise to 9 o'clock: the top-left quarter.
