@@ -7,9 +7,9 @@
 #include "tests/graphics/Pixels.h"
 #include "tests/graphics/metafiles/EmfBuilder.h"
 #include "tests/graphics/metafiles/Playback.h"
+#include "tests/graphics/metafiles/SourceFile.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,7 @@ namespace qv {
 namespace {
 
 QByteArray Reproducer(const char* name) {
-    QFile file(QStringLiteral(QV_SOURCE_DIR "/fuzz/graphics/reproducers/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
+    return test::SourceFile(QStringLiteral("fuzz/graphics/reproducers/") + QLatin1String(name));
 }
 
 constexpr const char* kEmfTooLong = "Invalid enhanced metafile: its clipping would take too long";
