@@ -36,6 +36,9 @@ bool Cross(const QLineF& p, const QLineF& q, InCell inCell) {
 }  // namespace
 
 uint64_t CombineWork(const QPainterPath& a, const QPainterPath& b, uint64_t limit) {
+    // The clipper works through every element at least.
+    const auto elements = static_cast<uint64_t>(a.elementCount() + b.elementCount());
+    if (elements > limit) return elements;
     std::vector<QLineF> segments;
     AddSegments(a, segments);
     AddSegments(b, segments);
