@@ -588,8 +588,8 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
     }
     ImportDevice device(target);
     // The frame's corner is the picture's origin.
-    const QPointF origin(std::round(frame.left * dpiX / 2540.0),
-                         std::round(frame.top * dpiY / 2540.0));
+    const QPointF origin(std::round(frame.left * static_cast<double>(dpiX) / 2540.0),
+                         std::round(frame.top * static_cast<double>(dpiY) / 2540.0));
     device.SetOrigin(origin);
     EmfPlayer player(device, origin);
     PlayRecords(kKind, [&] {

@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         // took 20 s.
         HostileFile{"emf-crossing-clip-paths.emf", kEmfTooLong, {}},
         // A region whose 300 bars overlap (a region's never do) and cross 90,000 times.
-        HostileFile{"emf-crossing-region.emf", kEmfTooLong, {}}),
+        HostileFile{"emf-crossing-region.emf", kEmfTooLong, {}},
+        // A frame whose corner lies so far out that its place in pixels overflowed.
+        HostileFile{"emf-frame-origin-overflow.emf", "", [](const MetafileData&) {}}),
     [](const auto& test) {
         std::string name = test.param.name;
         for (char& c : name)
