@@ -83,7 +83,8 @@ enum TqvPrevViewOption : uint8_t {
     voThumbnails,   ///< a side panel of page thumbnails
     voExport,       ///< buttons that save the document as PDF and the page as PNG or EMF
     voMnemonics,    ///< Alt and a caption's underlined letter press that button
-    voFullScreen    ///< F11 toggles full screen
+    voFullScreen,   ///< F11 toggles full screen
+    voToolTips      ///< every tool button shows its hint as a tooltip
 };
 /// Set of TqvPrevViewOption (streamed in 16 bits, bit n = member n).
 using TqvPrevViewOptions = TSmallSet<TqvPrevViewOption>;

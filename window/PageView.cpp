@@ -28,6 +28,7 @@ constexpr int kBusyRetryMs = 20;
 
 PageView::PageView(PageSource Source, QWidget* Parent)
     : QAbstractScrollArea(Parent), FSource(std::move(Source)) {
+    setObjectName(QStringLiteral("PageView"));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);

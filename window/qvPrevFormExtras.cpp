@@ -54,11 +54,15 @@ ViewExtras::ViewExtras(TqvPrevForm& Form, TqvPrevViewOptions Options)
     else if (Options.Contains(voContinuous))
         BuildPageView(PageLayout::Continuous);
     BindKeys();
+    if (Options.Contains(voToolTips))
+        for (TSpeedButton* button : FForm.Buttons()) button->SetShowHint(true);
 }
 
 ViewExtras::~ViewExtras() {
-    // The window's own scroll box shows the page again if the options go.
+    // The window's own view comes back if the options go.
     if (FView != nullptr) FForm.ScrollBox1->Show();
+    if (FOptions.Contains(voToolTips))
+        for (TSpeedButton* button : FForm.Buttons()) button->SetShowHint(false);
 }
 
 void ViewExtras::BuildToolRow() {
@@ -123,7 +127,6 @@ void ViewExtras::BuildPageView(PageLayout Layout) {
     auto* box = new QHBoxLayout(FViewPanel->Widget());  // owned by the panel's widget
     box->setContentsMargins(0, 0, 0, 0);
     FView = new PageView(EnginePages([this] { return FForm.qvPrev(); }), FViewPanel->Widget());
-    FView->setObjectName(QStringLiteral("PageView"));
     FView->SetLayout(Layout);
     FView->OnPageChanged = [this](int32_t page) { ShowPage(page); };
     FView->OnZoomChanged = [this](double) { ZoomShown(); };

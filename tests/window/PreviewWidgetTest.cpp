@@ -34,7 +34,11 @@ struct Host {
     static void Pump() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
     }
-    prevform::PageView& View() const { return *preview->findChild<prevform::PageView*>(); }
+    // Found by name and C++'s type: the view declares no meta-object of its own.
+    prevform::PageView& View() const {
+        return dynamic_cast<prevform::PageView&>(
+            *preview->findChild<QWidget*>(QStringLiteral("PageView")));
+    }
     std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
     PreviewWidget* preview = nullptr;  // owned by the window
 };

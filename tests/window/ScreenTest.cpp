@@ -5,6 +5,8 @@
 
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
+#include "window/PageThumbnails_p.h"
+#include "window/PageView_p.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -66,6 +68,49 @@ TEST_F(Screen, PageTwoFittedToTheWidthShowsTheEnginesRendering) {
     const int64_t total = int64_t{visible.width()} * visible.height();
     EXPECT_LE(differing * 100, total) << differing << " of " << total << " pixels differ";
     prev.Close();
+}
+
+// The window with its view options, one screenshot per mode for the record; each must show
+// white paper where the mode lays out its first page.
+TEST_F(Screen, EachViewModeIsShotForTheRecord) {
+    const struct {
+        const char* File;
+        TqvPrevViewOptions Options;
+    } modes[] = {
+        {"window-toolrow.png", {voPageBox, voZoomBox, voExport, voToolTips}},
+        {"window-continuous.png", {voContinuous, voPageBox, voZoomBox}},
+        {"window-facing.png", {voFacing, voPageBox, voZoomBox}},
+        {"window-thumbnails.png", {voThumbnails, voPageBox}},
+    };
+    const QString folder = qEnvironmentVariable("QV_SCREENSHOT_DIR", QDir::currentPath());
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.File);
+        WindowPrev prev(nullptr);
+        RecordSample(prev, 3);
+        prev.SetViewOptions(m.Options);
+        TqvPrevForm& form = ShowWindow(prev);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+        QTest::qWait(300);
+        Pump();
+        QScreen& screen = *form.Widget()->screen();
+        const QImage shot = screen.grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + QString::fromLatin1(m.File)));
+        // A point inside the first page's frame, away from the drawing.
+        // Found by name and C++'s type: the view declares no meta-object of its own.
+        auto* view = dynamic_cast<prevform::PageView*>(
+            form.Widget()->findChild<QWidget*>(QStringLiteral("PageView")));
+        QPoint paper;
+        if (view != nullptr) {
+            paper = view->viewport()->mapToGlobal(view->PageRect(1).topLeft() + QPoint(3, 3));
+        } else {
+            paper = form.Image1->Widget()->mapToGlobal(QPoint(3, 3));
+        }
+        const qreal ratio = form.Widget()->devicePixelRatioF();
+        EXPECT_EQ(QColor(shot.pixel((paper - screen.geometry().topLeft()) * ratio)),
+                  QColor(Qt::white));
+        prev.Close();
+        Pump();
+    }
 }
 
 }  // namespace

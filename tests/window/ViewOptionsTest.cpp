@@ -31,9 +31,10 @@ class ViewOptions : public WindowTest {
         prev.SetViewOptions(options);
         return ShowWindow(prev);
     }
+    // By name, and cast by C++'s type: the page view and thumbnails declare no meta-object.
     template <class W>
     static W& Find(TqvPrevForm& form, const char* name) {
-        W* w = form.Widget()->findChild<W*>(QString::fromLatin1(name));
+        W* w = dynamic_cast<W*>(form.Widget()->findChild<QWidget*>(QString::fromLatin1(name)));
         if (w == nullptr) throw std::runtime_error(name);
         return *w;
     }
@@ -391,6 +392,21 @@ TEST_F(ViewOptions, AltAndTheUnderlinedLetterPressTheButton) {
         });
         QTest::keyClick(form.ScrollBox1->Widget(), Qt::Key_P, Qt::AltModifier);
         EXPECT_EQ(asked, mnemonics);
+        prev.Close();
+        Pump();
+    }
+}
+
+TEST_F(ViewOptions, ButtonsShowTheirHintsAsTooltips) {
+    for (const bool tips : {false, true}) {
+        SCOPED_TRACE(tips);
+        WindowPrev prev(nullptr);
+        RecordSample(prev, 1);
+        TqvPrevForm& form =
+            Show(prev, tips ? TqvPrevViewOptions{voToolTips} : TqvPrevViewOptions{voFullScreen});
+        EXPECT_EQ(form.PrintBtn->Widget()->toolTip(), tips ? QStringLiteral("印刷") : QString());
+        EXPECT_EQ(form.PageWidthBtn->Widget()->toolTip(),
+                  tips ? QStringLiteral("横幅基準表示") : QString());
         prev.Close();
         Pump();
     }
