@@ -5,9 +5,12 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -54,6 +57,14 @@ QMessageBox::Icon IconOf(uint32_t Flags) {
 TGuiApplication::TGuiApplication() : FOwner(std::make_unique<TComponent>(nullptr)) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         throw EInvalidOperation(QStringLiteral("A GUI application needs a QApplication"));
+    if (QLocale().language() == QLocale::Japanese) {
+        auto texts = std::make_unique<QTranslator>();
+        // Debian's qt6-translations-l10n; without it Qt's texts stay English.
+        if (texts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+            QCoreApplication::installTranslator(texts.get()))
+            FQtTexts = std::move(texts);
+    }
 }
 
 TGuiApplication::~TGuiApplication() {

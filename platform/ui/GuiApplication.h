@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+class QTranslator;
+
 namespace qv {
 
 // Answers a message box instead of the user: gets text, caption and MB_* flags, returns ID*.
@@ -66,6 +68,8 @@ class TGuiApplication final : public IApplicationServices {
     void FormDestroyed(TForm* Form);
 
   private:
+    // Qt's own texts (OK, Cancel, Yes, No) in Japanese under a Japanese locale; none otherwise.
+    std::unique_ptr<QTranslator> FQtTexts;
     std::unique_ptr<TComponent> FOwner;
     std::vector<TComponent*> FComponents;
     TMessageBoxAnswerer FAnswerer;

@@ -4,6 +4,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +13,27 @@
 
 namespace qv {
 namespace {
+
+TEST(GuiApplication, QtsOwnButtonsSpeakJapaneseUnderAJapaneseLocale) {
+    const struct {
+        QLocale::Language Language;
+        const char* Cancel;
+    } cases[] = {{QLocale::Japanese, "キャンセル"}, {QLocale::English, "Cancel"}};
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cancel);
+        QLocale::setDefault(QLocale(c.Language));
+        {
+            TScopedApplication services(std::make_unique<TGuiApplication>());
+            QDialogButtonBox box(QDialogButtonBox::Cancel);
+            EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.Cancel));
+        }
+        QLocale::setDefault(before);
+    }
+    QDialogButtonBox after(QDialogButtonBox::Cancel);
+    EXPECT_EQ(after.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"))
+        << "the translation goes with the application object";
+}
 
 TEST(GuiApplication, MessageBoxIsARealDialogAnsweredByItsButton) {
     TScopedApplication services(std::make_unique<TGuiApplication>());
