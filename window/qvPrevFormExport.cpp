@@ -45,43 +45,40 @@ QString ViewExtras::AskFileName(const QString& Title, const QString& Filter,
     return dialog.selectedFiles().constFirst();
 }
 
-void ViewExtras::ExportPdf() {
+void ViewExtras::Export(const QString& Title, const QString& Filter, const QString& Suffix,
+                        const std::function<void(TCustomqvPrev&, int32_t, const QString&)>& Write) {
     TCustomqvPrev* engine = FForm.qvPrev();
     if (engine == nullptr || engine->PageCount() < 1) return;
-    const QString name = AskFileName(QStringLiteral("PDF で保存"), QStringLiteral("PDF (*.pdf)"),
-                                     QStringLiteral("pdf"));
+    const QString name = AskFileName(Title, Filter, Suffix);
     if (name.isEmpty()) return;
+    // Rendering an on-demand page moves the engine's page number; the page shown stays.
     const int32_t shown = engine->PageNumber();
-    Reporting([&] { qv::ExportPdf(*engine, name); });
+    Reporting([&] { Write(*engine, shown, name); });
     engine->SetPageNumber(shown);
+}
+
+void ViewExtras::ExportPdf() {
+    Export(
+        QStringLiteral("PDF で保存"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
+        [](TCustomqvPrev& engine, int32_t, const QString& name) { qv::ExportPdf(engine, name); });
 }
 
 void ViewExtras::ExportPagePng() {
-    TCustomqvPrev* engine = FForm.qvPrev();
-    if (engine == nullptr || engine->PageCount() < 1) return;
-    const QString name = AskFileName(QStringLiteral("頁を PNG で保存"),
-                                     QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
-    if (name.isEmpty()) return;
-    const int32_t shown = engine->PageNumber();
-    const QImage page = RenderPage(*engine, shown, kPngDpi);
-    engine->SetPageNumber(shown);
-    if (page.isNull() || !page.save(name, "PNG"))
-        Report(QStringLiteral("Cannot create file \"%1\".").arg(name));
+    Export(QStringLiteral("頁を PNG で保存"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"),
+           [](TCustomqvPrev& engine, int32_t page, const QString& name) {
+               if (!RenderPage(engine, page, kPngDpi).save(name, "PNG"))
+                   throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(name));
+           });
 }
 
 void ViewExtras::ExportPageEmf() {
-    TCustomqvPrev* engine = FForm.qvPrev();
-    if (engine == nullptr || engine->PageCount() < 1) return;
-    const QString name = AskFileName(QStringLiteral("頁を EMF で保存"),
-                                     QStringLiteral("EMF (*.emf)"), QStringLiteral("emf"));
-    if (name.isEmpty()) return;
-    const int32_t shown = engine->PageNumber();
-    Reporting([&] {
-        const TMetafile* page = engine->GetMetaImage(shown);
-        if (page == nullptr) throw EInvalidGraphic(QStringLiteral("The page has no picture."));
-        page->SaveToFile(name);
-    });
-    engine->SetPageNumber(shown);
+    Export(QStringLiteral("頁を EMF で保存"), QStringLiteral("EMF (*.emf)"), QStringLiteral("emf"),
+           [](TCustomqvPrev& engine, int32_t page, const QString& name) {
+               const TMetafile* picture = engine.GetMetaImage(page);
+               if (picture == nullptr)
+                   throw EInvalidGraphic(QStringLiteral("The page has no picture."));
+               picture->SaveToFile(name);
+           });
 }
 
 }  // namespace qv::prevform

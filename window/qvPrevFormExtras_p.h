@@ -11,6 +11,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,6 +76,11 @@ class ViewExtras {
     void SetZoom(double Zoom);
     QSize UnitPageSize() const;
     QString AskFileName(const QString& Title, const QString& Filter, const QString& Suffix);
+    // Asks for a file and has Write put the engine's document or page PageShown into it,
+    // reporting a failure.
+    void Export(
+        const QString& Title, const QString& Filter, const QString& Suffix,
+        const std::function<void(TCustomqvPrev&, int32_t PageShown, const QString& Name)>& Write);
 
     TqvPrevForm& FForm;
     TqvPrevViewOptions FOptions;
