@@ -57,6 +57,9 @@ QMessageBox::Icon IconOf(uint32_t Flags) {
 TGuiApplication::TGuiApplication() : FOwner(std::make_unique<TComponent>(nullptr)) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         throw EInvalidOperation(QStringLiteral("A GUI application needs a QApplication"));
+    // On X11 Qt appends the display name to every window title; captions read exactly as the
+    // forms set them. An empty name is kept as it is, not replaced by the program's name.
+    QGuiApplication::setApplicationDisplayName(QString(QLatin1String("")));
     if (QLocale().language() == QLocale::Japanese) {
         auto texts = std::make_unique<QTranslator>();
         // Debian's qt6-translations-l10n; without it Qt's texts stay English.
@@ -109,10 +112,7 @@ QRect TGuiApplication::WorkArea() const {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-void TGuiApplication::SetTitle(const QString& Title) {
-    FTitle = Title;
-    QGuiApplication::setApplicationDisplayName(Title);
-}
+void TGuiApplication::SetTitle(const QString& Title) { FTitle = Title; }
 
 std::vector<TComponent*> TGuiApplication::Components() const {
     std::vector<TComponent*> all;

@@ -35,6 +35,14 @@ TEST(GuiApplication, QtsOwnButtonsSpeakJapaneseUnderAJapaneseLocale) {
         << "the translation goes with the application object";
 }
 
+TEST(GuiApplication, TheTitleIsNotAddedToEveryWindowsCaption) {
+    TScopedApplication services(std::make_unique<TGuiApplication>());
+    Application().SetTitle(QStringLiteral("印刷プレビューテスト"));
+    EXPECT_EQ(Application().Title(), QStringLiteral("印刷プレビューテスト"));
+    // The X11 platform appends a non-empty display name to each window's title.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString());
+}
+
 TEST(GuiApplication, MessageBoxIsARealDialogAnsweredByItsButton) {
     TScopedApplication services(std::make_unique<TGuiApplication>());
     QString text, caption;
