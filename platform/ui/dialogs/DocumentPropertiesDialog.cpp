@@ -9,7 +9,10 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLocale>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -18,6 +21,32 @@
 namespace qv::dialogs {
 
 namespace {
+
+// The public fields' own words under a Japanese locale; a driver's (PPD) texts and paper names
+// stay as the driver gives them.
+QString Localized(const QString& Text) {
+    static const std::map<QString, QString> japanese = {
+        {QStringLiteral("General"), QStringLiteral("基本設定")},
+        {QStringLiteral("Orientation"), QStringLiteral("印刷の向き")},
+        {QStringLiteral("Paper size"), QStringLiteral("用紙サイズ")},
+        {QStringLiteral("Paper source"), QStringLiteral("給紙方法")},
+        {QStringLiteral("Resolution"), QStringLiteral("解像度")},
+        {QStringLiteral("Color"), QStringLiteral("カラー")},
+        {QStringLiteral("Two-sided printing"), QStringLiteral("両面印刷")},
+        {QStringLiteral("Copies"), QStringLiteral("部数")},
+        {QStringLiteral("Collate"), QStringLiteral("部単位で印刷")},
+        {QStringLiteral("Portrait"), QStringLiteral("縦")},
+        {QStringLiteral("Landscape"), QStringLiteral("横")},
+        {QStringLiteral("Monochrome"), QStringLiteral("モノクロ")},
+        {QStringLiteral("Off"), QStringLiteral("しない")},
+        {QStringLiteral("On"), QStringLiteral("する")},
+        {QStringLiteral("Long edge"), QStringLiteral("長辺とじ")},
+        {QStringLiteral("Short edge"), QStringLiteral("短辺とじ")},
+    };
+    if (QLocale().language() != QLocale::Japanese) return Text;
+    const auto it = japanese.find(Text);
+    return it != japanese.end() ? it->second : Text;
+}
 
 QWidget* Editor(const DriverOption& option, QWidget* parent) {
     const QString& value = option.Current;
@@ -29,7 +58,7 @@ QWidget* Editor(const DriverOption& option, QWidget* parent) {
         return spin;
     }
     auto* combo = new QComboBox(parent);
-    for (const DriverChoice& c : option.Choices) combo->addItem(c.Text, c.Keyword);
+    for (const DriverChoice& c : option.Choices) combo->addItem(Localized(c.Text), c.Keyword);
     combo->setCurrentIndex(combo->findData(value));
     combo->setObjectName(option.Keyword);
     return combo;
@@ -63,14 +92,14 @@ DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* Parent, const QStrin
         if (!Shown(Printer, option)) continue;
         QFormLayout*& form = forms[option.Group];
         if (form == nullptr) {
-            auto* box = new QGroupBox(option.Group, content);
+            auto* box = new QGroupBox(Localized(option.Group), content);
             box->setObjectName(option.Group);
             form = new QFormLayout(box);
             groups->addWidget(box);
         }
         QWidget* editor = Editor(option, form->parentWidget());
         editor->setEnabled(!option.ReadOnly);
-        form->addRow(option.Text, editor);
+        form->addRow(Localized(option.Text), editor);
         editors_.emplace_back(option, editor);
     }
     groups->addStretch();
@@ -80,6 +109,14 @@ DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* Parent, const QStrin
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(OkCancelButtons(*this));
+    // Opens showing its content, without scroll bars, as far as the screen allows.
+    const QSize frame(2 * scroll->frameWidth() + scroll->verticalScrollBar()->sizeHint().width(),
+                      2 * scroll->frameWidth());
+    QSize wanted = content->sizeHint() + frame +
+                   QSize(0, layout->sizeHint().height() - scroll->sizeHint().height());
+    if (const QScreen* screen = this->screen())
+        wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
+    resize(wanted.expandedTo(sizeHint()));
 }
 
 std::vector<uint8_t> DocumentPropertiesDialog::EditedBlock() const {
