@@ -67,12 +67,19 @@ TGuiApplication::TGuiApplication() : FOwner(std::make_unique<TComponent>(nullptr
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
             QCoreApplication::installTranslator(texts.get()))
             FQtTexts = std::move(texts);
+        // fontconfig's default sans is the fixed-pitch IPAGothic here, which sets Latin text
+        // far apart; the windows' face is the proportional one.
+        FDialogFontBefore = QApplication::font("QDialog");
+        QFont face = *FDialogFontBefore;
+        face.setFamilies({QStringLiteral("IPAPGothic")});
+        QApplication::setFont(face, "QDialog");
     }
 }
 
 TGuiApplication::~TGuiApplication() {
     FMainForm = nullptr;
     FOwner.reset();  // the forms, last created first
+    if (FDialogFontBefore) QApplication::setFont(*FDialogFontBefore, "QDialog");
 }
 
 TGuiApplication* GuiApplication() { return dynamic_cast<TGuiApplication*>(&Application()); }

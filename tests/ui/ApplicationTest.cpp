@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -14,11 +16,13 @@
 namespace qv {
 namespace {
 
-TEST(GuiApplication, QtsOwnButtonsSpeakJapaneseUnderAJapaneseLocale) {
+TEST(GuiApplication, AJapaneseLocaleGetsQtsTextsInJapaneseAndAProportionalDialogFace) {
+    const QFont face = QApplication::font("QDialog");
     const struct {
         QLocale::Language Language;
         const char* Cancel;
-    } cases[] = {{QLocale::Japanese, "キャンセル"}, {QLocale::English, "Cancel"}};
+        bool Proportional;
+    } cases[] = {{QLocale::Japanese, "キャンセル", true}, {QLocale::English, "Cancel", false}};
     const QLocale before;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Cancel);
@@ -27,12 +31,18 @@ TEST(GuiApplication, QtsOwnButtonsSpeakJapaneseUnderAJapaneseLocale) {
             TScopedApplication services(std::make_unique<TGuiApplication>());
             QDialogButtonBox box(QDialogButtonBox::Cancel);
             EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.Cancel));
+            QDialog dialog;
+            auto* label = new QLabel(QStringLiteral("Letter 1"), &dialog);  // owned by dialog
+            dialog.show();
+            EXPECT_EQ(QFontInfo(label->font()).family() == QStringLiteral("IPAPGothic"),
+                      c.Proportional);
         }
         QLocale::setDefault(before);
     }
     QDialogButtonBox after(QDialogButtonBox::Cancel);
     EXPECT_EQ(after.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"))
         << "the translation goes with the application object";
+    EXPECT_EQ(QApplication::font("QDialog"), face) << "and so does the face";
 }
 
 TEST(GuiApplication, TheTitleIsNotAddedToEveryWindowsCaption) {
