@@ -12,15 +12,17 @@
 #include <QLocale>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace qv::dialogs {
 
 namespace {
+
+constexpr int kChoiceChars = 24;
 
 // The public fields' own words under a Japanese locale; a driver's (PPD) texts and paper names
 // stay as the driver gives them.
@@ -58,6 +60,9 @@ QWidget* Editor(const DriverOption& option, QWidget* parent) {
         return spin;
     }
     auto* combo = new QComboBox(parent);
+    // A driver's longest choice must not set the dialog's width; the list shows it whole.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(kChoiceChars);
     for (const DriverChoice& c : option.Choices) combo->addItem(Localized(c.Text), c.Keyword);
     combo->setCurrentIndex(combo->findData(value));
     combo->setObjectName(option.Keyword);
@@ -104,19 +109,28 @@ DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* Parent, const QStrin
     }
     groups->addStretch();
     auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(OkCancelButtons(*this));
-    // Opens showing its content, without scroll bars, as far as the screen allows.
-    const QSize frame(2 * scroll->frameWidth() + scroll->verticalScrollBar()->sizeHint().width(),
-                      2 * scroll->frameWidth());
-    QSize wanted = content->sizeHint() + frame +
-                   QSize(0, layout->sizeHint().height() - scroll->sizeHint().height());
-    if (const QScreen* screen = this->screen())
-        wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
-    resize(wanted.expandedTo(sizeHint()));
+}
+
+void DocumentPropertiesDialog::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    // The room the options lack in the view, as far as the screen allows.
+    const QSize lacking =
+        (scroll_->widget()->sizeHint() - scroll_->viewport()->size()).expandedTo(QSize(0, 0));
+    if (lacking.width() == 0 && lacking.height() == 0) return;
+    const QScreen* shown = screen();
+    if (shown == nullptr) return;
+    const QRect room = shown->availableGeometry();
+    QRect wanted(pos(), (size() + lacking).boundedTo(room.size() * 9 / 10));
+    // Kept on the screen, where it grew past its edge.
+    wanted.moveRight(std::min(wanted.right(), room.right()));
+    wanted.moveBottom(std::min(wanted.bottom(), room.bottom()));
+    setGeometry(wanted);
 }
 
 std::vector<uint8_t> DocumentPropertiesDialog::EditedBlock() const {
