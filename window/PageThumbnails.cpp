@@ -10,7 +10,6 @@ namespace qv::prevform {
 namespace {
 
 constexpr int kThumbWidth = 100;
-constexpr int kBusyRetryMs = 20;
 
 }  // namespace
 

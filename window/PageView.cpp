@@ -22,7 +22,6 @@ constexpr int32_t kGap = 15;
 // Enough for the pages of a screen in any layout at small zooms, few enough to bound memory.
 constexpr size_t kCachedPages = 12;
 constexpr double kMmPerInch = 25.4;
-constexpr int kBusyRetryMs = 20;
 
 }  // namespace
 

@@ -32,6 +32,8 @@ struct PageSource {
 inline constexpr double kMinZoom = 0.05;
 inline constexpr double kMaxZoom = 8.0;
 inline constexpr double kZoomStep = 1.25;
+// How soon a page asked for while its source was busy is asked for again.
+inline constexpr int kBusyRetryMs = 20;
 
 class PageView : public QAbstractScrollArea {
   public:
