@@ -190,7 +190,9 @@ void TqvPrevForm::SetqvPrev(TCustomqvPrev* Value) {
 
 void TqvPrevForm::Notification(TComponent* AComponent, TOperation Operation) {
     TForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FPrev) FPrev = nullptr;
+    if (Operation != opRemove || AComponent != FPrev) return;
+    FPrev = nullptr;
+    if (FExtras != nullptr) FExtras->DocumentChanged();
 }
 
 void TqvPrevForm::ApplyFormSettings() {

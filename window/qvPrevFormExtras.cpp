@@ -193,6 +193,11 @@ void ViewExtras::ShowPage(int32_t Page) {
     FForm.DrawMetaImage();
 }
 
+void ViewExtras::DocumentChanged() {
+    if (FView != nullptr) FView->DocumentChanged();
+    if (FThumbnails != nullptr) FThumbnails->DocumentChanged();
+}
+
 void ViewExtras::PageShown() {
     const TCustomqvPrev* engine = FForm.qvPrev();
     if (engine == nullptr) return;

@@ -44,6 +44,8 @@ class ViewExtras {
     PageView* View() const { return FView; }
     PageThumbnails* Thumbnails() const { return FThumbnails; }
 
+    // The engine's pages changed, or the engine went: the views lay out anew.
+    void DocumentChanged();
     // The window shows the engine's current page, or laid its image out anew.
     void PageShown();
     void ZoomShown();

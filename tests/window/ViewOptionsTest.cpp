@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -397,6 +398,28 @@ TEST_F(ViewOptions, AltAndTheUnderlinedLetterPressTheButton) {
         prev.Close();
         Pump();
     }
+}
+
+TEST_F(ViewOptions, AWindowOutlivesItsEngineWithTheAdditionsShown) {
+    std::unique_ptr<TqvPrevForm> form(TForm::Create<TqvPrevForm>(nullptr));
+    auto prev = std::make_unique<WindowPrev>(nullptr);
+    RecordSample(*prev, 3);
+    prev->SetViewOptions({voContinuous, voThumbnails, voPageBox, voZoomBox});
+    form->SetqvPrev(prev.get());
+    form->Show();
+    Pump();
+    auto& view = Find<prevform::PageView>(*form, "PageView");
+    auto& thumbnails = Find<prevform::PageThumbnails>(*form, "Thumbnails");
+    ASSERT_GT(view.RenderCount(), 0);
+    prev.reset();
+    EXPECT_EQ(form->qvPrev(), nullptr);
+    // Nothing reaches the gone engine: the views show no pages.
+    view.viewport()->repaint();
+    thumbnails.viewport()->repaint();
+    Pump();
+    EXPECT_EQ(view.PageRect(1), QRect());
+    EXPECT_EQ(thumbnails.model()->rowCount(), 0);
+    form.reset();
 }
 
 TEST_F(ViewOptions, ButtonsShowTheirHintsAsTooltips) {
