@@ -3,7 +3,11 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/SetPrinterFixture.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include <vector>
@@ -63,6 +67,35 @@ TEST_F(DriverDialogTest, OptionNamesArePlainText) {
         ClickCancel(d);
     });
     EXPECT_EQ(Prompt(kPm3300, block), IDCANCEL);
+}
+
+TEST_F(DriverDialogTest, JapaneseLabelsUnderAJapaneseLocaleAndRoomForItsContent) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese));
+    std::vector<uint8_t> block = DefaultBlock(kPm3300);
+    WhenModal([](QDialog& d) {
+        auto* general = Child<QGroupBox>(d, "General");
+        EXPECT_EQ(general->title(), QStringLiteral("基本設定"));
+        auto* form = qobject_cast<QFormLayout*>(general->layout());
+        ASSERT_NE(form, nullptr);
+        auto* paper = qobject_cast<QLabel*>(form->labelForField(Child<QComboBox>(d, "PaperSize")));
+        ASSERT_NE(paper, nullptr);
+        EXPECT_EQ(paper->text(), QStringLiteral("用紙サイズ"));
+        auto* orientation = Child<QComboBox>(d, "Orientation");
+        EXPECT_EQ(orientation->itemText(0), QStringLiteral("縦"));
+        EXPECT_EQ(orientation->itemText(1), QStringLiteral("横"));
+        EXPECT_TRUE(Child<QComboBox>(d, "PaperSize")->findText(QStringLiteral("B4 (JIS)")) >= 0)
+            << "paper names stay as the driver gives them";
+        // The whole content fits the view: no scroll bar is needed.
+        auto* scroll = d.findChild<QScrollArea*>();
+        const QSize content = scroll->widget()->sizeHint();
+        const QSize view = scroll->maximumViewportSize();
+        EXPECT_LE(content.width(), view.width());
+        EXPECT_LE(content.height(), view.height());
+        ClickCancel(d);
+    });
+    EXPECT_EQ(Prompt(kPm3300, block), IDCANCEL);
+    QLocale::setDefault(before);
 }
 
 TEST_F(DriverDialogTest, CancelAnswersIdCancelAndLeavesTheBlock) {
