@@ -1,6 +1,7 @@
 // Upright runs in vertical columns: which runs are set across, where their one cell sits, and
 // the condensing of runs wider than the column.
 
+#include "platform/core/Strings.h"
 #include "tests/support/DrawFixture.h"
 
 #include <array>
@@ -273,6 +274,9 @@ TEST_F(DrawTateChuYoko, MarksInHorizontalCallsDrawNothing) {
         prev().TextRectLCEx(100, 1500, 1300, 1500, text);
         prev().TextSpecial(100, 1600, 0, 50, text);
         prev().TextSpecial(800, 1600, 270, 100, text);  // rotated, not a column
+        TStringList rows;
+        rows.Add(text + text + text + text);  // flowed over several rows
+        prev().StringListOut(rows, {foJustify}, 100, 700, 1700, 2400, 100, 2);
     };
     drawAll(marked);
     prev().NewPage();
