@@ -105,17 +105,29 @@ QString TColumnText::Plain() const {
     return plain;
 }
 
-bool DrawnAsColumn(TCanvas& canvas, const TJapaneseComposition& settings, int32_t x, int32_t y,
-                   const QString& text) {
-    if (!canvas.Font().Name().startsWith(u'@')) return false;
+std::optional<TColumnText> CanvasColumn(TCanvas& canvas, const TJapaneseComposition& settings,
+                                        const QString& text) {
+    if (!canvas.Font().Name().startsWith(u'@')) return std::nullopt;
     LOGFONTW lf{};
     GetObjectW(canvas.Font().Handle(), static_cast<int>(sizeof(lf)), &lf);
-    if (!RunsDown(lf)) return false;
-    const TColumnText column(text, settings);
-    if (!column.Changed()) return false;
+    if (!RunsDown(lf)) return std::nullopt;
+    TColumnText column(text, settings);
+    if (!column.Changed()) return std::nullopt;
+    return column;
+}
+
+void DrawCanvasColumn(TCanvas& canvas, const TColumnText& column, int32_t x, int32_t y) {
+    LOGFONTW lf{};
+    GetObjectW(canvas.Font().Handle(), static_cast<int>(sizeof(lf)), &lf);
     const int32_t columnWidth = canvas.TextExtent(column.Measuring()).cy;
     DrawColumn(canvas.Handle(), lf, column, y, x, columnWidth, std::nullopt);
-    return true;
+}
+
+QString WithoutMarks(const QString& text) {
+    QString shown = text;
+    shown.remove(kTateChuYokoBegin);
+    shown.remove(kTateChuYokoEnd);
+    return shown;
 }
 
 bool RunsDown(const LOGFONTW& lf) {

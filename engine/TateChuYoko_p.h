@@ -41,10 +41,17 @@ class TColumnText {
     bool changed_ = false;
 };
 
-// Draws Text at (x, y) as a column when the canvas font is an "@" face running down and the
-// text has runs to set across; false when it is not such a column (nothing drawn).
-bool DrawnAsColumn(TCanvas& canvas, const TJapaneseComposition& settings, int32_t x, int32_t y,
-                   const QString& text);
+// The column text makes in the canvas font when that is an "@" face running down and the text
+// has runs to set across or marks; none when it is drawn as it is.
+std::optional<TColumnText> CanvasColumn(TCanvas& canvas, const TJapaneseComposition& settings,
+                                        const QString& text);
+
+// Draws column in the canvas font, its first cell at y down the column whose right edge is x.
+void DrawCanvasColumn(TCanvas& canvas, const TColumnText& column, int32_t x, int32_t y);
+
+// Text as it is drawn outside a column: the marks removed, so that they neither draw nor count
+// in measuring.
+QString WithoutMarks(const QString& text);
 
 // True for the vertical form of a face ("@") running down the page.
 bool RunsDown(const LOGFONTW& lf);

@@ -2,6 +2,7 @@
 // a bounded number of characters at each row end.
 
 #include "engine/LineBreakRules_p.h"
+#include "engine/TateChuYoko_p.h"
 #include "engine/TextMeasure_p.h"
 #include "engine/TextUtils.h"
 #include "engine/qvPrev.h"
@@ -173,6 +174,22 @@ class FileLines : public FlowLines {
     TTextFileReader& reader_;
 };
 
+// The marks of runs set across a vertical column mean nothing in a row: they neither draw nor
+// count in fitting.
+class UnmarkedLines : public FlowLines {
+  public:
+    explicit UnmarkedLines(FlowLines& lines) : lines_(lines) {}
+    bool NextLine(QString& Line) override { return Unmarked(lines_.NextLine(Line), Line); }
+    bool MoreOfLine(QString& Line) override { return Unmarked(lines_.MoreOfLine(Line), Line); }
+
+  private:
+    static bool Unmarked(bool more, QString& Line) {
+        if (more) Line = tatechuyoko::WithoutMarks(Line);
+        return more;
+    }
+    FlowLines& lines_;
+};
+
 // What a column took: rows used, and the undrawn rest of the line it filled up in (none when
 // every line started was drawn completely).
 struct FlowEnd {
@@ -189,7 +206,8 @@ struct Column {
     int32_t xl, xr, yt, yb, rowH, kinsokuCnt;
 };
 
-FlowEnd FlowColumn(TCustomqvPrev& prev, const Column& c, FlowLines& lines) {
+FlowEnd FlowColumn(TCustomqvPrev& prev, const Column& c, FlowLines& source) {
+    UnmarkedLines lines(source);
     const double fontHeight = static_cast<double>(c.canvas.Font().Height()) * 1440 / c.resolution;
     const double width = static_cast<double>(std::abs(int64_t{c.xr} - c.xl)) * 1440 / c.resolution;
     const int64_t availH = std::abs(int64_t{c.yb} - c.yt);

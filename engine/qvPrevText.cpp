@@ -7,6 +7,8 @@
 #include "engine/qvPrev_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
+#include <optional>
+
 namespace qv {
 
 namespace {
@@ -14,14 +16,18 @@ namespace {
 enum class Anchor { Start, Centre, End };
 
 // Draws text so that the point of its cell named by the two anchors lies at (x, y). The
-// vertical reference is the full cell height of "Hg", whatever the text contains.
-void AnchoredTextOut(TCanvas& canvas, int32_t x, int32_t y, Anchor horizontal, Anchor vertical,
-                     const QString& text) {
+// vertical reference is the full cell height of "Hg", whatever the text contains. A column in an
+// "@" face running down is placed by the same rule, measured by its cells.
+void AnchoredTextOut(TCanvas& canvas, const TJapaneseComposition& settings, int32_t x, int32_t y,
+                     Anchor horizontal, Anchor vertical, const QString& text) {
     using drawlayout::ClampToInt32;
     using drawlayout::HalfUp;
+    const std::optional<tatechuyoko::TColumnText> column =
+        tatechuyoko::CanvasColumn(canvas, settings, text);
+    const QString shown = column ? column->Measuring() : tatechuyoko::WithoutMarks(text);
     int32_t dx = 0;
     if (horizontal != Anchor::Start) {
-        const int32_t w = canvas.TextWidth(text);
+        const int32_t w = canvas.TextWidth(shown);
         dx = horizontal == Anchor::Centre ? HalfUp(w) : w;
     }
     int32_t dy = 0;
@@ -30,26 +36,72 @@ void AnchoredTextOut(TCanvas& canvas, int32_t x, int32_t y, Anchor horizontal, A
         dy = vertical == Anchor::Centre ? HalfUp(h) : h;
     }
     canvas.Brush().SetStyle(bsClear);
-    canvas.TextOut(ClampToInt32(int64_t{x} - dx), ClampToInt32(int64_t{y} - dy), text);
+    const int32_t left = ClampToInt32(int64_t{x} - dx);
+    const int32_t top = ClampToInt32(int64_t{y} - dy);
+    if (column)
+        tatechuyoko::DrawCanvasColumn(canvas, *column, left, top);
+    else
+        canvas.TextOut(left, top, shown);
+}
+
+// Keeps the device context's clipping as it was on every path out.
+class SavedClip {
+  public:
+    explicit SavedClip(HDC dc) : dc_(dc), level_(SaveDC(dc)) {}
+    ~SavedClip() { RestoreDC(dc_, level_); }
+    SavedClip(const SavedClip&) = delete;
+    SavedClip& operator=(const SavedClip&) = delete;
+
+  private:
+    HDC dc_;
+    int level_;
+};
+
+// A column in the box, placed by its cells as the single line would be, and clipped at the box.
+void BoxedColumn(TCanvas& canvas, const tatechuyoko::TColumnText& column, const RECT& box,
+                 uint32_t alignment) {
+    if (box.right <= box.left || box.bottom <= box.top) return;
+    HDC dc = canvas.Handle();
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const int64_t width = canvas.TextWidth(column.Measuring());
+    int64_t x = box.left;
+    if (alignment & DT_CENTER)
+        x = box.left + (int64_t{box.right} - box.left - width) / 2;
+    else if (alignment & DT_RIGHT)
+        x = box.right - width;
+    int64_t y = box.top;
+    if (alignment & DT_VCENTER)
+        y = box.top + (int64_t{box.bottom} - box.top - tm.tmHeight) / 2;
+    else if (alignment & DT_BOTTOM)
+        y = int64_t{box.bottom} - tm.tmHeight;
+    const SavedClip saved(dc);
+    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+    tatechuyoko::DrawCanvasColumn(canvas, column, drawlayout::ClampToInt32(x),
+                                  drawlayout::ClampToInt32(y));
 }
 
 // One line in the box, clipped at it; "&" marks the next character as underlined.
-void BoxedText(TCanvas& canvas, int32_t x1, int32_t x2, int32_t y1, int32_t y2, uint32_t alignment,
-               const QString& text) {
+void BoxedText(TCanvas& canvas, const TJapaneseComposition& settings, int32_t x1, int32_t x2,
+               int32_t y1, int32_t y2, uint32_t alignment, const QString& text) {
     HDC dc = canvas.Handle();
     SetBkMode(dc, TRANSPARENT);
     RECT box{x1, y1, x2, y2};
-    DrawTextW(dc, reinterpret_cast<const char16_t*>(text.utf16()), -1, &box,
+    if (const auto column = tatechuyoko::CanvasColumn(canvas, settings, text)) {
+        BoxedColumn(canvas, *column, box, alignment);
+        return;
+    }
+    const QString shown = tatechuyoko::WithoutMarks(text);
+    DrawTextW(dc, reinterpret_cast<const char16_t*>(shown.utf16()), -1, &box,
               DT_SINGLELINE | alignment);
 }
 
 }  // namespace
 
 void TCustomqvPrev::TextOut(int32_t X1, int32_t Y1, const QString& Text) {
-    if (!FState->FCanvas ||
-        tatechuyoko::DrawnAsColumn(*FState->FCanvas, FState->FComposition, X1, Y1, Text))
-        return;
-    AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Start, Anchor::Start, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, FState->FComposition, X1, Y1, Anchor::Start,
+                        Anchor::Start, Text);
 }
 
 void TCustomqvPrev::TextOutLT(int32_t X1, int32_t Y1, const QString& Text) {
@@ -58,86 +110,110 @@ void TCustomqvPrev::TextOutLT(int32_t X1, int32_t Y1, const QString& Text) {
 
 void TCustomqvPrev::TextOutCT(int32_t X1, int32_t Y1, const QString& Text) {
     if (FState->FCanvas)
-        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Centre, Anchor::Start, Text);
+        AnchoredTextOut(*FState->FCanvas, FState->FComposition, X1, Y1, Anchor::Centre,
+                        Anchor::Start, Text);
 }
 
 void TCustomqvPrev::TextOutRT(int32_t X1, int32_t Y1, const QString& Text) {
     if (FState->FCanvas)
-        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::End, Anchor::Start, Text);
+        AnchoredTextOut(*FState->FCanvas, FState->FComposition, X1, Y1, Anchor::End, Anchor::Start,
+                        Text);
 }
 
 void TCustomqvPrev::TextOutLC(int32_t X1, int32_t Y1, const QString& Text) {
     if (FState->FCanvas)
-        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Start, Anchor::Centre, Text);
+        AnchoredTextOut(*FState->FCanvas, FState->FComposition, X1, Y1, Anchor::Start,
+                        Anchor::Centre, Text);
 }
 
 void TCustomqvPrev::TextOutCC(int32_t X1, int32_t Y1, const QString& Text) {
     if (FState->FCanvas)
-        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Centre, Anchor::Centre, Text);
+        AnchoredTextOut(*FState->FCanvas, FState->FComposition, X1, Y1, Anchor::Centre,
+                        Anchor::Centre, Text);
 }
 
 void TCustomqvPrev::TextOutRC(int32_t X1, int32_t Y1, const QString& Text) {
     if (FState->FCanvas)
-        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::End, Anchor::Centre, Text);
+        AnchoredTextOut(*FState->FCanvas, FState->FComposition, X1, Y1, Anchor::End, Anchor::Centre,
+                        Text);
 }
 
 void TCustomqvPrev::TextOutLB(int32_t X1, int32_t Y1, const QString& Text) {
     if (FState->FCanvas)
-        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Start, Anchor::End, Text);
+        AnchoredTextOut(*FState->FCanvas, FState->FComposition, X1, Y1, Anchor::Start, Anchor::End,
+                        Text);
 }
 
 void TCustomqvPrev::TextOutCB(int32_t X1, int32_t Y1, const QString& Text) {
     if (FState->FCanvas)
-        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Centre, Anchor::End, Text);
+        AnchoredTextOut(*FState->FCanvas, FState->FComposition, X1, Y1, Anchor::Centre, Anchor::End,
+                        Text);
 }
 
 void TCustomqvPrev::TextOutRB(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FState->FCanvas) AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::End, Anchor::End, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, FState->FComposition, X1, Y1, Anchor::End, Anchor::End,
+                        Text);
 }
 
 void TCustomqvPrev::TextRectLT(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_LEFT | DT_TOP, Text);
+    if (FState->FCanvas)
+        BoxedText(*FState->FCanvas, FState->FComposition, X1, X2, Y1, Y2, DT_LEFT | DT_TOP, Text);
 }
 
 void TCustomqvPrev::TextRectCT(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_CENTER | DT_TOP, Text);
+    if (FState->FCanvas)
+        BoxedText(*FState->FCanvas, FState->FComposition, X1, X2, Y1, Y2, DT_CENTER | DT_TOP, Text);
 }
 
 void TCustomqvPrev::TextRectRT(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_RIGHT | DT_TOP, Text);
+    if (FState->FCanvas)
+        BoxedText(*FState->FCanvas, FState->FComposition, X1, X2, Y1, Y2, DT_RIGHT | DT_TOP, Text);
 }
 
 void TCustomqvPrev::TextRectLC(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_LEFT | DT_VCENTER, Text);
+    if (FState->FCanvas)
+        BoxedText(*FState->FCanvas, FState->FComposition, X1, X2, Y1, Y2, DT_LEFT | DT_VCENTER,
+                  Text);
 }
 
 void TCustomqvPrev::TextRectCC(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_CENTER | DT_VCENTER, Text);
+    if (FState->FCanvas)
+        BoxedText(*FState->FCanvas, FState->FComposition, X1, X2, Y1, Y2, DT_CENTER | DT_VCENTER,
+                  Text);
 }
 
 void TCustomqvPrev::TextRectRC(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_RIGHT | DT_VCENTER, Text);
+    if (FState->FCanvas)
+        BoxedText(*FState->FCanvas, FState->FComposition, X1, X2, Y1, Y2, DT_RIGHT | DT_VCENTER,
+                  Text);
 }
 
 void TCustomqvPrev::TextRectLB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_LEFT | DT_BOTTOM, Text);
+    if (FState->FCanvas)
+        BoxedText(*FState->FCanvas, FState->FComposition, X1, X2, Y1, Y2, DT_LEFT | DT_BOTTOM,
+                  Text);
 }
 
 void TCustomqvPrev::TextRectCB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_CENTER | DT_BOTTOM, Text);
+    if (FState->FCanvas)
+        BoxedText(*FState->FCanvas, FState->FComposition, X1, X2, Y1, Y2, DT_CENTER | DT_BOTTOM,
+                  Text);
 }
 
 void TCustomqvPrev::TextRectRB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_RIGHT | DT_BOTTOM, Text);
+    if (FState->FCanvas)
+        BoxedText(*FState->FCanvas, FState->FComposition, X1, X2, Y1, Y2, DT_RIGHT | DT_BOTTOM,
+                  Text);
 }
 
 }  // namespace qv

@@ -132,7 +132,8 @@ void BoxedOrJustified(TCustomqvPrev& prev, BoxedTextOp boxed, int32_t x1, int32_
                       int32_t y2, const QString& text) {
     TCanvas* canvas = prev.Canvas();
     if (!canvas) return;
-    if (canvas->TextWidth(text) < std::abs(int64_t{x2} - x1))
+    // The marks do not count; both calls drop them or set a column by them.
+    if (canvas->TextWidth(tatechuyoko::WithoutMarks(text)) < std::abs(int64_t{x2} - x1))
         (prev.*boxed)(x1, x2, y1, y2, text);
     else
         prev.TextRectJust(x1, x2, y1, y2, text);
@@ -142,7 +143,7 @@ void BoxedOrJustified(TCustomqvPrev& prev, BoxedTextOp boxed, int32_t x1, int32_
 
 void TCustomqvPrev::TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                  const QString& Text) {
-    JustifiedInBox(*this, X1, X2, Y1, Y2, Text, nullptr);
+    JustifiedInBox(*this, X1, X2, Y1, Y2, tatechuyoko::WithoutMarks(Text), nullptr);
 }
 
 void TCustomqvPrev::TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
@@ -156,7 +157,8 @@ void TCustomqvPrev::TextRectFit(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, 
                                 const QString& Text) {
     // Without a cell there is nothing to fill.
     if (!FState->FCanvas || Cnt <= 0) return;
-    const std::vector<QStringView> chars = drawlayout::Characters(Text);
+    const QString shown = tatechuyoko::WithoutMarks(Text);
+    const std::vector<QStringView> chars = drawlayout::Characters(shown);
     const int64_t cell = drawlayout::RoundHalfEven(std::abs(int64_t{X2} - X1), Cnt);
     const int64_t skip = std::max<int64_t>(int64_t{Cnt} - static_cast<int64_t>(chars.size()), 0);
     const int64_t left = int64_t{X1} + Roundoff(static_cast<double>(cell) / 2.0);
@@ -182,7 +184,7 @@ void TCustomqvPrev::TextSpecial(int32_t X, int32_t Y, int32_t R, int32_t V, cons
     if (across)
         tatechuyoko::DrawColumn(dc, lf, column, Y, X, columnWidth, std::nullopt);
     else
-        DrawUnits(dc, X, Y, Text);
+        DrawUnits(dc, X, Y, tatechuyoko::WithoutMarks(Text));
 }
 
 void TCustomqvPrev::TextRectLCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
