@@ -109,11 +109,12 @@ void ViewExtras::BuildToolRow() {
             {"ExportEmfBtn", QStringLiteral("EMF 保存"), QStringLiteral("現在の頁を EMF で保存"),
              &ViewExtras::ExportPageEmf},
         };
-        for (const auto& [name, text, tip, command] : exports) {
+        for (const auto& [name, text, tip, run] : exports) {
             auto* button = new QToolButton(FToolRow->Widget());
             button->setObjectName(QString::fromLatin1(name));
             button->setText(text);
             button->setToolTip(tip);
+            const auto command = run;  // a lambda may not capture a structured binding (clang 14)
             QObject::connect(button, &QToolButton::clicked, button,
                              [this, command] { (this->*command)(); });
             row->addWidget(button);
