@@ -7,14 +7,16 @@
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/printing/DriverModel_p.h"
-#include "platform/printing/Spooler_p.h"
 #include "platform/printing/PrintingSystem_p.h"
+#include "platform/printing/Spooler_p.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -409,9 +411,15 @@ void TPrinter::Reset() {
 
 TPrinter& Printer() {
     EnsureGuiApplication();
-    // Never destroyed: it must outlive every component and the statics of the libraries its
-    // device contexts use, whatever order they were created in.
-    static TPrinter* const printer = new TPrinter;
+    // A selection, a settings block and a job are one thread's work, so each thread has its
+    // own printer object. The main thread's is never destroyed: it must outlive every
+    // component and the statics of the libraries its device contexts use, whatever order they
+    // were created in. A worker's goes with its thread.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        static TPrinter* const printer = new TPrinter;
+        return *printer;
+    }
+    thread_local const std::unique_ptr<TPrinter> printer(new TPrinter);
     return *printer;
 }
 
