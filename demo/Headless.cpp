@@ -7,6 +7,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Filer.h"
 #include "platform/printing/PrintingSystem.h"
+#include "printer/qvSetPrinter.h"
 
 #include <QDir>
 #include <QFile>

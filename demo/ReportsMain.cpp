@@ -12,6 +12,7 @@
 #include "platform/core/Exception.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
+#include "printer/qvSetPrinter.h"
 
 #include <QCommandLineParser>
 #include <QDir>

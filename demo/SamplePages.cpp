@@ -4,6 +4,7 @@
 
 #include "platform/core/Colors.h"
 #include "platform/printing/Printer.h"
+#include "printer/qvSetPrinter.h"
 
 #include <utility>
 

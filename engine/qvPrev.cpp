@@ -1,6 +1,7 @@
 // The engine components: their property tables, construction, notifications and setters.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 
 #include "platform/graphics/ApplicationStart.h"
 #include "platform/graphics/images/Icon.h"
@@ -51,6 +52,16 @@ TPropList TCustomqvPrev::DeclareProperties() {
     };
 }
 
+namespace {
+
+// The stored event Field of an engine, for the property list.
+template <auto Field>
+auto& EventOf(const TCustomqvPrev& Engine) {
+    return StateOf(Engine).*Field;
+}
+
+}  // namespace
+
 TPropList TqvPrev::DeclareProperties() {
     using P = TProps<TqvPrev>;
     using E = TqvPrev;
@@ -87,44 +98,45 @@ TPropList TqvPrev::DeclareProperties() {
         P::Int("PrintOffsetY", &E::PrintOffsetY, &E::SetPrintOffsetY),
         P::Enum("ZoomType", ZoomTypeInfo, &E::ZoomType, &E::SetZoomType),
         P::Bool("InversePrint", &E::InversePrint, &E::SetInversePrint),
-        P::Event("OnFormShow", static_cast<TNotifyEvent E::*>(&E::FOnFormShow)),
-        P::Event("OnFormClose", static_cast<TCloseEvent E::*>(&E::FOnFormClose)),
-        P::Event("OnFormCloseQuery", static_cast<TCloseQueryEvent E::*>(&E::FOnFormCloseQuery)),
-        P::Event("OnFormDestroy", static_cast<TNotifyEvent E::*>(&E::FOnFormDestroy)),
-        P::Event("OnBeforeView", static_cast<TqvPrevPageEvent E::*>(&E::FOnBeforeView)),
-        P::Event("OnAfterView", static_cast<TqvPrevPageEvent E::*>(&E::FOnAfterView)),
-        P::Event("OnResize", static_cast<TqvPrevPageEvent E::*>(&E::FOnResize)),
-        P::Event("OnPrint", static_cast<TqvPrevPageEvent E::*>(&E::FOnPrint)),
-        P::Event("OnNoPrintDraw", static_cast<TqvPrevPageEvent E::*>(&E::FOnNoPrintDraw)),
-        P::Event("OnPrinterSetupDialog", static_cast<TNotifyEvent E::*>(&E::FOnPrinterSetupDialog)),
-        P::Event("OnPrintButtonClick",
-                 static_cast<TqvPrintButtonEvent E::*>(&E::FOnPrintButtonClick)),
+        P::Event("OnFormShow", &EventOf<&TCustomqvPrevState::FOnFormShow>),
+        P::Event("OnFormClose", &EventOf<&TCustomqvPrevState::FOnFormClose>),
+        P::Event("OnFormCloseQuery", &EventOf<&TCustomqvPrevState::FOnFormCloseQuery>),
+        P::Event("OnFormDestroy", &EventOf<&TCustomqvPrevState::FOnFormDestroy>),
+        P::Event("OnBeforeView", &EventOf<&TCustomqvPrevState::FOnBeforeView>),
+        P::Event("OnAfterView", &EventOf<&TCustomqvPrevState::FOnAfterView>),
+        P::Event("OnResize", &EventOf<&TCustomqvPrevState::FOnResize>),
+        P::Event("OnPrint", &EventOf<&TCustomqvPrevState::FOnPrint>),
+        P::Event("OnNoPrintDraw", &EventOf<&TCustomqvPrevState::FOnNoPrintDraw>),
+        P::Event("OnPrinterSetupDialog", &EventOf<&TCustomqvPrevState::FOnPrinterSetupDialog>),
+        P::Event("OnPrintButtonClick", &EventOf<&TCustomqvPrevState::FOnPrintButtonClick>),
     };
 }
 
-TCustomqvPrev::TCustomqvPrev(TComponent* AOwner) : TComponent(AOwner) {
+TCustomqvPrev::TCustomqvPrev(TComponent* AOwner)
+    : TComponent(AOwner), FState(std::make_unique<TCustomqvPrevState>()) {
     EnsureGuiApplication();
     // Settings with a fixed default have it where they are declared.
-    FTempSetPrinter = new TqvSetPrinter(this);  // owned through the component model
-    FTempSetPrinter->SetName(QStringLiteral("Default"));
-    FNoPrinter = FTempSetPrinter->PrintersCount() == 0;
-    if (!FNoPrinter) {
+    FState->FTempSetPrinter = new TqvSetPrinter(this);  // owned through the component model
+    FState->FTempSetPrinter->SetName(QStringLiteral("Default"));
+    FState->FNoPrinter = FState->FTempSetPrinter->PrintersCount() == 0;
+    if (!FState->FNoPrinter) {
         TPrinter& printer = Printer();
         const QStringList& names = printer.Printers();
         const int index = printer.PrinterIndex();
-        if (index >= 0 && index < names.size()) FTempSetPrinter->SetPrinterName(names[index]);
+        if (index >= 0 && index < names.size())
+            FState->FTempSetPrinter->SetPrinterName(names[index]);
     }
 
     IApplicationServices& app = Application();
-    FTitle = QStringLiteral("印刷プレビュー[Halvorn]");
-    FFormWidth = app.ScreenWidth() * 2 / 3;
-    FFormHeight = app.ScreenHeight() * 2 / 3;
-    FFormIcon = std::make_unique<TIcon>();
-    FFormBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
-    SaveCursor = app.ScreenCursor();
-    FBtnOptions = TqvPrevBtnOptions{boPrintBtn,     boFirstPageBtn, boPriorPageBtn, boNextPageBtn,
-                                    boLastPageBtn,  boZoomDownBtn,  boZoomUpBtn,    boPageWholeBtn,
-                                    boPageWidthBtn, boCloseBtn};
+    FState->FTitle = QStringLiteral("印刷プレビュー[Halvorn]");
+    FState->FFormWidth = app.ScreenWidth() * 2 / 3;
+    FState->FFormHeight = app.ScreenHeight() * 2 / 3;
+    FState->FFormIcon = std::make_unique<TIcon>();
+    FState->FFormBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    FState->SaveCursor = app.ScreenCursor();
+    FState->FBtnOptions = TqvPrevBtnOptions{
+        boPrintBtn,    boFirstPageBtn, boPriorPageBtn, boNextPageBtn,  boLastPageBtn,
+        boZoomDownBtn, boZoomUpBtn,    boPageWholeBtn, boPageWidthBtn, boCloseBtn};
 
     SetqvSetPrinter(nullptr);
 }
@@ -134,72 +146,73 @@ TCustomqvPrev::~TCustomqvPrev() {
     // the window's events still find a whole engine.
     Destroying();
     DestroyComponents();
-    FFormIcon.reset();
+    FState->FFormIcon.reset();
     ClearPages();
 }
 
 void TCustomqvPrev::Loaded() {
     TComponent::Loaded();
-    FSavePrinterNameStr = SavePrinterSettings();
+    FState->FSavePrinterNameStr = SavePrinterSettings();
 }
 
 void TCustomqvPrev::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FForm) {
+    if (Operation == opRemove && AComponent == FState->FForm) {
         // A window freed without closing must not leave the engine thinking it is open, or
         // no later Show would ever show anything.
-        FForm = nullptr;
-        FIsPrevFormShow = false;
-        if (FAutoCreateForm) FFormName.clear();
+        FState->FForm = nullptr;
+        FState->FIsPrevFormShow = false;
+        if (FState->FAutoCreateForm) FState->FFormName.clear();
     }
     // A component being destroyed has lost its class already; the linked one is known anyway.
     auto* setPrinter = dynamic_cast<TqvSetPrinter*>(AComponent);
     if (Operation == opRemove) {
-        if (setPrinter != nullptr || AComponent == FqvSetPrinter) FqvSetPrinter = FTempSetPrinter;
+        if (setPrinter != nullptr || AComponent == FState->FqvSetPrinter)
+            FState->FqvSetPrinter = FState->FTempSetPrinter;
     } else if (setPrinter != nullptr && ComponentState().Contains(csDesigning)) {
-        FqvSetPrinter = setPrinter;
+        FState->FqvSetPrinter = setPrinter;
     }
 }
 
 void TCustomqvPrev::SetPageCount(int32_t Value) {
-    if (Value > 0 && FDrawType != dtCont) FPageCount = Value;
+    if (Value > 0 && FState->FDrawType != dtCont) FState->FPageCount = Value;
 }
 
 void TCustomqvPrev::SetViewWidth(int32_t Value) {
-    if (Value >= 0 && Value <= kqvMaxLength) FViewWidth = Value;
+    if (Value >= 0 && Value <= kqvMaxLength) FState->FViewWidth = Value;
 }
 
 void TCustomqvPrev::SetViewHeight(int32_t Value) {
-    if (Value >= 0 && Value <= kqvMaxLength) FViewHeight = Value;
+    if (Value >= 0 && Value <= kqvMaxLength) FState->FViewHeight = Value;
 }
 
-void TCustomqvPrev::SetCursor(TCursor Value) { FCursor = Value; }
+void TCustomqvPrev::SetCursor(TCursor Value) { FState->FCursor = Value; }
 
 void TCustomqvPrev::SetFormIcon(const TIcon* Value) {
     if (Value != nullptr)
-        FFormIcon->SetImage(Value->Image());
+        FState->FFormIcon->SetImage(Value->Image());
     else
-        FFormIcon = std::make_unique<TIcon>();
+        FState->FFormIcon = std::make_unique<TIcon>();
 }
 
 bool TCustomqvPrev::AcrobatOut() const {
-    return FqvSetPrinter->PrinterName().toUpper().contains(QLatin1String("ACROBAT"));
+    return FState->FqvSetPrinter->PrinterName().toUpper().contains(QLatin1String("ACROBAT"));
 }
 
 double TCustomqvPrev::ViewPaperRatio() const {
-    if (int64_t{FViewWidth} * FViewHeight > 0)
-        return static_cast<double>(FViewHeight) / static_cast<double>(FViewWidth);
-    if (FPaperWidth > 0)
-        return static_cast<double>(FPaperHeight) / static_cast<double>(FPaperWidth);
-    return FPaperRatio;
+    if (int64_t{FState->FViewWidth} * FState->FViewHeight > 0)
+        return static_cast<double>(FState->FViewHeight) / static_cast<double>(FState->FViewWidth);
+    if (FState->FPaperWidth > 0)
+        return static_cast<double>(FState->FPaperHeight) / static_cast<double>(FState->FPaperWidth);
+    return FState->FPaperRatio;
 }
 
-TCanvas* TCustomqvPrev::Canvas() const { return FCanvas.get(); }
+TCanvas* TCustomqvPrev::Canvas() const { return FState->FCanvas.get(); }
 
 bool TCustomqvPrev::PrepareDocument() { return true; }
 
 TqvPrev::TqvPrev(TComponent* AOwner) : TCustomqvPrev(AOwner) {
-    FAboutVCL = QStringLiteral("Version 9.03");
+    StateOf(*this).FAboutVCL = QStringLiteral("Version 9.03");
 }
 
 TqvPrev::~TqvPrev() = default;

@@ -9,17 +9,14 @@
 #include "platform/core/FormTypes.h"
 #include "platform/core/Strings.h"
 #include "platform/graphics/dc/Canvas.h"
-#include "printer/qvSetPrinter.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace qv {
 
@@ -28,11 +25,12 @@ class TCustomqvPrev;
 class TFiler;
 class TIcon;
 class TMetafile;
-class TMetafileCanvas;
 class TReader;
 class TStream;
 class TWriter;
 class TqvPrevForm;
+class TqvSetPrinter;
+struct TCustomqvPrevState;
 
 /// How the preview window fits the page.
 enum TqvPrevZoomType : uint8_t {
@@ -190,7 +188,8 @@ class TCustomqvPrev : public TComponent {
     /// settings back afterwards.
     /// @throws EPrinter when the job fails; the settings are put back first.
     virtual void Print();
-    /// Prepares the printer settings and the paper for a document; false when it cannot.
+    /// A hook for subclasses, called before a window shows the pages and by Print when no
+    /// window is visible; here it does nothing and answers true. Callers ignore the answer.
     virtual bool PrepareDocument();
     /// Prints, as the window's print command does.
     virtual void ExecutePrint();
@@ -349,76 +348,76 @@ class TCustomqvPrev : public TComponent {
     /// PrintOffsetX/Y shift the printed page; InversePrint turns it by 180 degrees; ViewClip
     /// clips drawing to the paper.
     ///@{
-    bool ImageDrag() const { return FImageDrag; }
-    void SetImageDrag(bool Value) { FImageDrag = Value; }
-    bool ImageShade() const { return FImageShade; }
-    void SetImageShade(bool Value) { FImageShade = Value; }
-    TColor FormColor() const { return FFormColor; }
-    void SetFormColor(TColor Value) { FFormColor = Value; }
-    const QString& AboutVCL() const { return FAboutVCL; }
-    TqvSetPrinter* qvSetPrinter() const { return FqvSetPrinter; }
+    bool ImageDrag() const;
+    void SetImageDrag(bool Value);
+    bool ImageShade() const;
+    void SetImageShade(bool Value);
+    TColor FormColor() const;
+    void SetFormColor(TColor Value);
+    const QString& AboutVCL() const;
+    TqvSetPrinter* qvSetPrinter() const;
     void SetqvSetPrinter(TqvSetPrinter* Value);
-    int32_t LeftMargin() const { return FLeftMargin; }
+    int32_t LeftMargin() const;
     void SetLeftMargin(int32_t Value) { SetMargin(3, Value); }
-    int32_t TopMargin() const { return FTopMargin; }
+    int32_t TopMargin() const;
     void SetTopMargin(int32_t Value) { SetMargin(1, Value); }
-    int32_t RightMargin() const { return FRightMargin; }
+    int32_t RightMargin() const;
     void SetRightMargin(int32_t Value) { SetMargin(4, Value); }
-    int32_t BottomMargin() const { return FBottomMargin; }
+    int32_t BottomMargin() const;
     void SetBottomMargin(int32_t Value) { SetMargin(2, Value); }
-    int32_t HeaderMargin() const { return FHeaderMargin; }
+    int32_t HeaderMargin() const;
     void SetHeaderMargin(int32_t Value) { SetMargin(5, Value); }
-    int32_t FooterMargin() const { return FFooterMargin; }
+    int32_t FooterMargin() const;
     void SetFooterMargin(int32_t Value) { SetMargin(6, Value); }
-    int32_t PageCount() const { return FPageCount; }
+    int32_t PageCount() const;
     void SetPageCount(int32_t Value);
-    TqvPrevBtnOptions BtnOptions() const { return FBtnOptions; }
-    void SetBtnOptions(TqvPrevBtnOptions Value) { FBtnOptions = Value; }
-    const QString& Title() const { return FTitle; }
-    void SetTitle(const QString& Value) { FTitle = Value; }
-    TCursor Cursor() const { return FCursor; }
+    TqvPrevBtnOptions BtnOptions() const;
+    void SetBtnOptions(TqvPrevBtnOptions Value);
+    const QString& Title() const;
+    void SetTitle(const QString& Value);
+    TCursor Cursor() const;
     void SetCursor(TCursor Value);
-    int32_t FormLeft() const { return FFormLeft; }
-    void SetFormLeft(int32_t Value) { FFormLeft = Value; }
-    int32_t FormTop() const { return FFormTop; }
-    void SetFormTop(int32_t Value) { FFormTop = Value; }
-    int32_t FormWidth() const { return FFormWidth; }
-    void SetFormWidth(int32_t Value) { FFormWidth = Value; }
-    int32_t FormHeight() const { return FFormHeight; }
-    void SetFormHeight(int32_t Value) { FFormHeight = Value; }
-    const QString& FormName() const { return FFormName; }
-    void SetFormName(const QString& Value) { FFormName = Value; }
-    const TIcon* FormIcon() const { return FFormIcon.get(); }
+    int32_t FormLeft() const;
+    void SetFormLeft(int32_t Value);
+    int32_t FormTop() const;
+    void SetFormTop(int32_t Value);
+    int32_t FormWidth() const;
+    void SetFormWidth(int32_t Value);
+    int32_t FormHeight() const;
+    void SetFormHeight(int32_t Value);
+    const QString& FormName() const;
+    void SetFormName(const QString& Value);
+    const TIcon* FormIcon() const;
     void SetFormIcon(const TIcon* Value);
-    bool FormIconBar() const { return FFormIconBar; }
-    void SetFormIconBar(bool Value) { FFormIconBar = Value; }
-    TBorderIcons FormBorderIcons() const { return FFormBorderIcons; }
-    void SetFormBorderIcons(TBorderIcons Value) { FFormBorderIcons = Value; }
-    TFormBorderStyle FormBorderStyle() const { return FFormBorderStyle; }
-    void SetFormBorderStyle(TFormBorderStyle Value) { FFormBorderStyle = Value; }
-    TPosition FormPosition() const { return FFormPosition; }
-    void SetFormPosition(TPosition Value) { FFormPosition = Value; }
-    bool FormCanMove() const { return FFormCanMove; }
-    void SetFormCanMove(bool Value) { FFormCanMove = Value; }
-    bool FormCanResize() const { return FFormCanResize; }
-    void SetFormCanResize(bool Value) { FFormCanResize = Value; }
-    TqvPrevFormWindowState FormWindowState() const { return FFormWindowState; }
-    void SetFormWindowState(TqvPrevFormWindowState Value) { FFormWindowState = Value; }
-    bool FormStatusBar() const { return FFormStatusBar; }
-    void SetFormStatusBar(bool Value) { FFormStatusBar = Value; }
-    const QString& StatusBarText() const { return FStatusBarText; }
-    void SetStatusBarText(const QString& Value) { FStatusBarText = Value; }
-    TColor PaperColor() const { return FPaperColor; }
-    void SetPaperColor(TColor Value) { FPaperColor = Value; }
-    bool ViewClip() const { return FViewClip; }
-    void SetViewClip(bool Value) { FViewClip = Value; }
-    int32_t PrintOffsetX() const { return FPrintOffsetX; }
-    void SetPrintOffsetX(int32_t Value) { FPrintOffsetX = Value; }
-    int32_t PrintOffsetY() const { return FPrintOffsetY; }
-    void SetPrintOffsetY(int32_t Value) { FPrintOffsetY = Value; }
-    TqvPrevZoomType ZoomType() const { return FZoomtype; }
-    void SetZoomType(TqvPrevZoomType Value) { FZoomtype = Value; }
-    bool InversePrint() const { return FInversePrint; }
+    bool FormIconBar() const;
+    void SetFormIconBar(bool Value);
+    TBorderIcons FormBorderIcons() const;
+    void SetFormBorderIcons(TBorderIcons Value);
+    TFormBorderStyle FormBorderStyle() const;
+    void SetFormBorderStyle(TFormBorderStyle Value);
+    TPosition FormPosition() const;
+    void SetFormPosition(TPosition Value);
+    bool FormCanMove() const;
+    void SetFormCanMove(bool Value);
+    bool FormCanResize() const;
+    void SetFormCanResize(bool Value);
+    TqvPrevFormWindowState FormWindowState() const;
+    void SetFormWindowState(TqvPrevFormWindowState Value);
+    bool FormStatusBar() const;
+    void SetFormStatusBar(bool Value);
+    const QString& StatusBarText() const;
+    void SetStatusBarText(const QString& Value);
+    TColor PaperColor() const;
+    void SetPaperColor(TColor Value);
+    bool ViewClip() const;
+    void SetViewClip(bool Value);
+    int32_t PrintOffsetX() const;
+    void SetPrintOffsetX(int32_t Value);
+    int32_t PrintOffsetY() const;
+    void SetPrintOffsetY(int32_t Value);
+    TqvPrevZoomType ZoomType() const;
+    void SetZoomType(TqvPrevZoomType Value);
+    bool InversePrint() const;
     void SetInversePrint(bool Value);
     ///@}
 
@@ -429,50 +428,28 @@ class TCustomqvPrev : public TComponent {
     /// OnResize, OnPrintButtonClick and OnPrinterSetupDialog come from the preview window with
     /// the window as Sender.
     ///@{
-    const TNotifyEvent& OnFormShow() const { return FOnFormShow; }
-    void SetOnFormShow(HandlerOf<TNotifyEvent> Value) {
-        FOnFormShow = TNotifyEvent(std::move(Value));
-    }
-    const TCloseEvent& OnFormClose() const { return FOnFormClose; }
-    void SetOnFormClose(HandlerOf<TCloseEvent> Value) {
-        FOnFormClose = TCloseEvent(std::move(Value));
-    }
-    const TCloseQueryEvent& OnFormCloseQuery() const { return FOnFormCloseQuery; }
-    void SetOnFormCloseQuery(HandlerOf<TCloseQueryEvent> Value) {
-        FOnFormCloseQuery = TCloseQueryEvent(std::move(Value));
-    }
-    const TNotifyEvent& OnFormDestroy() const { return FOnFormDestroy; }
-    void SetOnFormDestroy(HandlerOf<TNotifyEvent> Value) {
-        FOnFormDestroy = TNotifyEvent(std::move(Value));
-    }
-    const TqvPrevPageEvent& OnBeforeView() const { return FOnBeforeView; }
-    void SetOnBeforeView(HandlerOf<TqvPrevPageEvent> Value) {
-        FOnBeforeView = TqvPrevPageEvent(std::move(Value));
-    }
-    const TqvPrevPageEvent& OnAfterView() const { return FOnAfterView; }
-    void SetOnAfterView(HandlerOf<TqvPrevPageEvent> Value) {
-        FOnAfterView = TqvPrevPageEvent(std::move(Value));
-    }
-    const TqvPrevPageEvent& OnResize() const { return FOnResize; }
-    void SetOnResize(HandlerOf<TqvPrevPageEvent> Value) {
-        FOnResize = TqvPrevPageEvent(std::move(Value));
-    }
-    const TqvPrevPageEvent& OnPrint() const { return FOnPrint; }
-    void SetOnPrint(HandlerOf<TqvPrevPageEvent> Value) {
-        FOnPrint = TqvPrevPageEvent(std::move(Value));
-    }
-    const TqvPrevPageEvent& OnNoPrintDraw() const { return FOnNoPrintDraw; }
-    void SetOnNoPrintDraw(HandlerOf<TqvPrevPageEvent> Value) {
-        FOnNoPrintDraw = TqvPrevPageEvent(std::move(Value));
-    }
-    const TNotifyEvent& OnPrinterSetupDialog() const { return FOnPrinterSetupDialog; }
-    void SetOnPrinterSetupDialog(HandlerOf<TNotifyEvent> Value) {
-        FOnPrinterSetupDialog = TNotifyEvent(std::move(Value));
-    }
-    const TqvPrintButtonEvent& OnPrintButtonClick() const { return FOnPrintButtonClick; }
-    void SetOnPrintButtonClick(HandlerOf<TqvPrintButtonEvent> Value) {
-        FOnPrintButtonClick = TqvPrintButtonEvent(std::move(Value));
-    }
+    const TNotifyEvent& OnFormShow() const;
+    void SetOnFormShow(HandlerOf<TNotifyEvent> Value);
+    const TCloseEvent& OnFormClose() const;
+    void SetOnFormClose(HandlerOf<TCloseEvent> Value);
+    const TCloseQueryEvent& OnFormCloseQuery() const;
+    void SetOnFormCloseQuery(HandlerOf<TCloseQueryEvent> Value);
+    const TNotifyEvent& OnFormDestroy() const;
+    void SetOnFormDestroy(HandlerOf<TNotifyEvent> Value);
+    const TqvPrevPageEvent& OnBeforeView() const;
+    void SetOnBeforeView(HandlerOf<TqvPrevPageEvent> Value);
+    const TqvPrevPageEvent& OnAfterView() const;
+    void SetOnAfterView(HandlerOf<TqvPrevPageEvent> Value);
+    const TqvPrevPageEvent& OnResize() const;
+    void SetOnResize(HandlerOf<TqvPrevPageEvent> Value);
+    const TqvPrevPageEvent& OnPrint() const;
+    void SetOnPrint(HandlerOf<TqvPrevPageEvent> Value);
+    const TqvPrevPageEvent& OnNoPrintDraw() const;
+    void SetOnNoPrintDraw(HandlerOf<TqvPrevPageEvent> Value);
+    const TNotifyEvent& OnPrinterSetupDialog() const;
+    void SetOnPrinterSetupDialog(HandlerOf<TNotifyEvent> Value);
+    const TqvPrintButtonEvent& OnPrintButtonClick() const;
+    void SetOnPrintButtonClick(HandlerOf<TqvPrintButtonEvent> Value);
     ///@}
 
     /// @name Run-time state
@@ -481,42 +458,42 @@ class TCustomqvPrev : public TComponent {
     /// PageNumber of an on-demand document. Form and FormParent are the preview window and the
     /// control it is embedded in (not owned). Paper and view sizes and offsets are page units.
     ///@{
-    bool ImageVisible() const { return FImageVisible; }
+    bool ImageVisible() const;
     void SetImageVisible(bool Value);
     TCanvas* Canvas() const;
     bool AcrobatOut() const;
-    const TPrevProc& ProcName() const { return FProcName; }
+    const TPrevProc& ProcName() const;
     void SetProcName(TPrevProc Value);
-    TComponent* Form() const { return FForm; }
+    TComponent* Form() const;
     void SetForm(TComponent* Value);
-    TComponent* FormParent() const { return FFormParent; }
-    void SetFormParent(TComponent* Value) { FFormParent = Value; }
+    TComponent* FormParent() const;
+    void SetFormParent(TComponent* Value);
     double ViewPaperRatio() const;
-    void SetViewPaperRatio(double Value) { FViewPaperRatio = Value; }
-    double PaperRatio() const { return FPaperRatio; }
-    int32_t PrintFromPage() const { return FPrintFromPage; }
-    void SetPrintFromPage(int32_t Value) { FPrintFromPage = Value; }
-    int32_t PrintToPage() const { return FPrintToPage; }
-    void SetPrintToPage(int32_t Value) { FPrintToPage = Value; }
-    int32_t PageNumber() const { return FPageNumber; }
-    void SetPageNumber(int32_t Value) { FPageNumber = Value; }
-    bool UseOriginPaperSize() const { return FUseOriginPaperSize; }
-    void SetUseOriginPaperSize(bool Value) { FUseOriginPaperSize = Value; }
-    int32_t PaperWidth() const { return FPaperWidth; }
-    int32_t PaperHeight() const { return FPaperHeight; }
-    int32_t PageWidth() const { return FPageWidth; }
-    int32_t PageHeight() const { return FPageHeight; }
-    int32_t ViewWidth() const { return FViewWidth; }
+    void SetViewPaperRatio(double Value);
+    double PaperRatio() const;
+    int32_t PrintFromPage() const;
+    void SetPrintFromPage(int32_t Value);
+    int32_t PrintToPage() const;
+    void SetPrintToPage(int32_t Value);
+    int32_t PageNumber() const;
+    void SetPageNumber(int32_t Value);
+    bool UseOriginPaperSize() const;
+    void SetUseOriginPaperSize(bool Value);
+    int32_t PaperWidth() const;
+    int32_t PaperHeight() const;
+    int32_t PageWidth() const;
+    int32_t PageHeight() const;
+    int32_t ViewWidth() const;
     void SetViewWidth(int32_t Value);
-    int32_t ViewHeight() const { return FViewHeight; }
+    int32_t ViewHeight() const;
     void SetViewHeight(int32_t Value);
-    int32_t TopOffset() const { return FTopOffset; }
-    int32_t BottomOffset() const { return FBottomOffset; }
-    int32_t RightOffset() const { return FRightOffset; }
-    int32_t LeftOffset() const { return FLeftOffset; }
-    bool Printing() const { return FPrinting; }
-    const TNotifyEvent& OnClose() const { return FOnClose; }
-    void SetOnClose(HandlerOf<TNotifyEvent> Value) { FOnClose = TNotifyEvent(std::move(Value)); }
+    int32_t TopOffset() const;
+    int32_t BottomOffset() const;
+    int32_t RightOffset() const;
+    int32_t LeftOffset() const;
+    bool Printing() const;
+    const TNotifyEvent& OnClose() const;
+    void SetOnClose(HandlerOf<TNotifyEvent> Value);
     ///@}
 
     /// @name Window companion operations
@@ -565,113 +542,11 @@ class TCustomqvPrev : public TComponent {
     void ReadFormIcon(TStream& Stream);
     void WriteFormIcon(TStream& Stream);
 
-    // State, in declaration order.
-    QString FAboutVCL;
-    bool FNoPrinter = false;
-    bool FUseOriginPaperSize = false;
-    TqvSetPrinter* FTempSetPrinter = nullptr;  // owned through the component model
-    QString FPrinterName;
-    QString FPaperName;
-    QString FBinName;
-    int32_t FOrientation = 0;
-    int32_t FPaperNumber = 0;
-    TqvSetPrinter* FqvSetPrinter = nullptr;
-    QString FSavePrinterNameStr;
-    int32_t PaperLO = 0;
-    int32_t PaperTO = 0;
-    int32_t PaperRO = 0;
-    int32_t PaperBO = 0;
-    TqvPrevBtnOptions FBtnOptions;
-    std::unique_ptr<TMetafile> FMetaImage;
-    std::vector<std::unique_ptr<TMetafile>> MetaImageList;
-    std::unique_ptr<TMetafileCanvas> FCanvas;
-    int32_t MetaW = 0;
-    int32_t MetaH = 0;
-    bool fgDisplay = true;
-    TPrevProc FProcName;
-    TCursor FCursor = crHourGlass;
-    QString FTitle;
-    TCursor SaveCursor = crDefault;
-    std::array<uint8_t, 256> KeyBoardState{};
-    uint8_t DefaultKeyState = 0;
-    bool FAutoCreateForm = false;
-    bool FIsPrevFormShow = false;
-    TComponent* FForm = nullptr;
-    QString FFormName;
-    TComponent* FFormParent = nullptr;
-    int32_t FFormLeft = 20;
-    int32_t FFormTop = 20;
-    int32_t FFormWidth = 0;
-    int32_t FFormHeight = 0;
-    TqvPrevFormWindowState FFormWindowState = fwNormal;
-    std::unique_ptr<TIcon> FFormIcon;
-    TBorderIcons FFormBorderIcons;
-    TFormBorderStyle FFormBorderStyle = bsSizeable;
-    TPosition FFormPosition = poDefault;
-    bool FFormCanMove = true;
-    bool FFormCanResize = true;
-    bool FFormStatusBar = true;
-    QString FStatusBarText;
-    bool FFormIconBar = true;
-    TColor FFormColor = clBtnFace;
-    TqvPrevDrawType FDrawType = dtNone;
-    TColor FPaperColor = clWhite;
-    TqvPrevZoomType FZoomtype = ztWholePage;
-    int32_t FqvPaperWidth = 0;
-    int32_t FqvPaperHeight = 0;
-    int32_t FqvPageWidth = 0;
-    int32_t FqvPageHeight = 0;
-    int32_t FXResolution = 0;
-    int32_t FYResolution = 0;
-    int32_t FPaperWidth = 0;
-    int32_t FPageWidth = 0;
-    int32_t FPageHeight = 0;
-    int32_t FPaperHeight = 0;
-    int32_t FTopOffset = 0;
-    int32_t FBottomOffset = 0;
-    int32_t FLeftOffset = 0;
-    int32_t FRightOffset = 0;
-    int32_t FPrintOffsetX = 0;
-    int32_t FPrintOffsetY = 0;
-    int32_t FPrintFromPage = 0;
-    int32_t FPrintToPage = 0;
-    double FPaperRatio = 0.0;
-    double FViewPaperRatio = 0.0;
-    int32_t FViewWidth = 0;
-    int32_t FViewHeight = 0;
-    bool FViewClip = true;
-    int32_t FPageCount = 1;
-    int32_t FPageNumber = 1;
-    bool FImageDrag = true;
-    bool FImageVisible = true;
-    bool FImageShade = true;
-    bool FInversePrint = false;
-    int32_t ScaleMode = 0;
-    bool FPrinting = false;
-    TNotifyEvent FOnFormShow;
-    TCloseEvent FOnFormClose;
-    TNotifyEvent FOnClose;
-    TCloseQueryEvent FOnFormCloseQuery;
-    TNotifyEvent FOnFormDestroy;
-    TqvPrevPageEvent FOnResize;
-    TqvPrevPageEvent FOnPrint;
-    TNotifyEvent FOnPrinterSetupDialog;
-    TqvPrintButtonEvent FOnPrintButtonClick;
-    TqvPrevPageEvent FOnBeforeView;
-    TqvPrevPageEvent FOnAfterView;
-    TqvPrevPageEvent FOnNoPrintDraw;
-    THeaderDrawEvent FOnHeader;
-    THeaderDrawEvent FOnFooter;
-    TStartDrawEvent FOnReportStart;
-    THeaderDrawEvent FOnReportEnd;
-    int32_t FLeftMargin = 0;
-    int32_t FTopMargin = 0;
-    int32_t FRightMargin = 0;
-    int32_t FBottomMargin = 0;
-    int32_t FHeaderMargin = 0;
-    int32_t FFooterMargin = 0;
-    int32_t FDesignedPaperWidth = 0;
-    int32_t FDesignedPaperHeight = 0;
+  private:
+    // The fields live in engine/qvPrev_p.h, so that users of this header do not rebuild when
+    // they change; the window and the tests reach them through StateOf there.
+    friend TCustomqvPrevState& StateOf(const TCustomqvPrev& Engine);
+    std::unique_ptr<TCustomqvPrevState> FState;
     /// @endcond
 };
 

@@ -1,5 +1,6 @@
 // The engine's own stored values: the design-time paper and its internal printer settings.
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 
 #include "platform/core/Filer.h"
 #include "platform/graphics/images/Icon.h"
@@ -28,7 +29,7 @@ void TCustomqvPrev::DefineProperties(TFiler& Filer) {
     // The icon is stored as the bytes of an icon file, under the path a nested picture has.
     Filer.DefineBinaryProperty(
         QStringLiteral("FormIcon.Data"), [this](TStream& s) { ReadFormIcon(s); },
-        [this](TStream& s) { WriteFormIcon(s); }, !FFormIcon->Empty());
+        [this](TStream& s) { WriteFormIcon(s); }, !FState->FFormIcon->Empty());
     Filer.DefineProperty(
         QStringLiteral("DesignPaperValue"), [this](TReader& r) { ReadDesignPaperValue(r); },
         [this](TWriter& w) { WriteDesignPaperValue(w); }, true);
@@ -40,22 +41,23 @@ void TCustomqvPrev::DefineProperties(TFiler& Filer) {
 void TCustomqvPrev::WriteDesignPaperValue(TWriter& Writer) {
     // Without a printer the component answers empty names and no paper; the design values
     // the engine holds are written back as they are, so a re-save loses nothing.
-    bool landscape = FOrientation != 0;
-    if (!FNoPrinter) {
-        TqvSetPrinter& p = *FqvSetPrinter;
+    bool landscape = FState->FOrientation != 0;
+    if (!FState->FNoPrinter) {
+        TqvSetPrinter& p = *FState->FqvSetPrinter;
         landscape = p.Orientation() == poLandscape;
-        FPrinterName = p.PrinterName();
-        FPaperName = p.PaperName();
-        FBinName = p.BinName();
-        FPaperNumber = p.PaperNumber();
+        FState->FPrinterName = p.PrinterName();
+        FState->FPaperName = p.PaperName();
+        FState->FBinName = p.BinName();
+        FState->FPaperNumber = p.PaperNumber();
     }
     try {
         Writer.WriteListBegin();
-        for (const QString* text : {&FPrinterName, &FPaperName, &FBinName})
+        for (const QString* text : {&FState->FPrinterName, &FState->FPaperName, &FState->FBinName})
             Writer.WriteString(*text);
         for (const int32_t value :
-             {FPaperWidth, FPaperHeight, FXResolution, FYResolution, landscape ? 1 : 0, FLeftOffset,
-              FRightOffset, FTopOffset, FBottomOffset, FPaperNumber})
+             {FState->FPaperWidth, FState->FPaperHeight, FState->FXResolution, FState->FYResolution,
+              landscape ? 1 : 0, FState->FLeftOffset, FState->FRightOffset, FState->FTopOffset,
+              FState->FBottomOffset, FState->FPaperNumber})
             Writer.WriteInteger(value);
         Writer.WriteListEnd();
     } catch (const EWriteError&) {
@@ -68,10 +70,12 @@ void TCustomqvPrev::ReadDesignPaperValue(TReader& Reader) {
     // resumes after the whole value in any case.
     try {
         Reader.ReadListBegin();
-        for (QString* text : {&FPrinterName, &FPaperName, &FBinName}) *text = Reader.ReadString();
-        for (int32_t* value :
-             {&FPaperWidth, &FPaperHeight, &FXResolution, &FYResolution, &FOrientation,
-              &FLeftOffset, &FRightOffset, &FTopOffset, &FBottomOffset, &FPaperNumber})
+        for (QString* text : {&FState->FPrinterName, &FState->FPaperName, &FState->FBinName})
+            *text = Reader.ReadString();
+        for (int32_t* value : {&FState->FPaperWidth, &FState->FPaperHeight, &FState->FXResolution,
+                               &FState->FYResolution, &FState->FOrientation, &FState->FLeftOffset,
+                               &FState->FRightOffset, &FState->FTopOffset, &FState->FBottomOffset,
+                               &FState->FPaperNumber})
             *value = Reader.ReadInteger();
         Reader.ReadListEnd();
     } catch (const EReadError&) {
@@ -80,7 +84,7 @@ void TCustomqvPrev::ReadDesignPaperValue(TReader& Reader) {
 }
 
 void TCustomqvPrev::WriteFormIcon(TStream& Stream) {
-    const QByteArray bytes = FFormIcon->SaveToBytes();
+    const QByteArray bytes = FState->FFormIcon->SaveToBytes();
     Stream.WriteBuffer(bytes.constData(), bytes.size());
 }
 
@@ -98,21 +102,23 @@ void TCustomqvPrev::ReadFormIcon(TStream& Stream) {
 }
 
 // Always the internal component, also while another one is linked.
-void TCustomqvPrev::WritePrinterData(TStream& Stream) { WriteComponent(Stream, *FTempSetPrinter); }
+void TCustomqvPrev::WritePrinterData(TStream& Stream) {
+    WriteComponent(Stream, *FState->FTempSetPrinter);
+}
 
 void TCustomqvPrev::ReadPrinterData(TStream& Stream) {
     if (Stream.Size() < 1 || gPrinterDataReads > 0) return;
     const PrinterDataRead reading;
-    const QString name = FTempSetPrinter->Name();
+    const QString name = FState->FTempSetPrinter->Name();
     try {
-        ReadComponent(Stream, *FTempSetPrinter);
+        ReadComponent(Stream, *FState->FTempSetPrinter);
     } catch (const Exception&) {
         // what was read before the failure stays
     }
     // The engine's references know the internal component by its own name, and it owns
     // nothing: whatever a stream says otherwise is dropped.
-    if (FTempSetPrinter->Name() != name) FTempSetPrinter->SetName(name);
-    FTempSetPrinter->DestroyComponents();
+    if (FState->FTempSetPrinter->Name() != name) FState->FTempSetPrinter->SetName(name);
+    FState->FTempSetPrinter->DestroyComponents();
 }
 
 }  // namespace qv

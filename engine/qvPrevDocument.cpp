@@ -1,6 +1,7 @@
 // A document of the engine: begin, pages recorded or drawn, end, and the page pictures.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/Printer.h"
@@ -53,146 +54,147 @@ class CanvasCloser {
 }  // namespace
 
 void TCustomqvPrev::PreparePrinter() {
-    if (!FNoPrinter) {
-        if (FUseOriginPaperSize) {
-            FqvSetPrinter->SetPaperNumber(static_cast<uint16_t>(FPaperNumber));
-            FqvSetPrinter->SetOrientation(FOrientation == 0 ? poPortrait : poLandscape);
-        } else if (FqvSetPrinter->Name() != QLatin1String("Default")) {
-            FqvSetPrinter->CallSetting();
+    if (!FState->FNoPrinter) {
+        if (FState->FUseOriginPaperSize) {
+            FState->FqvSetPrinter->SetPaperNumber(static_cast<uint16_t>(FState->FPaperNumber));
+            FState->FqvSetPrinter->SetOrientation(FState->FOrientation == 0 ? poPortrait
+                                                                            : poLandscape);
+        } else if (FState->FqvSetPrinter->Name() != QLatin1String("Default")) {
+            FState->FqvSetPrinter->CallSetting();
         }
-        FSavePrinterNameStr = SavePrinterSettings();
+        FState->FSavePrinterNameStr = SavePrinterSettings();
     }
-    if (!FSavePrinterNameStr.isEmpty()) LoadPrinterSettings(FSavePrinterNameStr);
+    if (!FState->FSavePrinterNameStr.isEmpty()) LoadPrinterSettings(FState->FSavePrinterNameStr);
     UpdatePaperInfo();
 }
 
 void TCustomqvPrev::BeginDoc() {
-    Application().SetScreenCursor(FCursor);
+    Application().SetScreenCursor(FState->FCursor);
     // The busy cursor stays for the recording (EndDoc puts it back) unless this fails.
     try {
         PreparePrinter();
-        FBtnOptions.Exclude(boPrinterSetBtn);
+        FState->FBtnOptions.Exclude(boPrinterSetBtn);
         ClearPages();
-        FDrawType = dtCont;
-        FPageNumber = 1;
-        FPageCount = 1;
-        FPrintFromPage = 1;
+        FState->FDrawType = dtCont;
+        FState->FPageNumber = 1;
+        FState->FPageCount = 1;
+        FState->FPrintFromPage = 1;
         OpenPageCanvas(true);
-        SetCanvasMapping(*FCanvas, false);
+        SetCanvasMapping(*FState->FCanvas, false);
     } catch (...) {
-        Application().SetScreenCursor(SaveCursor);
+        Application().SetScreenCursor(FState->SaveCursor);
         throw;
     }
 }
 
 void TCustomqvPrev::StorePage() {
     // Report code may have set PageNumber to anything; page slots run from 1 to the limit.
-    const auto index = static_cast<size_t>(std::clamp(FPageNumber, 1, kqvMaxPages) - 1);
-    std::unique_ptr<TMetafile> copy = CopyMetafile(*FMetaImage);
-    if (MetaImageList.size() <= index) MetaImageList.resize(index + 1);
-    MetaImageList[index] = std::move(copy);
+    const auto index = static_cast<size_t>(std::clamp(FState->FPageNumber, 1, kqvMaxPages) - 1);
+    std::unique_ptr<TMetafile> copy = CopyMetafile(*FState->FMetaImage);
+    if (FState->MetaImageList.size() <= index) FState->MetaImageList.resize(index + 1);
+    FState->MetaImageList[index] = std::move(copy);
 }
 
 bool TCustomqvPrev::PageRecorded(int32_t Page) const {
     const auto index = static_cast<size_t>(std::max(Page, 1) - 1);
-    return index < MetaImageList.size() && MetaImageList[index] != nullptr;
+    return index < FState->MetaImageList.size() && FState->MetaImageList[index] != nullptr;
 }
 
 void TCustomqvPrev::NewPage() {
     // Nothing is being recorded: on demand, before BeginDoc or after EndDoc.
-    if (FDrawType != dtCont || !FCanvas) return;
+    if (FState->FDrawType != dtCont || !FState->FCanvas) return;
     TCanvas saved;
-    CopyDrawingState(*FCanvas, saved);
-    FCanvas.reset();
+    CopyDrawingState(*FState->FCanvas, saved);
+    FState->FCanvas.reset();
     StorePage();
-    if (FPageNumber < kqvMaxPages) ++FPageNumber;
+    if (FState->FPageNumber < kqvMaxPages) ++FState->FPageNumber;
     OpenPageCanvas(false);
-    CopyDrawingState(saved, *FCanvas);
-    SetCanvasMapping(*FCanvas, false);
+    CopyDrawingState(saved, *FState->FCanvas);
+    SetCanvasMapping(*FState->FCanvas, false);
 }
 
 void TCustomqvPrev::EndDoc() {
-    if (FDrawType != dtCont || !FCanvas) return;
-    CursorRestore cursor(SaveCursor);
-    FCanvas.reset();
+    if (FState->FDrawType != dtCont || !FState->FCanvas) return;
+    CursorRestore cursor(FState->SaveCursor);
+    FState->FCanvas.reset();
     StorePage();
-    FPageCount = std::clamp(FPageNumber, 1, kqvMaxPages);
-    FPageNumber = 1;
-    FPrintToPage = FPageCount;
+    FState->FPageCount = std::clamp(FState->FPageNumber, 1, kqvMaxPages);
+    FState->FPageNumber = 1;
+    FState->FPrintToPage = FState->FPageCount;
 }
 
 void TCustomqvPrev::SetProcName(TPrevProc Value) {
-    FProcName = std::move(Value);
-    if (!FProcName) return;
+    FState->FProcName = std::move(Value);
+    if (!FState->FProcName) return;
     PreparePrinter();
     ClearPages();
-    FDrawType = dtStat;
+    FState->FDrawType = dtStat;
     OpenPageCanvas(true);
-    SetCanvasMapping(*FCanvas, true);
+    SetCanvasMapping(*FState->FCanvas, true);
 }
 
 void TCustomqvPrev::OpenPageCanvas(bool CreateNew) {
     // The canvas draws into the working metafile; it goes first.
-    FCanvas.reset();
-    if (CreateNew || !FMetaImage) FMetaImage = std::make_unique<TMetafile>();
+    FState->FCanvas.reset();
+    if (CreateNew || !FState->FMetaImage) FState->FMetaImage = std::make_unique<TMetafile>();
     // 0 stands for the sheet size, also when a window has reset the view since the set-up.
-    if (FViewWidth == 0) FViewWidth = FPaperWidth;
-    if (FViewHeight == 0) FViewHeight = FPaperHeight;
-    FViewPaperRatio = ViewPaperRatio();
-    FMetaImage->SetMMWidth(FViewWidth * 10);
-    FMetaImage->SetMMHeight(FViewHeight * 10);
-    HDC reference = FNoPrinter ? nullptr : Printer().Handle();
-    { TMetafileCanvas frame(*FMetaImage, reference); }
-    MetaW = FMetaImage->Width();
-    MetaH = FMetaImage->Height();
-    FCanvas = std::make_unique<TMetafileCanvas>(*FMetaImage, reference);
-    FCanvas->Font().SetPixelsPerInch(FXResolution);
-    FCanvas->Font().SetHeight(kDefaultFontHeight);
-    FixFontWidth(*FCanvas);
+    if (FState->FViewWidth == 0) FState->FViewWidth = FState->FPaperWidth;
+    if (FState->FViewHeight == 0) FState->FViewHeight = FState->FPaperHeight;
+    FState->FViewPaperRatio = ViewPaperRatio();
+    FState->FMetaImage->SetMMWidth(FState->FViewWidth * 10);
+    FState->FMetaImage->SetMMHeight(FState->FViewHeight * 10);
+    HDC reference = FState->FNoPrinter ? nullptr : Printer().Handle();
+    { TMetafileCanvas frame(*FState->FMetaImage, reference); }
+    FState->MetaW = FState->FMetaImage->Width();
+    FState->MetaH = FState->FMetaImage->Height();
+    FState->FCanvas = std::make_unique<TMetafileCanvas>(*FState->FMetaImage, reference);
+    FState->FCanvas->Font().SetPixelsPerInch(FState->FXResolution);
+    FState->FCanvas->Font().SetHeight(kDefaultFontHeight);
+    FixFontWidth(*FState->FCanvas);
     Application().ProcessMessages();
 }
 
 TMetafile* TCustomqvPrev::GetMetaImage(int32_t Page) {
-    const int32_t p = Page <= 0 ? 1 : std::min(Page, FPageCount);
-    if (FDrawType == dtCont) {
+    const int32_t p = Page <= 0 ? 1 : std::min(Page, FState->FPageCount);
+    if (FState->FDrawType == dtCont) {
         // While a page is still being recorded its canvas must stay; pages not stored yet
         // have no picture.
-        if (FCanvas) return nullptr;
+        if (FState->FCanvas) return nullptr;
         const auto index = static_cast<size_t>(p - 1);
-        if (index >= MetaImageList.size() || !MetaImageList[index]) return nullptr;
-        const TMetafile& page = *MetaImageList[index];
+        if (index >= FState->MetaImageList.size() || !FState->MetaImageList[index]) return nullptr;
+        const TMetafile& page = *FState->MetaImageList[index];
         OpenPageCanvas(false);
         {
-            CanvasCloser closer(FCanvas);
-            SetCanvasMapping(*FCanvas, !FPrinting);
-            FCanvas->StretchDraw(Rect(0, 0, FViewWidth, FViewHeight), page);
-            if (FOnBeforeView) FOnBeforeView(this, p);
+            CanvasCloser closer(FState->FCanvas);
+            SetCanvasMapping(*FState->FCanvas, !FState->FPrinting);
+            FState->FCanvas->StretchDraw(Rect(0, 0, FState->FViewWidth, FState->FViewHeight), page);
+            if (FState->FOnBeforeView) FState->FOnBeforeView(this, p);
         }
-        return FMetaImage.get();
+        return FState->FMetaImage.get();
     }
-    if (FDrawType == dtStat) {
-        FPageNumber = p;
-        FCanvas.reset();
-        Application().SetScreenCursor(FCursor);
-        CursorRestore cursor(SaveCursor);
+    if (FState->FDrawType == dtStat) {
+        FState->FPageNumber = p;
+        FState->FCanvas.reset();
+        Application().SetScreenCursor(FState->FCursor);
+        CursorRestore cursor(FState->SaveCursor);
         UpdatePaperInfo();
         OpenPageCanvas(false);
         {
-            CanvasCloser closer(FCanvas);
-            SetCanvasMapping(*FCanvas, true);
+            CanvasCloser closer(FState->FCanvas);
+            SetCanvasMapping(*FState->FCanvas, true);
             Application().ProcessMessages();
-            if (FProcName) FProcName();
+            if (FState->FProcName) FState->FProcName();
         }
-        return FMetaImage.get();
+        return FState->FMetaImage.get();
     }
     return nullptr;
 }
 
 void TCustomqvPrev::ClearPages() {
     // The canvas draws into the working metafile; it goes first.
-    FCanvas.reset();
-    if (FDrawType == dtCont) MetaImageList.clear();
-    FMetaImage.reset();
+    FState->FCanvas.reset();
+    if (FState->FDrawType == dtCont) FState->MetaImageList.clear();
+    FState->FMetaImage.reset();
 }
 
 std::unique_ptr<TMetafile> TCustomqvPrev::CopyMetafile(const TMetafile& Source) const {

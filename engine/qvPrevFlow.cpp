@@ -5,6 +5,7 @@
 #include "engine/TextUtils.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
+#include "engine/qvPrev_p.h"
 #include "platform/core/TextFileReader_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
@@ -230,13 +231,14 @@ int32_t TCustomqvPrev::StringListOut(TStringList& SL, TFormatOptions Options, in
                                      int32_t Xr, int32_t Yt, int32_t Yb, int32_t RowH,
                                      int32_t KinsokuCnt) {
     // Without a positive row height the column never fills: nothing is flowed.
-    if (SL.Count() == 0 || !FCanvas || FXResolution == 0 || RowH <= 0) return Yt;
+    if (SL.Count() == 0 || !FState->FCanvas || FState->FXResolution == 0 || RowH <= 0) return Yt;
     // The font stays the same for the whole column: its measuring data is looked up once.
-    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(FCanvas->Font().Handle());
+    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(FState->FCanvas->Font().Handle());
     ListLines lines(SL);
-    const FlowEnd end = FlowColumn(
-        *this, {*FCanvas, *measure, FXResolution, Options, Xl, Xr, Yt, Yb, RowH, KinsokuCnt},
-        lines);
+    const FlowEnd end = FlowColumn(*this,
+                                   {*FState->FCanvas, *measure, FState->FXResolution, Options, Xl,
+                                    Xr, Yt, Yb, RowH, KinsokuCnt},
+                                   lines);
     // The drawn lines go at once; the line the column filled up in keeps its undrawn rest.
     const int drawn = lines.Started() - (end.unfinished ? 1 : 0);
     SL.DeleteFirst(drawn);
@@ -248,18 +250,18 @@ int32_t TCustomqvPrev::TextOutFile(int32_t Yt, int32_t Xl, int32_t Xr, int32_t R
                                    const QString& FileName) {
     // The file is read only as far as the page holds it; what does not fit is dropped.
     TTextFileReader reader(FileName);
-    if (!FCanvas || FXResolution == 0 || RowH <= 0) return Yt;
-    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(FCanvas->Font().Handle());
+    if (!FState->FCanvas || FState->FXResolution == 0 || RowH <= 0) return Yt;
+    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(FState->FCanvas->Font().Handle());
     FileLines lines(reader);
     const FlowEnd end = FlowColumn(*this,
-                                   {*FCanvas,
+                                   {*FState->FCanvas,
                                     *measure,
-                                    FXResolution,
+                                    FState->FXResolution,
                                     {foJustify},
                                     Xl,
                                     Xr,
                                     Yt,
-                                    FPaperHeight - FBottomMargin,
+                                    FState->FPaperHeight - FState->FBottomMargin,
                                     RowH,
                                     2},
                                    lines);

@@ -1,6 +1,7 @@
 // Paper geometry of the engine: page units, margins, inverse printing and canvas mapping.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 
 #include "platform/printing/Printer.h"
 
@@ -33,90 +34,97 @@ int32_t CeilUnits(int32_t pixels, int32_t resolution) {
 }  // namespace
 
 void TCustomqvPrev::UpdatePaperInfo() {
-    const bool designed =
-        FDesignedPaperWidth > 0 && FDesignedPaperHeight > 0 && FDrawType == dtStat;
-    TqvSetPrinter& p = *FqvSetPrinter;
+    const bool designed = FState->FDesignedPaperWidth > 0 && FState->FDesignedPaperHeight > 0 &&
+                          FState->FDrawType == dtStat;
+    TqvSetPrinter& p = *FState->FqvSetPrinter;
 
     // A printer that reports no resolution or no sheet (removed while the program runs) is
     // treated like no printer: the last known geometry stays.
-    const int32_t xRes = FNoPrinter ? 0 : p.XResolution();
-    const int32_t yRes = FNoPrinter ? 0 : p.YResolution();
-    const int32_t sheetW = FNoPrinter ? 0 : p.PaperWidth();
-    const int32_t sheetH = FNoPrinter ? 0 : p.PaperHeight();
+    const int32_t xRes = FState->FNoPrinter ? 0 : p.XResolution();
+    const int32_t yRes = FState->FNoPrinter ? 0 : p.YResolution();
+    const int32_t sheetW = FState->FNoPrinter ? 0 : p.PaperWidth();
+    const int32_t sheetH = FState->FNoPrinter ? 0 : p.PaperHeight();
     if (xRes > 0 && yRes > 0 && sheetW > 0 && sheetH > 0) {
-        FqvPaperWidth = sheetW;
-        FqvPaperHeight = sheetH;
-        if (!FInversePrint) {
-            PaperLO = p.LeftOffset();
-            PaperTO = p.TopOffset();
-            PaperRO = FqvPaperWidth - p.RightOffset();
-            PaperBO = FqvPaperHeight - p.BottomOffset();
+        FState->FqvPaperWidth = sheetW;
+        FState->FqvPaperHeight = sheetH;
+        if (!FState->FInversePrint) {
+            FState->PaperLO = p.LeftOffset();
+            FState->PaperTO = p.TopOffset();
+            FState->PaperRO = FState->FqvPaperWidth - p.RightOffset();
+            FState->PaperBO = FState->FqvPaperHeight - p.BottomOffset();
         } else {
-            PaperLO = FqvPaperWidth - p.RightOffset();
-            PaperTO = FqvPaperHeight - p.BottomOffset();
-            PaperRO = p.LeftOffset();
-            PaperBO = p.TopOffset();
+            FState->PaperLO = FState->FqvPaperWidth - p.RightOffset();
+            FState->PaperTO = FState->FqvPaperHeight - p.BottomOffset();
+            FState->PaperRO = p.LeftOffset();
+            FState->PaperBO = p.TopOffset();
         }
-        FXResolution = xRes;
-        FYResolution = yRes;
-        FqvPageWidth = p.PageWidth();
-        FqvPageHeight = p.PageHeight();
+        FState->FXResolution = xRes;
+        FState->FYResolution = yRes;
+        FState->FqvPageWidth = p.PageWidth();
+        FState->FqvPageHeight = p.PageHeight();
         if (!designed) {
-            FPaperWidth = TruncUnits(FqvPaperWidth, FXResolution);
-            FPaperHeight = TruncUnits(FqvPaperHeight, FYResolution);
+            FState->FPaperWidth = TruncUnits(FState->FqvPaperWidth, FState->FXResolution);
+            FState->FPaperHeight = TruncUnits(FState->FqvPaperHeight, FState->FYResolution);
         } else if (Printer().Orientation() == poPortrait) {
-            FPaperWidth = FDesignedPaperWidth;
-            FPaperHeight = FDesignedPaperHeight;
+            FState->FPaperWidth = FState->FDesignedPaperWidth;
+            FState->FPaperHeight = FState->FDesignedPaperHeight;
         } else {
-            FPaperWidth = FDesignedPaperHeight;
-            FPaperHeight = FDesignedPaperWidth;
+            FState->FPaperWidth = FState->FDesignedPaperHeight;
+            FState->FPaperHeight = FState->FDesignedPaperWidth;
         }
-        FLeftOffset = CeilUnits(PaperLO, FXResolution);
-        FTopOffset = CeilUnits(PaperTO, FYResolution);
-        FRightOffset = FPaperWidth - TruncUnits(PaperRO, FXResolution);
-        FBottomOffset = FPaperHeight - TruncUnits(PaperBO, FYResolution);
+        FState->FLeftOffset = CeilUnits(FState->PaperLO, FState->FXResolution);
+        FState->FTopOffset = CeilUnits(FState->PaperTO, FState->FYResolution);
+        FState->FRightOffset =
+            FState->FPaperWidth - TruncUnits(FState->PaperRO, FState->FXResolution);
+        FState->FBottomOffset =
+            FState->FPaperHeight - TruncUnits(FState->PaperBO, FState->FYResolution);
         if (designed) {
-            FPageWidth = FRightOffset - FLeftOffset;
-            FPageHeight = FBottomOffset - FTopOffset;
+            FState->FPageWidth = FState->FRightOffset - FState->FLeftOffset;
+            FState->FPageHeight = FState->FBottomOffset - FState->FTopOffset;
         } else {
-            FPageWidth = TruncUnits(FqvPageWidth, FXResolution);
-            FPageHeight = TruncUnits(FqvPageHeight, FYResolution);
+            FState->FPageWidth = TruncUnits(FState->FqvPageWidth, FState->FXResolution);
+            FState->FPageHeight = TruncUnits(FState->FqvPageHeight, FState->FYResolution);
         }
     }
 
     // Neither a printer nor stored design values: keep the engine usable.
-    if (FXResolution <= 0) FXResolution = kFallbackResolution;
-    if (FYResolution <= 0) FYResolution = kFallbackResolution;
-    if (FPaperWidth <= 0 || FPaperHeight <= 0) {
-        FPaperWidth = kFallbackSheetWidth;
-        FPaperHeight = kFallbackSheetHeight;
-        FLeftOffset = 0;
-        FTopOffset = 0;
-        FRightOffset = FPaperWidth;
-        FBottomOffset = FPaperHeight;
+    if (FState->FXResolution <= 0) FState->FXResolution = kFallbackResolution;
+    if (FState->FYResolution <= 0) FState->FYResolution = kFallbackResolution;
+    if (FState->FPaperWidth <= 0 || FState->FPaperHeight <= 0) {
+        FState->FPaperWidth = kFallbackSheetWidth;
+        FState->FPaperHeight = kFallbackSheetHeight;
+        FState->FLeftOffset = 0;
+        FState->FTopOffset = 0;
+        FState->FRightOffset = FState->FPaperWidth;
+        FState->FBottomOffset = FState->FPaperHeight;
     }
 
-    ScaleMode = kqvScaleMode;
-    FPaperRatio = static_cast<double>(FPaperHeight) / static_cast<double>(FPaperWidth);
+    FState->ScaleMode = kqvScaleMode;
+    FState->FPaperRatio =
+        static_cast<double>(FState->FPaperHeight) / static_cast<double>(FState->FPaperWidth);
 
     if (ComponentState().Contains(csDesigning)) {
-        FTopMargin = std::max(FTopMargin, FTopOffset);
-        FLeftMargin = std::max(FLeftMargin, FLeftOffset);
-        FRightMargin = std::max(FRightMargin, FPaperWidth - FRightOffset);
-        FBottomMargin = std::max(FBottomMargin, FPaperHeight - FBottomOffset);
-        FHeaderMargin = std::min(FHeaderMargin, FTopMargin);
-        FFooterMargin = std::min(FFooterMargin, FBottomMargin);
+        FState->FTopMargin = std::max(FState->FTopMargin, FState->FTopOffset);
+        FState->FLeftMargin = std::max(FState->FLeftMargin, FState->FLeftOffset);
+        FState->FRightMargin =
+            std::max(FState->FRightMargin, FState->FPaperWidth - FState->FRightOffset);
+        FState->FBottomMargin =
+            std::max(FState->FBottomMargin, FState->FPaperHeight - FState->FBottomOffset);
+        FState->FHeaderMargin = std::min(FState->FHeaderMargin, FState->FTopMargin);
+        FState->FFooterMargin = std::min(FState->FFooterMargin, FState->FBottomMargin);
     }
 }
 
 void TCustomqvPrev::SetqvSetPrinter(TqvSetPrinter* Value) {
-    TqvSetPrinter* const linked = Value != nullptr && !FNoPrinter ? Value : FTempSetPrinter;
-    if (FqvSetPrinter != nullptr && FqvSetPrinter != FTempSetPrinter && FqvSetPrinter != linked)
-        RemoveFreeNotification(FqvSetPrinter);
-    FqvSetPrinter = linked;
-    if (linked != FTempSetPrinter) FreeNotification(linked);
-    FViewWidth = 0;
-    FViewHeight = 0;
+    TqvSetPrinter* const linked =
+        Value != nullptr && !FState->FNoPrinter ? Value : FState->FTempSetPrinter;
+    if (FState->FqvSetPrinter != nullptr && FState->FqvSetPrinter != FState->FTempSetPrinter &&
+        FState->FqvSetPrinter != linked)
+        RemoveFreeNotification(FState->FqvSetPrinter);
+    FState->FqvSetPrinter = linked;
+    if (linked != FState->FTempSetPrinter) FreeNotification(linked);
+    FState->FViewWidth = 0;
+    FState->FViewHeight = 0;
     UpdatePaperInfo();
 }
 
@@ -126,22 +134,22 @@ void TCustomqvPrev::SetMargin(int32_t Index, int32_t Value) {
     int32_t* margin = nullptr;
     switch (Index) {
         case 1:
-            margin = &FTopMargin;
+            margin = &FState->FTopMargin;
             break;
         case 2:
-            margin = &FBottomMargin;
+            margin = &FState->FBottomMargin;
             break;
         case 3:
-            margin = &FLeftMargin;
+            margin = &FState->FLeftMargin;
             break;
         case 4:
-            margin = &FRightMargin;
+            margin = &FState->FRightMargin;
             break;
         case 5:
-            margin = &FHeaderMargin;
+            margin = &FState->FHeaderMargin;
             break;
         case 6:
-            margin = &FFooterMargin;
+            margin = &FState->FFooterMargin;
             break;
         default:
             return;
@@ -151,24 +159,26 @@ void TCustomqvPrev::SetMargin(int32_t Index, int32_t Value) {
     if (!designing) return;
     switch (Index) {
         case 1:
-            FTopMargin = std::max(FTopMargin, FTopOffset);
-            FHeaderMargin = std::min(FHeaderMargin, FTopMargin);
+            FState->FTopMargin = std::max(FState->FTopMargin, FState->FTopOffset);
+            FState->FHeaderMargin = std::min(FState->FHeaderMargin, FState->FTopMargin);
             break;
         case 2:
-            FBottomMargin = std::max(FBottomMargin, FPaperHeight - FBottomOffset);
-            FFooterMargin = std::min(FFooterMargin, FBottomMargin);
+            FState->FBottomMargin =
+                std::max(FState->FBottomMargin, FState->FPaperHeight - FState->FBottomOffset);
+            FState->FFooterMargin = std::min(FState->FFooterMargin, FState->FBottomMargin);
             break;
         case 3:
-            FLeftMargin = std::max(FLeftMargin, FLeftOffset);
+            FState->FLeftMargin = std::max(FState->FLeftMargin, FState->FLeftOffset);
             break;
         case 4:
-            FRightMargin = std::max(FRightMargin, FPaperWidth - FRightOffset);
+            FState->FRightMargin =
+                std::max(FState->FRightMargin, FState->FPaperWidth - FState->FRightOffset);
             break;
         case 5:
-            FHeaderMargin = std::min(FHeaderMargin, FTopMargin);
+            FState->FHeaderMargin = std::min(FState->FHeaderMargin, FState->FTopMargin);
             break;
         case 6:
-            FFooterMargin = std::min(FFooterMargin, FBottomMargin);
+            FState->FFooterMargin = std::min(FState->FFooterMargin, FState->FBottomMargin);
             break;
         default:
             break;
@@ -176,40 +186,43 @@ void TCustomqvPrev::SetMargin(int32_t Index, int32_t Value) {
 }
 
 void TCustomqvPrev::SetInversePrint(bool Value) {
-    if (Value == FInversePrint) return;
-    FInversePrint = Value;
+    if (Value == FState->FInversePrint) return;
+    FState->FInversePrint = Value;
     UpdatePaperInfo();
 }
 
 void TCustomqvPrev::DesignedPaperSize(int32_t W, int32_t H) {
     if (int64_t{W} * H == 0) return;
-    FDesignedPaperWidth = W;
-    FDesignedPaperHeight = H;
+    FState->FDesignedPaperWidth = W;
+    FState->FDesignedPaperHeight = H;
 }
 
 void TCustomqvPrev::SetCanvasMapping(TCanvas& ACanvas, bool PaintPaper) {
     HDC dc = ACanvas.Handle();
     if (&ACanvas == &Printer().Canvas()) {
-        SetMapMode(dc, ScaleMode);
-        SetWindowExtEx(dc, FPaperWidth, FPaperHeight, nullptr);
-        SetViewportExtEx(dc, FqvPaperWidth, FqvPaperHeight, nullptr);
+        SetMapMode(dc, FState->ScaleMode);
+        SetWindowExtEx(dc, FState->FPaperWidth, FState->FPaperHeight, nullptr);
+        SetViewportExtEx(dc, FState->FqvPaperWidth, FState->FqvPaperHeight, nullptr);
         // Offsets beyond any sheet are held at 100 m, so the mapping stays computable.
-        const int32_t offsetX = std::clamp(FPrintOffsetX, -kqvMaxLength, kqvMaxLength);
-        const int32_t offsetY = std::clamp(FPrintOffsetY, -kqvMaxLength, kqvMaxLength);
-        if (!FInversePrint) {
+        const int32_t offsetX = std::clamp(FState->FPrintOffsetX, -kqvMaxLength, kqvMaxLength);
+        const int32_t offsetY = std::clamp(FState->FPrintOffsetY, -kqvMaxLength, kqvMaxLength);
+        if (!FState->FInversePrint) {
             SetWindowOrgEx(dc, -offsetX, -offsetY, nullptr);
-            SetViewportOrgEx(dc, -PaperLO, -PaperTO, nullptr);
+            SetViewportOrgEx(dc, -FState->PaperLO, -FState->PaperTO, nullptr);
         } else {
             SetWindowOrgEx(dc, offsetX, offsetY, nullptr);
-            SetViewportOrgEx(dc, FqvPageWidth + PaperLO - FqvPaperWidth,
-                             FqvPageHeight + PaperTO - FqvPaperHeight, nullptr);
+            SetViewportOrgEx(dc, FState->FqvPageWidth + FState->PaperLO - FState->FqvPaperWidth,
+                             FState->FqvPageHeight + FState->PaperTO - FState->FqvPaperHeight,
+                             nullptr);
         }
     } else {
-        SetMapMode(dc, ScaleMode);
-        SetWindowExtEx(dc, FViewWidth, FViewHeight, nullptr);
-        SetViewportExtEx(dc, MetaW, MetaH, nullptr);
-        if (PaintPaper) DrawPaper(ACanvas, FViewWidth, FViewHeight);
-        if (FViewClip) IntersectClipRect(dc, FLeftOffset, FTopOffset, FRightOffset, FBottomOffset);
+        SetMapMode(dc, FState->ScaleMode);
+        SetWindowExtEx(dc, FState->FViewWidth, FState->FViewHeight, nullptr);
+        SetViewportExtEx(dc, FState->MetaW, FState->MetaH, nullptr);
+        if (PaintPaper) DrawPaper(ACanvas, FState->FViewWidth, FState->FViewHeight);
+        if (FState->FViewClip)
+            IntersectClipRect(dc, FState->FLeftOffset, FState->FTopOffset, FState->FRightOffset,
+                              FState->FBottomOffset);
     }
     ACanvas.Brush().SetStyle(bsClear);
 }
@@ -225,12 +238,12 @@ bool TCustomqvPrev::FeedsTractorPaper(const QString& BinName) {
 }
 
 void TCustomqvPrev::DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H) {
-    if (FPrinting) return;
-    ACanvas.Brush().SetColor(FPaperColor);
+    if (FState->FPrinting) return;
+    ACanvas.Brush().SetColor(FState->FPaperColor);
     ACanvas.FillRect(Rect(0, 0, W, H));
-    if (FOnNoPrintDraw) FOnNoPrintDraw(this, FPageNumber);
-    if (!FNoPrinter) FBinName = FqvSetPrinter->BinName();
-    if (!FeedsTractorPaper(FBinName)) return;
+    if (FState->FOnNoPrintDraw) FState->FOnNoPrintDraw(this, FState->FPageNumber);
+    if (!FState->FNoPrinter) FState->FBinName = FState->FqvSetPrinter->BinName();
+    if (!FeedsTractorPaper(FState->FBinName)) return;
 
     ACanvas.Pen().SetWidth(0);
     ACanvas.Pen().SetColor(clSilver);
@@ -245,7 +258,7 @@ void TCustomqvPrev::DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H) {
     ACanvas.LineTo(127, H);
     ACanvas.MoveTo(W - 127, 0);
     ACanvas.LineTo(W - 127, H);
-    ACanvas.Brush().SetColor(FPaperColor);
+    ACanvas.Brush().SetColor(FState->FPaperColor);
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include "engine/AsciiCase_p.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
+#include "engine/qvPrev_p.h"
 #include "platform/core/Application.h"
 #include "platform/graphics/images/Picture.h"
 #include "platform/graphics/metafiles/Metafile.h"
@@ -71,10 +72,10 @@ std::optional<TRect> KeptProportionRect(int32_t X1, int32_t X2, int32_t Y1, int3
 void TCustomqvPrev::DrawPict(int32_t X1, int32_t Y1, const QString& FileName) {
     TPicture Picture;
     LoadPictureFile(Picture, FileName);
-    if (FCanvas) {
-        SetBkMode(FCanvas->Handle(), TRANSPARENT);
+    if (FState->FCanvas) {
+        SetBkMode(FState->FCanvas->Handle(), TRANSPARENT);
         // One page unit per picture pixel.
-        FCanvas->Draw(X1, Y1, *Picture.Graphic());
+        FState->FCanvas->Draw(X1, Y1, *Picture.Graphic());
     }
     Application().ProcessMessages();
 }
@@ -88,14 +89,14 @@ void TCustomqvPrev::StretchDrawPict(int32_t X1, int32_t X2, int32_t Y1, int32_t 
     const std::optional<TRect> Target =
         IsFit ? Rect(X1, Y1, X2, Y2)
               : KeptProportionRect(X1, X2, Y1, Y2, Picture.Width(), Picture.Height());
-    if (Target && FCanvas) {
-        SetBkMode(FCanvas->Handle(), TRANSPARENT);
+    if (Target && FState->FCanvas) {
+        SetBkMode(FState->FCanvas->Handle(), TRANSPARENT);
         if (const TBitmap* Bitmap = Picture.Bitmap())
             StretchDrawBitmap(*Target, Bitmap);
         else if (const TMetafile* Metafile = Picture.Metafile())
             StretchDrawMetaFile(*Target, Metafile);
         else
-            FCanvas->StretchDraw(*Target, *Picture.Graphic());
+            FState->FCanvas->StretchDraw(*Target, *Picture.Graphic());
     }
     Application().ProcessMessages();
 }
@@ -109,7 +110,7 @@ void TCustomqvPrev::StretchDrawBitmap(const TRect& ARect, const TBitmap* Pict) {
     std::vector<uint8_t> Bits(ImageSize);
     if (!GetDIB(*Pict, Info.data(), Bits.data())) return;
     // While a job runs the bitmap goes straight to the printer, mapped to page units there.
-    TCanvas* Target = FPrinting ? &Printer().Canvas() : FCanvas.get();
+    TCanvas* Target = FState->FPrinting ? &Printer().Canvas() : FState->FCanvas.get();
     if (!Target) return;
     const auto* Header = reinterpret_cast<const BITMAPINFO*>(Info.data());
     using drawlayout::ClampToInt32;
@@ -120,8 +121,8 @@ void TCustomqvPrev::StretchDrawBitmap(const TRect& ARect, const TBitmap* Pict) {
 }
 
 void TCustomqvPrev::StretchDrawMetaFile(const TRect& ARect, const TMetafile* Pict) {
-    if (!Pict || !FCanvas) return;
-    PlayEnhMetaFile(FCanvas->Handle(), Pict->Handle(), &ARect);
+    if (!Pict || !FState->FCanvas) return;
+    PlayEnhMetaFile(FState->FCanvas->Handle(), Pict->Handle(), &ARect);
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
+#include "engine/qvPrev_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
 #include <algorithm>
@@ -42,49 +43,49 @@ int32_t TCustomqvPrev::Roundoff(double X) {
 }
 
 void TCustomqvPrev::FontSize(double S) {
-    if (!FCanvas || std::isnan(S)) return;
+    if (!FState->FCanvas || std::isnan(S)) return;
     // S names the character height, so the logical height is negative.
     const double height = std::clamp(S * 254.0 / 72.0, double{-kqvMaxLength}, double{kqvMaxLength});
-    FCanvas->Font().SetHeight(-Roundoff(height));
+    FState->FCanvas->Font().SetHeight(-Roundoff(height));
 }
 
 void TCustomqvPrev::FontHeight(int32_t V) {
-    if (FCanvas) FCanvas->Font().SetHeight(V);
+    if (FState->FCanvas) FState->FCanvas->Font().SetHeight(V);
 }
 
 void TCustomqvPrev::FontName(const QString& V) {
-    if (FCanvas) FCanvas->Font().SetName(V);
+    if (FState->FCanvas) FState->FCanvas->Font().SetName(V);
 }
 
 void TCustomqvPrev::FontColor(TColor V) {
-    if (FCanvas) FCanvas->Font().SetColor(V);
+    if (FState->FCanvas) FState->FCanvas->Font().SetColor(V);
 }
 
 void TCustomqvPrev::FontStyle(TFontStyles V) {
-    if (FCanvas) FCanvas->Font().SetStyle(V);
+    if (FState->FCanvas) FState->FCanvas->Font().SetStyle(V);
 }
 
 void TCustomqvPrev::FontCharset(TFontCharset V) {
-    if (FCanvas) FCanvas->Font().SetCharset(V);
+    if (FState->FCanvas) FState->FCanvas->Font().SetCharset(V);
 }
 
 void TCustomqvPrev::FontAssign(const TFont& V) {
-    if (!FCanvas) return;
-    TFont& font = FCanvas->Font();
+    if (!FState->FCanvas) return;
+    TFont& font = FState->FCanvas->Font();
     font.Assign(V);
     // Assign converts the size between different pixels-per-inch; the page keeps V's number.
     font.SetHeight(V.Height());
 }
 
 void TCustomqvPrev::PenColor(TColor V) {
-    if (FCanvas) FCanvas->Pen().SetColor(V);
+    if (FState->FCanvas) FState->FCanvas->Pen().SetColor(V);
 }
 
 void TCustomqvPrev::LineColor(TColor V) { PenColor(V); }
 
 void TCustomqvPrev::PenStyle(TPenStyle V) {
-    if (!FCanvas) return;
-    TPen& pen = FCanvas->Pen();
+    if (!FState->FCanvas) return;
+    TPen& pen = FState->FCanvas->Pen();
     if (ThinPatternStyle(V) && pen.Width() == 1) pen.SetWidth(0);
     pen.SetStyle(V);
 }
@@ -92,8 +93,8 @@ void TCustomqvPrev::PenStyle(TPenStyle V) {
 void TCustomqvPrev::LineStyle(TPenStyle V) { PenStyle(V); }
 
 void TCustomqvPrev::PenWidth(int32_t V) {
-    if (!FCanvas) return;
-    TPen& pen = FCanvas->Pen();
+    if (!FState->FCanvas) return;
+    TPen& pen = FState->FCanvas->Pen();
     if (V == 1 && ThinPatternStyle(pen.Style())) V = 0;
     pen.SetWidth(V);
 }
@@ -101,19 +102,19 @@ void TCustomqvPrev::PenWidth(int32_t V) {
 void TCustomqvPrev::LineWidth(int32_t V) { PenWidth(V); }
 
 void TCustomqvPrev::BrushColor(TColor V) {
-    if (FCanvas) FCanvas->Brush().SetColor(V);
+    if (FState->FCanvas) FState->FCanvas->Brush().SetColor(V);
 }
 
 void TCustomqvPrev::BrushStyle(TBrushStyle V) {
-    if (FCanvas) FCanvas->Brush().SetStyle(V);
+    if (FState->FCanvas) FState->FCanvas->Brush().SetStyle(V);
 }
 
 void TCustomqvPrev::MoveTo(int32_t X, int32_t Y) {
-    if (FCanvas) FCanvas->MoveTo(X, Y);
+    if (FState->FCanvas) FState->FCanvas->MoveTo(X, Y);
 }
 
 void TCustomqvPrev::LineTo(int32_t X, int32_t Y) {
-    if (FCanvas) FCanvas->LineTo(X, Y);
+    if (FState->FCanvas) FState->FCanvas->LineTo(X, Y);
 }
 
 void TCustomqvPrev::Line(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
@@ -122,32 +123,32 @@ void TCustomqvPrev::Line(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
 }
 
 void TCustomqvPrev::Rectangle(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
-    if (FCanvas) FCanvas->Rectangle(X1, Y1, X2, Y2);
+    if (FState->FCanvas) FState->FCanvas->Rectangle(X1, Y1, X2, Y2);
 }
 
 void TCustomqvPrev::FillRect(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
-    if (FCanvas) FCanvas->FillRect(Rect(X1, Y1, X2, Y2));
+    if (FState->FCanvas) FState->FCanvas->FillRect(Rect(X1, Y1, X2, Y2));
 }
 
 void TCustomqvPrev::RectLine(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
-    if (!FCanvas) return;
+    if (!FState->FCanvas) return;
     const std::array<TPoint, 5> outline{Point(X1, Y1), Point(X2, Y1), Point(X2, Y2), Point(X1, Y2),
                                         Point(X1, Y1)};
-    FCanvas->Polyline(outline);
+    FState->FCanvas->Polyline(outline);
 }
 
 void TCustomqvPrev::FrameRect(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2) {
-    if (FCanvas) FCanvas->FrameRect(Rect(X1, Y1, X2, Y2));
+    if (FState->FCanvas) FState->FCanvas->FrameRect(Rect(X1, Y1, X2, Y2));
 }
 
 void TCustomqvPrev::Circle(int32_t X, int32_t Y, int32_t D) {
-    if (!FCanvas) return;
+    if (!FState->FCanvas) return;
     const int32_t r = Roundoff(D / 2.0);
-    EllipseBox(*FCanvas, X, Y, r, r);
+    EllipseBox(*FState->FCanvas, X, Y, r, r);
 }
 
 void TCustomqvPrev::Ellipse(int32_t X, int32_t Y, int32_t DX, int32_t DY) {
-    if (FCanvas) EllipseBox(*FCanvas, X, Y, Roundoff(DX / 2.0), Roundoff(DY / 2.0));
+    if (FState->FCanvas) EllipseBox(*FState->FCanvas, X, Y, Roundoff(DX / 2.0), Roundoff(DY / 2.0));
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // Printing the recorded or drawn pages of a document on the chosen printer.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 
 #include "engine/qvPrevMessages_p.h"
 #include "platform/core/Keyboard.h"
@@ -58,7 +59,7 @@ class CtrlHeldDown {
 
 void TCustomqvPrev::Print() {
     // The pages of a document still being recorded are not stored yet: they would print blank.
-    if (FDrawType == dtCont && FCanvas) {
+    if (FState->FDrawType == dtCont && FState->FCanvas) {
         Application().MessageBox(QString::fromUtf16(prevmessages::kStillRecording),
                                  QString::fromUtf16(prevmessages::kCaption),
                                  MB_ICONWARNING | MB_OK);
@@ -66,34 +67,37 @@ void TCustomqvPrev::Print() {
     }
     // A printer chosen earlier that has gone away (its queue removed, the server unreachable)
     // is an error: the job must not go elsewhere, nor the settings be replaced by another's.
-    if (const std::optional<QString> missing = FqvSetPrinter->MissingPrinter()) {
+    if (const std::optional<QString> missing = FState->FqvSetPrinter->MissingPrinter()) {
         throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(*missing));
     }
     IqvPrevFormDriver* driver = PrevFormDriver();
-    if (FForm == nullptr || driver == nullptr || !driver->Visible(FForm)) PrepareDocument();
-    if (FDrawType == dtNone) {
+    if (FState->FForm == nullptr || driver == nullptr || !driver->Visible(FState->FForm))
+        PrepareDocument();
+    if (FState->FDrawType == dtNone) {
         Application().MessageBox(QString::fromUtf16(prevmessages::kNothingToDraw),
                                  QString::fromUtf16(prevmessages::kCaption),
                                  MB_ICONWARNING | MB_OK);
         return;
     }
-    if (FNoPrinter) {
+    if (FState->FNoPrinter) {
         Application().MessageBox(QString::fromUtf16(prevmessages::kNoPrinter),
                                  QString::fromUtf16(prevmessages::kNoPrinterCaption),
                                  MB_ICONINFORMATION | MB_OK);
         return;
     }
     UpdatePaperInfo();
-    const auto [first, last] = PrintRange(FPrintFromPage, FPrintToPage, FPageCount);
+    const auto [first, last] =
+        PrintRange(FState->FPrintFromPage, FState->FPrintToPage, FState->FPageCount);
 
     std::optional<CtrlHeldDown> ctrl;
-    if (AcrobatOut()) ctrl.emplace(KeyBoardState, DefaultKeyState);
+    if (AcrobatOut()) ctrl.emplace(FState->KeyBoardState, FState->DefaultKeyState);
 
     TPrinter& printer = Printer();
-    printer.SetTitle(FTitle.isEmpty() ? Application().Title() + QStringLiteral("印刷") : FTitle);
+    printer.SetTitle(FState->FTitle.isEmpty() ? Application().Title() + QStringLiteral("印刷")
+                                              : FState->FTitle);
     printer.BeginDoc();
-    FPrinting = true;
-    Application().SetScreenCursor(FCursor);
+    FState->FPrinting = true;
+    Application().SetScreenCursor(FState->FCursor);
 
     // Ends the job (a failed one is aborted: nothing of it is printed) and puts the engine back
     // even when ending fails; the first failure is the one that reaches the caller.
@@ -113,8 +117,8 @@ void TCustomqvPrev::Print() {
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }
-        FPrinting = false;
-        Application().SetScreenCursor(SaveCursor);
+        FState->FPrinting = false;
+        Application().SetScreenCursor(FState->SaveCursor);
         if (failure) std::rethrow_exception(failure);
     };
 
@@ -124,7 +128,7 @@ void TCustomqvPrev::Print() {
         for (int64_t p = first; p <= last; ++p) {
             const auto page = static_cast<int32_t>(p);
             // Page numbers report code skipped while recording hold nothing: no blank sheets.
-            if (FDrawType == dtCont && !PageRecorded(page)) continue;
+            if (FState->FDrawType == dtCont && !PageRecorded(page)) continue;
             if (!firstSheet) printer.NewPage();
             firstSheet = false;
             // Mapped before rendering: pictures of the page go straight onto the printer.
@@ -132,12 +136,13 @@ void TCustomqvPrev::Print() {
             SetCanvasMapping(canvas, true);
             if (const TMetafile* image = GetMetaImage(page)) {
                 // The reversed rectangle turns the page by 180 degrees.
-                const TRect target = FInversePrint ? Rect(FViewWidth, FViewHeight, 0, 0)
-                                                   : Rect(0, 0, FViewWidth, FViewHeight);
+                const TRect target = FState->FInversePrint
+                                         ? Rect(FState->FViewWidth, FState->FViewHeight, 0, 0)
+                                         : Rect(0, 0, FState->FViewWidth, FState->FViewHeight);
                 canvas.StretchDraw(target, *image);
             }
             Application().ProcessMessages();
-            if (FOnPrint) FOnPrint(this, page);
+            if (FState->FOnPrint) FState->FOnPrint(this, page);
         }
     } catch (...) {
         failure = std::current_exception();

@@ -1,6 +1,7 @@
 // The printer settings of the engine saved to and loaded from text.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 
@@ -9,7 +10,7 @@ namespace qv {
 QString TCustomqvPrev::SavePrinterSettings() {
     try {
         TMemoryStream binary;
-        WriteComponent(binary, *FqvSetPrinter);
+        WriteComponent(binary, *FState->FqvSetPrinter);
         binary.SetPosition(0);
         TStringStream text;
         ObjectBinaryToText(binary, text);
@@ -24,7 +25,7 @@ void TCustomqvPrev::LoadPrinterSettings(const QString& Text) {
     TMemoryStream binary;
     ObjectTextToBinary(text, binary);
     binary.SetPosition(0);
-    ReadComponent(binary, *FqvSetPrinter);
+    ReadComponent(binary, *FState->FqvSetPrinter);
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
+#include "engine/qvPrev_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
 namespace qv {
@@ -44,7 +45,8 @@ void BoxedText(TCanvas& canvas, int32_t x1, int32_t x2, int32_t y1, int32_t y2, 
 }  // namespace
 
 void TCustomqvPrev::TextOut(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FCanvas) AnchoredTextOut(*FCanvas, X1, Y1, Anchor::Start, Anchor::Start, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Start, Anchor::Start, Text);
 }
 
 void TCustomqvPrev::TextOutLT(int32_t X1, int32_t Y1, const QString& Text) {
@@ -52,80 +54,87 @@ void TCustomqvPrev::TextOutLT(int32_t X1, int32_t Y1, const QString& Text) {
 }
 
 void TCustomqvPrev::TextOutCT(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FCanvas) AnchoredTextOut(*FCanvas, X1, Y1, Anchor::Centre, Anchor::Start, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Centre, Anchor::Start, Text);
 }
 
 void TCustomqvPrev::TextOutRT(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FCanvas) AnchoredTextOut(*FCanvas, X1, Y1, Anchor::End, Anchor::Start, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::End, Anchor::Start, Text);
 }
 
 void TCustomqvPrev::TextOutLC(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FCanvas) AnchoredTextOut(*FCanvas, X1, Y1, Anchor::Start, Anchor::Centre, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Start, Anchor::Centre, Text);
 }
 
 void TCustomqvPrev::TextOutCC(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FCanvas) AnchoredTextOut(*FCanvas, X1, Y1, Anchor::Centre, Anchor::Centre, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Centre, Anchor::Centre, Text);
 }
 
 void TCustomqvPrev::TextOutRC(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FCanvas) AnchoredTextOut(*FCanvas, X1, Y1, Anchor::End, Anchor::Centre, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::End, Anchor::Centre, Text);
 }
 
 void TCustomqvPrev::TextOutLB(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FCanvas) AnchoredTextOut(*FCanvas, X1, Y1, Anchor::Start, Anchor::End, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Start, Anchor::End, Text);
 }
 
 void TCustomqvPrev::TextOutCB(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FCanvas) AnchoredTextOut(*FCanvas, X1, Y1, Anchor::Centre, Anchor::End, Text);
+    if (FState->FCanvas)
+        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Centre, Anchor::End, Text);
 }
 
 void TCustomqvPrev::TextOutRB(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FCanvas) AnchoredTextOut(*FCanvas, X1, Y1, Anchor::End, Anchor::End, Text);
+    if (FState->FCanvas) AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::End, Anchor::End, Text);
 }
 
 void TCustomqvPrev::TextRectLT(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FCanvas) BoxedText(*FCanvas, X1, X2, Y1, Y2, DT_LEFT | DT_TOP, Text);
+    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_LEFT | DT_TOP, Text);
 }
 
 void TCustomqvPrev::TextRectCT(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FCanvas) BoxedText(*FCanvas, X1, X2, Y1, Y2, DT_CENTER | DT_TOP, Text);
+    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_CENTER | DT_TOP, Text);
 }
 
 void TCustomqvPrev::TextRectRT(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FCanvas) BoxedText(*FCanvas, X1, X2, Y1, Y2, DT_RIGHT | DT_TOP, Text);
+    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_RIGHT | DT_TOP, Text);
 }
 
 void TCustomqvPrev::TextRectLC(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FCanvas) BoxedText(*FCanvas, X1, X2, Y1, Y2, DT_LEFT | DT_VCENTER, Text);
+    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_LEFT | DT_VCENTER, Text);
 }
 
 void TCustomqvPrev::TextRectCC(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FCanvas) BoxedText(*FCanvas, X1, X2, Y1, Y2, DT_CENTER | DT_VCENTER, Text);
+    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_CENTER | DT_VCENTER, Text);
 }
 
 void TCustomqvPrev::TextRectRC(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FCanvas) BoxedText(*FCanvas, X1, X2, Y1, Y2, DT_RIGHT | DT_VCENTER, Text);
+    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_RIGHT | DT_VCENTER, Text);
 }
 
 void TCustomqvPrev::TextRectLB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FCanvas) BoxedText(*FCanvas, X1, X2, Y1, Y2, DT_LEFT | DT_BOTTOM, Text);
+    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_LEFT | DT_BOTTOM, Text);
 }
 
 void TCustomqvPrev::TextRectCB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FCanvas) BoxedText(*FCanvas, X1, X2, Y1, Y2, DT_CENTER | DT_BOTTOM, Text);
+    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_CENTER | DT_BOTTOM, Text);
 }
 
 void TCustomqvPrev::TextRectRB(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                const QString& Text) {
-    if (FCanvas) BoxedText(*FCanvas, X1, X2, Y1, Y2, DT_RIGHT | DT_BOTTOM, Text);
+    if (FState->FCanvas) BoxedText(*FState->FCanvas, X1, X2, Y1, Y2, DT_RIGHT | DT_BOTTOM, Text);
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "engine/SelectedFont_p.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
+#include "engine/qvPrev_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
 
 #include <algorithm>
@@ -76,6 +77,38 @@ void JustifiedRun(HDC dc, const std::vector<QStringView>& chars, const QString& 
     }
 }
 
+// Text filling the box exactly: across it at its middle height, or (vertical) down it at
+// its middle column. A single character is centred instead.
+void JustifiedInBox(TCustomqvPrev& prev, int32_t x1, int32_t x2, int32_t y1, int32_t y2,
+                    const QString& text, bool vertical) {
+    TCanvas* canvas = prev.Canvas();
+    if (!canvas) return;
+    const std::vector<QStringView> chars = drawlayout::Characters(text);
+    if (chars.size() <= 1) {
+        prev.TextRectCC(x1, x2, y1, y2, text);
+        return;
+    }
+    const TSize natural = canvas->TextExtent(text);
+    int32_t start = std::min(x1, x2);
+    int64_t room = std::abs(int64_t{x2} - x1);
+    int32_t across =
+        TCustomqvPrev::Roundoff(std::abs(static_cast<double>(y1) + y2) / 2.0 - natural.cy / 2.0);
+    if (vertical) {
+        start = y1;
+        room = std::abs(int64_t{y2} - y1);
+        // The rotated column extends from x towards smaller x by the cell height.
+        across = TCustomqvPrev::Roundoff(std::abs(static_cast<double>(x1) + x2) / 2.0 +
+                                         natural.cy / 2.0);
+    }
+    const int32_t pct = drawlayout::FitPercent(room, natural.cx, vertical);
+    const std::optional<int32_t> escapement =
+        vertical ? std::optional<int32_t>(2700) : std::nullopt;
+    const LOGFONTW lf = DerivedLogFont(*canvas, pct, escapement, vertical);
+    HDC dc = canvas->Handle();
+    const SelectedFont font(dc, lf);
+    JustifiedRun(dc, chars, text, start, across, room, vertical);
+}
+
 // Escapement in tenths of a degree; a turn is 3600, so out-of-range angles are reduced.
 int32_t EscapementOf(int32_t degrees) {
     int64_t tenths = int64_t{degrees} * 10;
@@ -102,47 +135,18 @@ void BoxedOrJustified(TCustomqvPrev& prev, BoxedTextOp boxed, int32_t x1, int32_
 
 void TCustomqvPrev::TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                  const QString& Text) {
-    if (!FCanvas) return;
-    const std::vector<QStringView> chars = drawlayout::Characters(Text);
-    if (chars.size() <= 1) {
-        TextRectCC(X1, X2, Y1, Y2, Text);
-        return;
-    }
-    TCanvas& canvas = *FCanvas;
-    const TSize natural = canvas.TextExtent(Text);
-    const int32_t y = Roundoff(std::abs(static_cast<double>(Y1) + Y2) / 2.0 - natural.cy / 2.0);
-    const int64_t room = std::abs(int64_t{X2} - X1);
-    const int32_t pct = drawlayout::FitPercent(room, natural.cx, false);
-    const LOGFONTW lf = DerivedLogFont(canvas, pct, std::nullopt, false);
-    HDC dc = canvas.Handle();
-    const SelectedFont font(dc, lf);
-    JustifiedRun(dc, chars, Text, std::min(X1, X2), y, room, false);
+    JustifiedInBox(*this, X1, X2, Y1, Y2, Text, false);
 }
 
 void TCustomqvPrev::TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                      const QString& Text) {
-    if (!FCanvas) return;
-    const std::vector<QStringView> chars = drawlayout::Characters(Text);
-    if (chars.size() <= 1) {
-        TextRectCC(X1, X2, Y1, Y2, Text);
-        return;
-    }
-    TCanvas& canvas = *FCanvas;
-    const TSize natural = canvas.TextExtent(Text);
-    // The rotated column extends from x towards smaller x by the cell height.
-    const int32_t x = Roundoff(std::abs(static_cast<double>(X1) + X2) / 2.0 + natural.cy / 2.0);
-    const int64_t room = std::abs(int64_t{Y2} - Y1);
-    const int32_t pct = drawlayout::FitPercent(room, natural.cx, true);
-    const LOGFONTW lf = DerivedLogFont(canvas, pct, 2700, true);
-    HDC dc = canvas.Handle();
-    const SelectedFont font(dc, lf);
-    JustifiedRun(dc, chars, Text, Y1, x, room, true);
+    JustifiedInBox(*this, X1, X2, Y1, Y2, Text, true);
 }
 
 void TCustomqvPrev::TextRectFit(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, int32_t Cnt,
                                 const QString& Text) {
     // Without a cell there is nothing to fill.
-    if (!FCanvas || Cnt <= 0) return;
+    if (!FState->FCanvas || Cnt <= 0) return;
     const std::vector<QStringView> chars = drawlayout::Characters(Text);
     const int64_t cell = drawlayout::RoundHalfEven(std::abs(int64_t{X2} - X1), Cnt);
     const int64_t skip = std::max<int64_t>(int64_t{Cnt} - static_cast<int64_t>(chars.size()), 0);
@@ -155,8 +159,8 @@ void TCustomqvPrev::TextRectFit(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, 
 }
 
 void TCustomqvPrev::TextSpecial(int32_t X, int32_t Y, int32_t R, int32_t V, const QString& Text) {
-    if (!FCanvas) return;
-    TCanvas& canvas = *FCanvas;
+    if (!FState->FCanvas) return;
+    TCanvas& canvas = *FState->FCanvas;
     const LOGFONTW lf = DerivedLogFont(canvas, V, EscapementOf(R), false);
     canvas.Brush().SetStyle(bsClear);
     HDC dc = canvas.Handle();

@@ -1,6 +1,7 @@
 // The engine's preview window, reached through the registered window driver.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 
 #include "engine/AsciiCase_p.h"
 #include "engine/qvPrevMessages_p.h"
@@ -24,151 +25,154 @@ class DisplayGuard {
 }  // namespace
 
 void TCustomqvPrev::SetForm(TComponent* Value) {
-    if (FForm != nullptr && FForm != Value) RemoveFreeNotification(FForm);
-    FForm = Value;
-    if (FForm != nullptr) FreeNotification(FForm);
+    if (FState->FForm != nullptr && FState->FForm != Value) RemoveFreeNotification(FState->FForm);
+    FState->FForm = Value;
+    if (FState->FForm != nullptr) FreeNotification(FState->FForm);
 }
 
 bool TCustomqvPrev::AttachForm() {
-    FAutoCreateForm = false;
+    FState->FAutoCreateForm = false;
     IqvPrevFormDriver* driver = PrevFormDriver();
     if (driver == nullptr) return false;
-    if (!FFormName.isEmpty()) {
+    if (!FState->FFormName.isEmpty()) {
         TComponent* found = nullptr;
         for (TComponent* c : Application().Components()) {
-            if (SameTextAscii(c->Name(), FFormName)) {
+            if (SameTextAscii(c->Name(), FState->FFormName)) {
                 found = c;
                 break;
             }
         }
         // A name that matches nothing, or a component that is no window, shows nothing.
         if (found == nullptr || !driver->IsWindow(found)) return false;
-        if (FForm == nullptr) SetForm(found);
-        if (!driver->IsPreviewForm(found) || !driver->IsPreviewForm(FForm)) return false;
-        driver->BindPreviewForm(FForm, this);
+        if (FState->FForm == nullptr) SetForm(found);
+        if (!driver->IsPreviewForm(found) || !driver->IsPreviewForm(FState->FForm)) return false;
+        driver->BindPreviewForm(FState->FForm, this);
         return true;
     }
-    if (FForm != nullptr) {
-        FFormName = FForm->Name();
-        if (!driver->IsPreviewForm(FForm)) return false;
-        driver->BindPreviewForm(FForm, this);
+    if (FState->FForm != nullptr) {
+        FState->FFormName = FState->FForm->Name();
+        if (!driver->IsPreviewForm(FState->FForm)) return false;
+        driver->BindPreviewForm(FState->FForm, this);
         return true;
     }
     SetForm(driver->CreatePreviewForm(*this));
-    FFormName = FForm->Name() + QStringLiteral("__") + Name();
-    driver->BindPreviewForm(FForm, this);
-    FAutoCreateForm = true;
+    FState->FFormName = FState->FForm->Name() + QStringLiteral("__") + Name();
+    driver->BindPreviewForm(FState->FForm, this);
+    FState->FAutoCreateForm = true;
     return true;
 }
 
 void TCustomqvPrev::Show() {
-    if (!fgDisplay) return;
+    if (!FState->fgDisplay) return;
     if (AcrobatOut()) {
-        if (FDrawType == dtCont) Print();
+        if (FState->FDrawType == dtCont) Print();
         return;
     }
-    DisplayGuard guard(fgDisplay);
+    DisplayGuard guard(FState->fgDisplay);
     IqvPrevFormDriver* driver = PrevFormDriver();
-    if (FIsPrevFormShow) {
-        if (driver != nullptr && FForm != nullptr && driver->IsPreviewForm(FForm))
-            driver->Show(FForm);
+    if (FState->FIsPrevFormShow) {
+        if (driver != nullptr && FState->FForm != nullptr && driver->IsPreviewForm(FState->FForm))
+            driver->Show(FState->FForm);
     } else if (AttachForm()) {
         PrepareDocument();
         try {
-            driver->Show(FForm);
+            driver->Show(FState->FForm);
         } catch (...) {
             AbandonForm();
             throw;
         }
-        FIsPrevFormShow = true;
+        FState->FIsPrevFormShow = true;
     }
 }
 
 void TCustomqvPrev::AbandonForm() {
-    FIsPrevFormShow = false;
-    if (FForm == nullptr) return;
-    if (FAutoCreateForm) {
-        TComponent* form = FForm;
+    FState->FIsPrevFormShow = false;
+    if (FState->FForm == nullptr) return;
+    if (FState->FAutoCreateForm) {
+        TComponent* form = FState->FForm;
         SetForm(nullptr);
-        FFormName.clear();
+        FState->FFormName.clear();
         delete form;
     } else if (IqvPrevFormDriver* driver = PrevFormDriver()) {
-        driver->Hide(FForm);
+        driver->Hide(FState->FForm);
     }
 }
 
 void TCustomqvPrev::ShowModal() {
-    if (!fgDisplay) return;
+    if (!FState->fgDisplay) return;
     if (AcrobatOut()) {
-        if (FDrawType == dtCont) Print();
+        if (FState->FDrawType == dtCont) Print();
         return;
     }
-    if (FIsPrevFormShow) {
+    if (FState->FIsPrevFormShow) {
         Application().MessageBox(QString::fromUtf16(prevmessages::kModalWhileShown),
                                  QString::fromUtf16(prevmessages::kCaption),
                                  MB_ICONWARNING | MB_OK);
         return;
     }
-    DisplayGuard guard(fgDisplay);
+    DisplayGuard guard(FState->fgDisplay);
     IqvPrevFormDriver* driver = PrevFormDriver();
     if (AttachForm()) {
         PrepareDocument();
-        FIsPrevFormShow = true;
+        FState->FIsPrevFormShow = true;
         try {
-            driver->ShowModal(FForm);
+            driver->ShowModal(FState->FForm);
         } catch (...) {
             AbandonForm();
             throw;
         }
         // Normally the window has let go of itself while closing.
-        if (FAutoCreateForm) AbandonForm();
-    } else if (FForm != nullptr && driver != nullptr) {
+        if (FState->FAutoCreateForm) AbandonForm();
+    } else if (FState->FForm != nullptr && driver != nullptr) {
         try {
             PrepareDocument();
-            FIsPrevFormShow = true;
-            driver->ShowModal(FForm);
-            FViewWidth = 0;
-            FViewHeight = 0;
-            FIsPrevFormShow = false;
+            FState->FIsPrevFormShow = true;
+            driver->ShowModal(FState->FForm);
+            FState->FViewWidth = 0;
+            FState->FViewHeight = 0;
+            FState->FIsPrevFormShow = false;
         } catch (const std::exception&) {
-            FIsPrevFormShow = false;  // a preview that fails to show leaves the engine usable
+            FState->FIsPrevFormShow =
+                false;  // a preview that fails to show leaves the engine usable
         }
     }
 }
 
 void TCustomqvPrev::Close() {
     IqvPrevFormDriver* driver = PrevFormDriver();
-    if (AcrobatOut() || FForm == nullptr || driver == nullptr) return;
-    if (driver->IsPreviewForm(FForm))
-        driver->CloseBtnClick(FForm);
+    if (AcrobatOut() || FState->FForm == nullptr || driver == nullptr) return;
+    if (driver->IsPreviewForm(FState->FForm))
+        driver->CloseBtnClick(FState->FForm);
     else
-        driver->CloseWindow(FForm);
+        driver->CloseWindow(FState->FForm);
 }
 
 bool TCustomqvPrev::Display(int32_t Page) {
     IqvPrevFormDriver* driver = PrevFormDriver();
-    if (driver == nullptr || FForm == nullptr || !driver->IsPreviewForm(FForm) ||
-        !driver->Visible(FForm) || !fgDisplay || Page < 1 || Page > FPageCount)
+    if (driver == nullptr || FState->FForm == nullptr || !driver->IsPreviewForm(FState->FForm) ||
+        !driver->Visible(FState->FForm) || !FState->fgDisplay || Page < 1 ||
+        Page > FState->FPageCount)
         return false;
-    DisplayGuard guard(fgDisplay);
-    FPageNumber = Page;
-    driver->DrawMetaImage(FForm);
+    DisplayGuard guard(FState->fgDisplay);
+    FState->FPageNumber = Page;
+    driver->DrawMetaImage(FState->FForm);
     return true;
 }
 
 void TCustomqvPrev::ExecutePrint() {
     IqvPrevFormDriver* driver = PrevFormDriver();
-    if (driver != nullptr && FForm != nullptr && driver->IsPreviewForm(FForm))
-        driver->PrintBtnClick(FForm, this);
+    if (driver != nullptr && FState->FForm != nullptr && driver->IsPreviewForm(FState->FForm))
+        driver->PrintBtnClick(FState->FForm, this);
 }
 
 void TCustomqvPrev::SetImageVisible(bool Value) {
-    if (Value == FImageVisible) return;
-    FImageVisible = Value;
+    if (Value == FState->FImageVisible) return;
+    FState->FImageVisible = Value;
     IqvPrevFormDriver* driver = PrevFormDriver();
-    if (driver == nullptr || FForm == nullptr || !driver->IsPreviewForm(FForm)) return;
-    driver->SetImageVisible(FForm, Value, Value && FImageShade);
-    if (Value) Display(FPageNumber);
+    if (driver == nullptr || FState->FForm == nullptr || !driver->IsPreviewForm(FState->FForm))
+        return;
+    driver->SetImageVisible(FState->FForm, Value, Value && FState->FImageShade);
+    if (Value) Display(FState->FPageNumber);
 }
 
 }  // namespace qv

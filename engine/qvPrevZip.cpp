@@ -3,6 +3,7 @@
 // the right edge in landscape.
 
 #include "engine/qvPrev.h"
+#include "printer/qvSetPrinter.h"
 
 #include <algorithm>
 #include <cstdint>

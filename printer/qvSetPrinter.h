@@ -36,8 +36,8 @@ using TqvPrtDialogCloseEvent = TEvent<void(TComponent* Sender, int32_t ID)>;
 class TqvSetPrinter : public TComponent {
     QV_COMPONENT(TqvSetPrinter, TComponent)
   public:
-    /// A notification with the object that fired it.
-    using TNotifyEvent = TEvent<void(TComponent* Sender)>;
+    /// A notification with the object that fired it (the component model's own).
+    using TNotifyEvent = qv::TNotifyEvent;
 
     /// The stored settings: PrinterName and the published options.
     static TPropList DeclareProperties();

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the toolkit with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# then the threaded suites under ThreadSanitizer (scripts/tsan.sh).
+# Checks the sources' layout, then builds the toolkit with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test, then the threaded suites under
+# ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$root/build-asan}
 "$root/scripts/install-deps.sh"
+"$root/scripts/check-format.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=ON \
   -DQV_BUILD_TESTS=ON
 cmake --build "$build" --parallel "$(nproc)"

@@ -1,6 +1,7 @@
 // The preview window's set-up: its definition and controls, binding to an engine, the engine's
 // window settings, the tool-bar layout, showing, embedding, the move lock and the minimum size.
 #include "window/qvPrevForm.h"
+#include "engine/qvPrev_p.h"
 
 #include "platform/ui/FormDefinition.h"
 #include "window/qvPrevFormDriver_p.h"
@@ -229,7 +230,7 @@ void TqvPrevForm::ArrangeButtons() {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const auto option = static_cast<TqvPrevBtnOption>(i);
         bool visible = FPrev->BtnOptions().Contains(option);
-        if (option == boPrinterSetBtn) visible = visible && FPrev->FDrawType != dtCont;
+        if (option == boPrinterSetBtn) visible = visible && StateOf(*FPrev).FDrawType != dtCont;
         buttons[i]->SetVisible(visible);
         layout[i] = {visible, buttons[i]->Width(), buttons[i]->Left()};
     }

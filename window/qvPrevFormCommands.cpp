@@ -1,11 +1,13 @@
 // The preview window's commands: print through the print dialog, printer set-up, page and
 // screen copies, the screen hard copy, and the close path with the engine's events.
+#include "engine/qvPrev_p.h"
 #include "window/qvPrevForm.h"
 
 #include "engine/qvPrevMessages_p.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/Clipboard.h"
+#include "printer/qvSetPrinter.h"
 #include "window/qvPrevFormGeometry_p.h"
 
 namespace qv {
@@ -36,12 +38,12 @@ void TqvPrevForm::BindDialogs() {
 void TqvPrevForm::PrintBtnClick(TComponent* /*Sender*/) {
     if (FPrev == nullptr) return;
     TCustomqvPrev& e = *FPrev;
-    bool canPrint = !e.FNoPrinter;
+    bool canPrint = !StateOf(e).FNoPrinter;
     if (e.OnPrintButtonClick()) {
         e.OnPrintButtonClick()(this, canPrint);
         if (!canPrint) return;
     }
-    if (e.FNoPrinter) {
+    if (StateOf(e).FNoPrinter) {
         Inform(prevmessages::kNoPrinter, kPrintCaption);
         return;
     }
@@ -71,7 +73,7 @@ void TqvPrevForm::PrintBtnClick(TComponent* /*Sender*/) {
         Application().MessageBox(ErrorText(error), QString::fromUtf16(kPrintCaption),
                                  MB_ICONERROR | MB_OK);
     }
-    e.LoadPrinterSettings(e.FSavePrinterNameStr);
+    e.LoadPrinterSettings(StateOf(e).FSavePrinterNameStr);
     e.SetPageNumber(page);
     DrawMetaImage();
     Application().SetScreenCursor(crDefault);
@@ -81,7 +83,7 @@ void TqvPrevForm::PrintBtnClick(TComponent* /*Sender*/) {
 void TqvPrevForm::PrinterSetBtnClick(TComponent* Sender) {
     if (FPrev == nullptr) return;
     TCustomqvPrev& e = *FPrev;
-    if (e.FNoPrinter) {
+    if (StateOf(e).FNoPrinter) {
         Inform(kNoPrinterSetup, kSetupCaption);
         return;
     }
@@ -93,7 +95,7 @@ void TqvPrevForm::PrinterSetBtnClick(TComponent* Sender) {
     try {
         SetBtnEnabled(PrinterSetBtn, false);
         e.qvSetPrinter()->GetPrinterInfo(false);
-        e.FSavePrinterNameStr = e.SavePrinterSettings();
+        StateOf(e).FSavePrinterNameStr = e.SavePrinterSettings();
         e.UpdatePaperInfo();
         e.SetViewWidth(e.PaperWidth());
         e.SetViewHeight(e.PaperHeight());
@@ -108,7 +110,7 @@ void TqvPrevForm::PrinterSetBtnClick(TComponent* Sender) {
 }
 
 void TqvPrevForm::ActionPageCopyExecute(TComponent* /*Sender*/) {
-    if (FPrev == nullptr || FPrev->FMetaImage == nullptr) return;
+    if (FPrev == nullptr || StateOf(*FPrev).FMetaImage == nullptr) return;
     if (const TMetafile* page = FPrev->GetMetaImage(FPrev->PageNumber()))
         Clipboard::PutMetafile(*page);
     Application().ProcessMessages();
@@ -133,7 +135,7 @@ void TqvPrevForm::ActionHardCopyExecute(TComponent* /*Sender*/) {
         return;
     }
     const auto restore = [this] {
-        FPrev->LoadPrinterSettings(FPrev->FSavePrinterNameStr);
+        FPrev->LoadPrinterSettings(StateOf(*FPrev).FSavePrinterNameStr);
         DrawMetaImage();
         Application().ProcessMessages();
     };
@@ -180,8 +182,8 @@ void TqvPrevForm::FormClose(TComponent* /*Sender*/, TCloseAction& Action) {
     Shape1->Hide();
     Shape2->Hide();
     Image1->SetGraphic(nullptr);
-    FPrev->FIsPrevFormShow = false;
-    if (FPrev->FAutoCreateForm) {
+    StateOf(*FPrev).FIsPrevFormShow = false;
+    if (StateOf(*FPrev).FAutoCreateForm) {
         FPrev->SetForm(nullptr);
         FPrev->SetFormName(QString());
         Action = caFree;

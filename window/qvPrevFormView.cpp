@@ -1,8 +1,10 @@
 // The preview window's page view: fetching and framing the page, fits, zoom steps, paging,
 // the wheel, the page menu and dragging the page.
+#include "engine/qvPrev_p.h"
 #include "window/qvPrevForm.h"
 
 #include "platform/graphics/metafiles/Metafile.h"
+#include "printer/qvSetPrinter.h"
 #include "window/qvPrevFormGeometry_p.h"
 
 namespace qv {
@@ -47,8 +49,8 @@ void TqvPrevForm::DrawMetaImage() {
     SetBtnEnabled(PriorPageBtn, page > 1);
     SetBtnEnabled(NextPageBtn, page < count);
     SetBtnEnabled(LastPageBtn, page < count);
-    const QString paper =
-        FPrev->FNoPrinter ? FPrev->FPaperName : FPrev->qvSetPrinter()->PaperName();
+    const QString paper = StateOf(*FPrev).FNoPrinter ? StateOf(*FPrev).FPaperName
+                                                     : FPrev->qvSetPrinter()->PaperName();
     StatusBar->Panels()[0].SetText(prevform::PageStatus(page, count, paper));
     if (!FPrev->StatusBarText().isEmpty()) StatusBar->Panels()[1].SetText(FPrev->StatusBarText());
 }
@@ -194,7 +196,7 @@ void TqvPrevForm::Image1MouseDown(TComponent* /*Sender*/, TMouseButton Button,
     MouseDownY = Y;
     if (Button == mbRight) {
         PopupMenu1->SetAutoHotkeys(maManual);
-        if (FPrev != nullptr && FPrev->FNoPrinter) {
+        if (FPrev != nullptr && StateOf(*FPrev).FNoPrinter) {
             N2->SetEnabled(false);
             N3->SetEnabled(false);
         }

@@ -4,6 +4,7 @@
 // the preview window shows a page); replay alone. Memory: each side records once in a process
 // of its own; ours also as bytes per character of a 10,000-page document.
 
+#include "bench/common/Main.h"
 #include "bench/common/Paired.h"
 #include "engine/qvPrev.h"
 #include "platform/graphics/dc/DC.h"
@@ -244,13 +245,9 @@ BENCHMARK(BM_BytesPerCharacter_10000Pages)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qv::bench::UseOffscreenUnlessSet();
     QGuiApplication app(argc, argv);
     qv::test::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
-    if (argc == 2 && std::strncmp(argv[1], MemoryFlag, std::strlen(MemoryFlag)) == 0)
-        return MeasureMemory(argv[1] + std::strlen(MemoryFlag));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (const char* side = qv::bench::ChildMode(argc, argv, MemoryFlag)) return MeasureMemory(side);
+    return qv::bench::RunBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // differ where the rules do: ICU keeps marks off a row's start by breaking earlier, the flow
 // pulls them up (kinsoku) and FormatLine alone breaks between any two wide characters.
 
+#include "bench/common/Main.h"
 #include "bench/common/Paired.h"
 #include "bench/flow/IcuRowFitter.h"
 #include "bench/flow/JapaneseProse.h"
@@ -154,13 +155,4 @@ BENCHMARK(BM_StringListOut_vs_Icu)->Apply(Paired)->Unit(benchmark::kMillisecond)
 }  // namespace
 }  // namespace qv::bench
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qv::bench::Main<QGuiApplication>(argc, argv); }

@@ -2,6 +2,7 @@
 // Japanese face, 500 lines and 100 rectangles, in page units (0.1 mm) on an A4 page; record
 // it, measure the heap it keeps, play it into a 1240 x 1754 image.
 
+#include "bench/common/Main.h"
 #include "bench/common/Paired.h"
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
@@ -168,11 +169,4 @@ BENCHMARK(BM_Play_vs_QPicture)->Apply(Paired)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qv::bench::Main<QGuiApplication>(argc, argv); }

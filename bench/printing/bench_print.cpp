@@ -3,6 +3,7 @@
 // beforehand (its lowest cost). Counters: bytes per page of each side. The CUPS case starts a
 // private cupsd through scripts/cupsd-harness.sh and counts a job until its file is written.
 
+#include "bench/common/Main.h"
 #include "bench/common/Paired.h"
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/printing/Printer.h"
@@ -256,11 +257,7 @@ BENCHMARK(BM_CupsQueue_vs_QPdfWriterGlyphRuns)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = qv::bench::Main<QGuiApplication>(argc, argv);
     StopCups();
-    return 0;
+    return status;
 }

@@ -3,6 +3,7 @@
 // QGraphicsView with a QGraphicsPixmapItem, each repainted without and after a size change.
 // Run with --benchmark_repetitions=N for the spread.
 
+#include "bench/common/Main.h"
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
@@ -176,11 +177,4 @@ BENCHMARK(BM_QGraphicsView_RepaintAfterResize)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qv::bench::Main<QApplication>(argc, argv); }

@@ -4,6 +4,7 @@
 // of its own. The ratios (ours / peer) with their spread over the repetitions are printed at
 // the end.
 
+#include "bench/common/Main.h"
 #include "engine/qvPrev.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters_p.h"
@@ -326,16 +327,13 @@ BENCHMARK(BM_ResidentPerPage_vs_QPrintPreviewWidget)
     ->UseRealTime();
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qv::bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     qv::test::UseDescribedPrinters({qv::SamplePrinters::LaserA4()});
     qv::TScopedApplication services(std::make_unique<qv::TGuiApplication>());
     qv::RegisterqvPrevForm();
-    if (argc == 2 && std::strncmp(argv[1], ResidentFlag, std::strlen(ResidentFlag)) == 0)
-        return MeasureResident(argv[1] + std::strlen(ResidentFlag));
-    benchmark::Initialize(&argc, argv);
+    if (const char* side = qv::bench::ChildMode(argc, argv, ResidentFlag))
+        return MeasureResident(side);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return qv::bench::RunBenchmarks(argc, argv, &reporter);
 }

@@ -26,7 +26,7 @@ inline const std::array<QString, 5>& PrinterNames() {
 
 inline void InstallSamplePrinters() {
     test::UseDescribedPrinters({SamplePrinters::LaserA4(), SamplePrinters::Hidden(),
-                                          SamplePrinters::DotMatrix(), SamplePrinters::Plain()});
+                                SamplePrinters::DotMatrix(), SamplePrinters::Plain()});
 }
 
 // Text measuring behind the printer's canvas needs a GUI application; offscreen serves.

@@ -119,6 +119,9 @@ class TEvent {
     QString name_;
 };
 
+// The plain notification: which component fired it.
+using TNotifyEvent = TEvent<void(TComponent* Sender)>;
+
 // Names of an enumeration type's members in ordinal order.
 struct TEnumType {
     QString Name;
@@ -484,18 +487,20 @@ struct TProps {
         };
         return p;
     }
-    // An event field (of T or a base class); written as the handler name when bound.
-    template <class Fn, class B>
-    requires std::is_base_of_v<B, T>
-    static TPropInfo Event(QString name, TEvent<Fn> B::*field) {
+    // An event: a field of T or a base class, or one Get(T&) answers (for a component that
+    // keeps its fields in a state object); written as the handler name when bound.
+    template <class G>
+    requires std::is_invocable_v<G, T&>
+    static TPropInfo Event(QString name, G get) {
+        using Fn = typename std::remove_cvref_t<std::invoke_result_t<G, T&>>::Signature;
         TPropInfo p;
         p.Name = std::move(name);
         p.Kind = TPropKind::Event;
-        p.GetHandlerName = [field](const TComponent& c) {
-            return (static_cast<const T&>(c).*field).HandlerName();
+        p.GetHandlerName = [get](const TComponent& c) {
+            return std::invoke(get, static_cast<const T&>(c)).HandlerName();
         };
-        p.SetHandler = [field](TComponent& c, const QString& handlerName, const std::any* h) {
-            TEvent<Fn>& ev = static_cast<T&>(c).*field;
+        p.SetHandler = [get](TComponent& c, const QString& handlerName, const std::any* h) {
+            TEvent<Fn>& ev = std::invoke(get, static_cast<T&>(c));
             if (h == nullptr) {
                 ev.Clear();
                 return true;

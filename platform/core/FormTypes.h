@@ -48,7 +48,6 @@ inline const TEnumType PositionInfo{
     {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
      "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
 
-using TNotifyEvent = TEvent<void(TComponent* Sender)>;
 using TCloseEvent = TEvent<void(TComponent* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TEvent<void(TComponent* Sender, bool& CanClose)>;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace qv::driver {
 namespace {
@@ -357,16 +358,9 @@ DeviceCaps Metrics(const PrinterDescription& desc, const DEVMODEW& dm) {
     // Landscape turns the sheet a quarter turn counter-clockwise: the portrait's left edge
     // becomes the top, its bottom edge the left.
     if (Has(desc.Fields, DM_ORIENTATION) && dm.dmOrientation == DMORIENT_LANDSCAPE) {
-        return DeviceCaps{.LogPixelsX = resY,
-                          .LogPixelsY = resX,
-                          .HorzRes = height - mg.Top - mg.Bottom,
-                          .VertRes = width - mg.Left - mg.Right,
-                          .PhysicalWidth = height,
-                          .PhysicalHeight = width,
-                          .PhysicalOffsetX = mg.Bottom,
-                          .PhysicalOffsetY = mg.Left,
-                          .BitsPixel = bits,
-                          .Planes = 1};
+        std::swap(resX, resY);
+        std::swap(width, height);
+        mg = PrinterMargins{.Left = mg.Bottom, .Top = mg.Left, .Right = mg.Top, .Bottom = mg.Right};
     }
     return DeviceCaps{.LogPixelsX = resX,
                       .LogPixelsY = resY,

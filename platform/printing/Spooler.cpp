@@ -5,8 +5,8 @@
 #include "platform/printing/DriverModel_p.h"
 #include "platform/printing/GlobalMemory_p.h"
 #include "platform/printing/HandleTable_p.h"
-#include "platform/printing/StandardDialogs.h"
 #include "platform/printing/PrintingSystem_p.h"
+#include "platform/printing/StandardDialogs.h"
 
 #include <algorithm>
 #include <array>

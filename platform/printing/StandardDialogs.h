@@ -27,8 +27,6 @@ using TPrintDialogOptions = TSmallSet<TPrintDialogOption>;
 
 enum TPrintRange { prAllPages, prSelection, prPageNums };
 
-using TNotifyEvent = TEvent<void(TComponent* Sender)>;
-
 // The print dialog: printer, page range and copies. On OK the chosen printer and its block
 // are selected in the printer object.
 class TPrintDialog : public TComponent {

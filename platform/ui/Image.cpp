@@ -1,8 +1,8 @@
 // TImage: a picture drawn at the control's bounds; metafiles played back once per size.
 
+#include "platform/ui/Image.h"
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
-#include "platform/ui/Image.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // TScrollBox: a scroll area whose range follows its children, with two scroll bars.
 
-#include "platform/ui/ControlWidget_p.h"
 #include "platform/ui/ScrollBox.h"
+#include "platform/ui/ControlWidget_p.h"
 
 #include <QPainter>
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 // TShape: a rectangle, square, rounded rectangle or ellipse drawn with pen and brush.
 
-#include "platform/graphics/dc/Surfaces.h"
 #include "platform/ui/Shape.h"
+#include "platform/graphics/dc/Surfaces.h"
 
 #include <QPainter>
 

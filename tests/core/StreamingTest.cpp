@@ -35,7 +35,7 @@ class StreamingTest : public ::testing::Test {
         outer->SetRatio(-0.1);
         outer->SetColor(clRed);
         outer->SetPrinter(outer->Default());
-        form->RegisterHandler<TNotifyEvent>("FormChange", [](TComponent*) {});
+        form->RegisterHandler<TNotifyEvent::Signature>("FormChange", [](TComponent*) {});
         outer->OnChange.Bind("FormChange", [](TComponent*) {});
         outer->FPaperName = QStringLiteral("A4 210 x 297 mm");
         outer->FPaperWidth = 2099;
@@ -196,7 +196,7 @@ TEST_F(StreamingTest, ReadingRestoresEveryValueResolvesReferencesAndEventsThenLo
     const QByteArray binary = ToBinary(*MakeForm());
     TTestForm form(nullptr);
     int changes = 0;
-    form.RegisterHandler<TNotifyEvent>("FormChange", [&](TComponent*) { ++changes; });
+    form.RegisterHandler<TNotifyEvent::Signature>("FormChange", [&](TComponent*) { ++changes; });
     TMemoryStream in(binary);
     ReadComponent(in, form);
     EXPECT_EQ(in.Position(), in.Size());
@@ -362,7 +362,7 @@ TEST_F(StreamingTest, BindingsToHandlersOutsideTheRootAreNotWritten) {
     TOuter outer(nullptr);
     outer.OnChange.Bind("FormChange", [](TComponent*) {});
     EXPECT_FALSE(ComponentToText(outer).contains("OnChange"));
-    outer.RegisterHandler<TNotifyEvent>("FormChange", [](TComponent*) {});
+    outer.RegisterHandler<TNotifyEvent::Signature>("FormChange", [](TComponent*) {});
     EXPECT_TRUE(ComponentToText(outer).contains("  OnChange = FormChange\n"));
 }
 

@@ -19,8 +19,6 @@ inline const TEnumType BtnOptionInfo{"TBtnOption",
                                      {"boPrintBtn", "boCloseBtn", "boZoomBtn", "boPageBtn"}};
 inline const TSetType BtnOptionsInfo{&BtnOptionInfo, 16};
 
-using TNotifyEvent = void(TComponent* Sender);
-
 // Records Loaded calls ("Name" in call order) and what each component saw at that moment.
 inline QStringList& LoadedLog() {
     static QStringList log;
@@ -126,7 +124,7 @@ class TOuter : public TComponent {
     void SetPrinter(TInner* v) { FPrinter = v; }
     TInner* Default() const { return FDefault; }
 
-    TEvent<TNotifyEvent> OnChange;
+    TNotifyEvent OnChange;
 
     static TPropList DeclareProperties() {
         using P = TProps<TOuter>;

@@ -3,6 +3,7 @@
 
 #include "tests/demo/DemoFixture.h"
 
+#include "platform/printing/Printer.h"
 #include "platform/ui/dialogs/DialogDriver.h"
 #include "tests/support/CupsJobs.h"
 #include "tests/support/ModalAnswer.h"

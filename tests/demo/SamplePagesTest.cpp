@@ -3,8 +3,10 @@
 
 #include "demo/Headless.h"
 #include "demo/SamplePages.h"
+#include "engine/qvPrev_p.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/metafiles/Metafile.h"
+#include "printer/qvSetPrinter.h"
 #include "tests/support/DescribedPrinters.h"
 #include "tests/support/DrawFixture.h"
 #include "tests/support/PersistFixture.h"
@@ -25,12 +27,10 @@ using drawtest::Page;
 
 class SamplePrev : public TqvPrev {
   public:
-    using TCustomqvPrev::FBinName;
-    using TCustomqvPrev::FPaperName;
-    using TCustomqvPrev::FPrinterName;
-    using TCustomqvPrev::FTempSetPrinter;
     using TqvPrev::TqvPrev;
-    Page StoredPage(size_t Index) const { return Page(MetaImageList.at(Index)->Data()); }
+    Page StoredPage(size_t Index) const {
+        return Page(StateOf(*this).MetaImageList.at(Index)->Data());
+    }
 };
 
 int32_t HalfUp(int32_t v) { return (v + 1) / 2; }
@@ -90,7 +90,7 @@ TEST_F(SampleTest, StoredEnginesCarryTheirWindowsSettings) {
         SamplePrev e(nullptr);
         demo::LoadSampleEngine(n, e);
         EXPECT_EQ(e.Name(), QStringLiteral("qvPrev1"));
-        EXPECT_EQ(e.qvSetPrinter(), e.FTempSetPrinter);
+        EXPECT_EQ(e.qvSetPrinter(), StateOf(e).FTempSetPrinter);
         EXPECT_EQ((std::vector<int32_t>{e.LeftMargin(), e.TopMargin(), e.RightMargin(),
                                         e.BottomMargin(), e.HeaderMargin(), e.FooterMargin()}),
                   (std::vector<int32_t>{47, 47, 46, 139, 0, 0}));
@@ -117,15 +117,15 @@ TEST_F(SampleTest, StoredEnginesCarryTheirWindowsSettings) {
         EXPECT_FALSE(e.InversePrint());
 
         const SampleStream& stored = *s.stored;
-        EXPECT_EQ(e.FPrinterName, stored.Printer);
-        EXPECT_EQ(e.FPaperName, stored.PaperName);
-        EXPECT_EQ(e.FBinName, stored.BinName);
+        EXPECT_EQ(StateOf(e).FPrinterName, stored.Printer);
+        EXPECT_EQ(StateOf(e).FPaperName, stored.PaperName);
+        EXPECT_EQ(StateOf(e).FBinName, stored.BinName);
         EXPECT_EQ((std::vector<int32_t>{e.PaperWidth(), e.PaperHeight(), e.LeftOffset(),
                                         e.RightOffset(), e.TopOffset(), e.BottomOffset()}),
                   stored.Geometry);
-        EXPECT_EQ(e.FTempSetPrinter->Name(), QStringLiteral("Default"));
-        EXPECT_EQ(e.FTempSetPrinter->dsPrinterName(), stored.Printer);
-        EXPECT_EQ(e.FTempSetPrinter->DevData().size(), stored.DevSize);
+        EXPECT_EQ(StateOf(e).FTempSetPrinter->Name(), QStringLiteral("Default"));
+        EXPECT_EQ(StateOf(e).FTempSetPrinter->dsPrinterName(), stored.Printer);
+        EXPECT_EQ(StateOf(e).FTempSetPrinter->DevData().size(), stored.DevSize);
     }
 }
 

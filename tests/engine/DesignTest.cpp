@@ -1,6 +1,8 @@
 // The engine's design values: written for the printer in use and read back on loading.
 
+#include "engine/qvPrev_p.h"
 #include "platform/core/Filer.h"
+#include "printer/qvSetPrinter.h"
 #include "tests/support/DescribedPrinters.h"
 #include "tests/support/EngineFixture.h"
 
@@ -37,16 +39,16 @@ TEST_F(DesignTest, WritesTheDesignValuesOfThePrinterInUse) {
             .arg(prev.TopOffset())
             .arg(prev.BottomOffset());
     EXPECT_TRUE(text.contains(expected)) << text.toStdString();
-    EXPECT_EQ(prev.FPaperNumber, 9);
-    EXPECT_EQ(prev.FBinName, bin);
+    EXPECT_EQ(StateOf(prev).FPaperNumber, 9);
+    EXPECT_EQ(StateOf(prev).FBinName, bin);
     // The whole internal component follows as a nested stream, after the design values.
     const qsizetype data = text.indexOf(QStringLiteral("PrinterData = {"));
     EXPECT_GT(data, text.indexOf(QStringLiteral("DesignPaperValue")));
 
     ProbePrev back(nullptr);
     ComponentFromText(text, back);
-    EXPECT_EQ(back.FOrientation, 1);
-    EXPECT_EQ(back.FPaperNumber, 9);
+    EXPECT_EQ(StateOf(back).FOrientation, 1);
+    EXPECT_EQ(StateOf(back).FPaperNumber, 9);
 }
 
 TEST_F(DesignTest, WithoutPrintersTheStoredGeometryStays) {
@@ -59,9 +61,9 @@ TEST_F(DesignTest, WithoutPrintersTheStoredGeometryStays) {
     EXPECT_EQ(prev.RightOffset(), 2070);
     EXPECT_EQ(prev.TopOffset(), 30);
     EXPECT_EQ(prev.BottomOffset(), 2830);
-    EXPECT_EQ(prev.FXResolution, 720);
-    EXPECT_EQ(prev.FPaperName, QStringLiteral("A4 210 x 297 mm"));
-    EXPECT_EQ(prev.FBinName, QStringLiteral("ｵｰﾄｼｰﾄﾌｨｰﾀﾞ"));
+    EXPECT_EQ(StateOf(prev).FXResolution, 720);
+    EXPECT_EQ(StateOf(prev).FPaperName, QStringLiteral("A4 210 x 297 mm"));
+    EXPECT_EQ(StateOf(prev).FBinName, QStringLiteral("ｵｰﾄｼｰﾄﾌｨｰﾀﾞ"));
     // Recording keeps them, too.
     prev.BeginDoc();
     prev.EndDoc();
@@ -75,9 +77,9 @@ TEST_F(DesignTest, AValueOfAnotherKindStopsTakingOverButNotTheStream) {
     ComponentFromText(EngineText(QStringLiteral("DesignPaperValue = ('P', 'Paper', 'Bin', 1000, "
                                                 "'oops', 720, 720)\n  Title = 'after'")),
                       prev);
-    EXPECT_EQ(prev.FPaperName, QStringLiteral("Paper"));
+    EXPECT_EQ(StateOf(prev).FPaperName, QStringLiteral("Paper"));
     EXPECT_EQ(prev.PaperWidth(), 1000);
-    EXPECT_NE(prev.FXResolution, 720) << "nothing after the mismatch is taken over";
+    EXPECT_NE(StateOf(prev).FXResolution, 720) << "nothing after the mismatch is taken over";
     EXPECT_EQ(prev.Title(), QStringLiteral("after"));
 
     ProbePrev scalar(nullptr);
@@ -96,18 +98,18 @@ TEST_F(DesignTest, PrinterDataRefillsTheInternalComponent) {
 
     ProbePrev target(nullptr);
     ComponentFromText(text, target);
-    EXPECT_EQ(target.FTempSetPrinter->PrinterName(), SamplePrinters::DotMatrix().Name);
-    EXPECT_EQ(target.FTempSetPrinter->Name(), QStringLiteral("Default"));
+    EXPECT_EQ(StateOf(target).FTempSetPrinter->PrinterName(), SamplePrinters::DotMatrix().Name);
+    EXPECT_EQ(StateOf(target).FTempSetPrinter->Name(), QStringLiteral("Default"));
 
     // An empty block is skipped; a broken one is ignored.
     for (const char* block : {"{}", "{0102030405}"}) {
         ProbePrev other(nullptr);
-        const QString before = other.FTempSetPrinter->PrinterName();
+        const QString before = StateOf(other).FTempSetPrinter->PrinterName();
         ComponentFromText(
             EngineText(
                 QStringLiteral("PrinterData = %1\n  Title = 'ok'").arg(QLatin1String(block))),
             other);
-        EXPECT_EQ(other.FTempSetPrinter->PrinterName(), before);
+        EXPECT_EQ(StateOf(other).FTempSetPrinter->PrinterName(), before);
         EXPECT_EQ(other.Title(), QStringLiteral("ok"));
     }
 }
@@ -115,8 +117,8 @@ TEST_F(DesignTest, PrinterDataRefillsTheInternalComponent) {
 TEST_F(DesignTest, LoadingTakesTheSnapshot) {
     ProbePrev prev(nullptr);
     ComponentFromText(EngineText(QStringLiteral("Title = 'x'")), prev);
-    EXPECT_FALSE(prev.FSavePrinterNameStr.isEmpty());
-    EXPECT_EQ(prev.FSavePrinterNameStr, prev.SavePrinterSettings());
+    EXPECT_FALSE(StateOf(prev).FSavePrinterNameStr.isEmpty());
+    EXPECT_EQ(StateOf(prev).FSavePrinterNameStr, prev.SavePrinterSettings());
 }
 
 }  // namespace

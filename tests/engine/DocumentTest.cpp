@@ -1,5 +1,6 @@
 // Documents of the engine: page numbering, on-demand pages and failing callbacks.
 
+#include "engine/qvPrev_p.h"
 #include "platform/graphics/dc/GdiObjects.h"
 #include "platform/graphics/metafiles/Metafile.h"
 #include "tests/support/EngineFixture.h"
@@ -16,14 +17,14 @@ struct Numbering {
 
 Numbering NumberingOf(const ProbePrev& prev) {
     return {prev.PageNumber(), prev.PageCount(), prev.PrintFromPage(), prev.PrintToPage(),
-            prev.MetaImageList.size()};
+            StateOf(prev).MetaImageList.size()};
 }
 
 TEST_F(DocumentTest, PageNumberingThroughADocument) {
     ProbePrev prev(nullptr);
     app_->CursorChanges.clear();
     prev.BeginDoc();
-    EXPECT_EQ(prev.FDrawType, dtCont);
+    EXPECT_EQ(StateOf(prev).FDrawType, dtCont);
     EXPECT_EQ(app_->CursorChanges.back(), crHourGlass);
     prev.EndDoc();
     Numbering one = NumberingOf(prev);
@@ -34,7 +35,7 @@ TEST_F(DocumentTest, PageNumberingThroughADocument) {
     EXPECT_EQ(one.stored, 1u);
     EXPECT_EQ(app_->ScreenCursor(), crIBeam) << "the cursor of construction time";
     EXPECT_EQ(prev.Canvas(), nullptr);
-    EXPECT_NE(prev.FMetaImage, nullptr) << "the last page stays in the working metafile";
+    EXPECT_NE(StateOf(prev).FMetaImage, nullptr) << "the last page stays in the working metafile";
 
     prev.BeginDoc();
     prev.NewPage();
@@ -62,11 +63,11 @@ TEST_F(DocumentTest, GetMetaImageClampsItsPage) {
     for (int32_t page : {0, -5, 99, 2}) {
         const TMetafile* image = prev.GetMetaImage(page);
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image, prev.FMetaImage.get());
+        EXPECT_EQ(image, StateOf(prev).FMetaImage.get());
         const auto played = RecordsOf(*image, RecordOp::Play);
         ASSERT_EQ(played.size(), 1u);
         EXPECT_EQ(image->Data()->nested.at(played[0].ref),
-                  prev.MetaImageList.at(viewed.back() - 1)->Data());
+                  StateOf(prev).MetaImageList.at(viewed.back() - 1)->Data());
     }
     EXPECT_EQ(viewed, (std::vector<int32_t>{1, 1, 3, 2}));
     EXPECT_EQ(prev.PageNumber(), 1) << "recording mode leaves the page number alone";
@@ -85,7 +86,7 @@ TEST_F(DocumentTest, OnDemandPagesSetThePageNumber) {
         EXPECT_EQ(app_->PumpCount, pumpsBefore + 2);
         EXPECT_EQ(app_->ScreenCursor(), crHourGlass);
     });
-    EXPECT_EQ(prev.FDrawType, dtStat);
+    EXPECT_EQ(StateOf(prev).FDrawType, dtStat);
     EXPECT_NE(prev.Canvas(), nullptr) << "open until the first page request";
     for (int32_t page : {0, -5, 99}) {
         pumpsBefore = app_->PumpCount;
@@ -101,7 +102,7 @@ TEST_F(DocumentTest, OnDemandPagesSetThePageNumber) {
     prev.EndDoc();
     EXPECT_EQ(prev.PageCount(), 3);
     EXPECT_EQ(prev.PageNumber(), 3);
-    EXPECT_TRUE(prev.MetaImageList.empty());
+    EXPECT_TRUE(StateOf(prev).MetaImageList.empty());
 }
 
 TEST_F(DocumentTest, CallbackRemovedLeavesBlankPaper) {
@@ -110,7 +111,7 @@ TEST_F(DocumentTest, CallbackRemovedLeavesBlankPaper) {
     prev.SetProcName([&calls] { ++calls; });
     prev.GetMetaImage(1);
     prev.SetProcName(nullptr);
-    EXPECT_EQ(prev.FDrawType, dtStat);
+    EXPECT_EQ(StateOf(prev).FDrawType, dtStat);
     const TMetafile* image = prev.GetMetaImage(1);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(calls, 1);
@@ -135,12 +136,12 @@ TEST_F(DocumentTest, SecondBeginDocDiscardsTheFirstDocument) {
     prev.NewPage();
     prev.EndDoc();
     prev.BeginDoc();
-    EXPECT_TRUE(prev.MetaImageList.empty());
+    EXPECT_TRUE(StateOf(prev).MetaImageList.empty());
     prev.EndDoc();
     EXPECT_EQ(prev.PageCount(), 1);
     prev.SetProcName([] {});
     EXPECT_FALSE(prev.BtnOptions().Contains(boPrinterSetBtn));
-    EXPECT_TRUE(prev.MetaImageList.empty());
+    EXPECT_TRUE(StateOf(prev).MetaImageList.empty());
 }
 
 TEST_F(DocumentTest, CallsOutOfOrderDoNotFail) {
@@ -148,8 +149,8 @@ TEST_F(DocumentTest, CallsOutOfOrderDoNotFail) {
     EXPECT_EQ(prev.GetMetaImage(1), nullptr) << "nothing set up";
     prev.NewPage();
     prev.EndDoc();
-    EXPECT_EQ(prev.FDrawType, dtNone);
-    EXPECT_TRUE(prev.MetaImageList.empty());
+    EXPECT_EQ(StateOf(prev).FDrawType, dtNone);
+    EXPECT_TRUE(StateOf(prev).MetaImageList.empty());
     EXPECT_EQ(prev.PageCount(), 1);
 
     // While page 2 is recorded, pages are not handed out and the recording goes on.
@@ -160,9 +161,9 @@ TEST_F(DocumentTest, CallsOutOfOrderDoNotFail) {
     EXPECT_NE(prev.Canvas(), nullptr);
     prev.EndDoc();
     // A second EndDoc does not overwrite page 1 with the last page.
-    const auto page1 = prev.MetaImageList.at(0)->Data();
+    const auto page1 = StateOf(prev).MetaImageList.at(0)->Data();
     prev.EndDoc();
-    EXPECT_EQ(prev.MetaImageList.at(0)->Data(), page1);
+    EXPECT_EQ(StateOf(prev).MetaImageList.at(0)->Data(), page1);
     EXPECT_EQ(prev.PageCount(), 2);
 
     // Report code may move PageNumber on; the pages skipped have no picture.
@@ -186,13 +187,13 @@ TEST_F(DocumentTest, StoredPagesAreIndependentCopies) {
     prev.Canvas()->LineTo(30, 40);
     prev.NewPage();
     prev.EndDoc();
-    ASSERT_EQ(prev.MetaImageList.size(), 2u);
-    const auto first = RecordsOf(*prev.MetaImageList[0], RecordOp::LineTo);
+    ASSERT_EQ(StateOf(prev).MetaImageList.size(), 2u);
+    const auto first = RecordsOf(*StateOf(prev).MetaImageList[0], RecordOp::LineTo);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].a, 30);
-    EXPECT_TRUE(RecordsOf(*prev.MetaImageList[1], RecordOp::LineTo).empty());
+    EXPECT_TRUE(RecordsOf(*StateOf(prev).MetaImageList[1], RecordOp::LineTo).empty());
     prev.GetMetaImage(2);  // re-records the working metafile
-    EXPECT_EQ(RecordsOf(*prev.MetaImageList[0], RecordOp::LineTo).size(), 1u);
+    EXPECT_EQ(RecordsOf(*StateOf(prev).MetaImageList[0], RecordOp::LineTo).size(), 1u);
 }
 
 TEST_F(DocumentTest, DefaultFontGetsAnExplicitWidth) {

@@ -1,6 +1,8 @@
 // Paper geometry of the engine: printer pages, turned pages, designed sheets and margins.
 
+#include "engine/qvPrev_p.h"
 #include "platform/graphics/metafiles/Metafile.h"
+#include "printer/qvSetPrinter.h"
 #include "tests/support/DescribedPrinters.h"
 #include "tests/support/EngineFixture.h"
 
@@ -36,19 +38,19 @@ TEST_F(GeometryTest, A4At720DpiFromThePrinter) {
     ProbePrev prev(nullptr);
     ExpectGeometry(prev, {2099, 2969, 30, 30, 2070, 2830, 2039, 2799});
     EXPECT_DOUBLE_EQ(prev.PaperRatio(), 2969.0 / 2099.0);
-    EXPECT_EQ(prev.ScaleMode, 8);
-    EXPECT_EQ(prev.PaperLO, 85);
-    EXPECT_EQ(prev.PaperTO, 85);
-    EXPECT_EQ(prev.PaperRO, 83);
-    EXPECT_EQ(prev.PaperBO, 396);
+    EXPECT_EQ(StateOf(prev).ScaleMode, 8);
+    EXPECT_EQ(StateOf(prev).PaperLO, 85);
+    EXPECT_EQ(StateOf(prev).PaperTO, 85);
+    EXPECT_EQ(StateOf(prev).PaperRO, 83);
+    EXPECT_EQ(StateOf(prev).PaperBO, 396);
 }
 
 TEST_F(GeometryTest, InversePrintTurnsThePrintableArea) {
     ProbePrev prev(nullptr);
     prev.SetInversePrint(true);
     ExpectGeometry(prev, {2099, 2969, 30, 140, 2070, 2940, 2039, 2799});
-    EXPECT_EQ(prev.PaperLO, 83);
-    EXPECT_EQ(prev.PaperTO, 396);
+    EXPECT_EQ(StateOf(prev).PaperLO, 83);
+    EXPECT_EQ(StateOf(prev).PaperTO, 396);
     prev.SetInversePrint(false);
     EXPECT_EQ(prev.TopOffset(), 30);
 }
@@ -69,8 +71,8 @@ TEST_F(GeometryTest, DesignedSheetOnlyOnDemandAndTurnedWithThePrinter) {
     EXPECT_EQ(prev.PaperWidth(), 2970);
     EXPECT_EQ(prev.PaperHeight(), 2100);
     // The printable area keeps the printer's strips, measured from the designed sheet's edges.
-    EXPECT_EQ(prev.RightOffset(), 2970 - prev.PaperRO * 254 / 720);
-    EXPECT_EQ(prev.BottomOffset(), 2100 - prev.PaperBO * 254 / 720);
+    EXPECT_EQ(prev.RightOffset(), 2970 - StateOf(prev).PaperRO * 254 / 720);
+    EXPECT_EQ(prev.BottomOffset(), 2100 - StateOf(prev).PaperBO * 254 / 720);
     EXPECT_EQ(prev.PageWidth(), prev.RightOffset() - prev.LeftOffset());
     EXPECT_EQ(prev.PageHeight(), prev.BottomOffset() - prev.TopOffset());
 }
@@ -117,19 +119,19 @@ TEST_F(GeometryTest, PageMetafileHasOnePageUnitPerLogicalUnit) {
     prev.SetViewWidth(1000);
     prev.SetViewHeight(1500);
     prev.BeginDoc();
-    EXPECT_EQ(prev.FMetaImage->MMWidth(), 10000);
-    EXPECT_EQ(prev.FMetaImage->MMHeight(), 15000);
-    EXPECT_EQ(prev.MetaW, std::lround(10000 * 720 / 2540.0));
+    EXPECT_EQ(StateOf(prev).FMetaImage->MMWidth(), 10000);
+    EXPECT_EQ(StateOf(prev).FMetaImage->MMHeight(), 15000);
+    EXPECT_EQ(StateOf(prev).MetaW, std::lround(10000 * 720 / 2540.0));
     prev.EndDoc();
-    const TMetafile& page = *prev.MetaImageList.at(0);
+    const TMetafile& page = *StateOf(prev).MetaImageList.at(0);
     const auto window = RecordsOf(page, RecordOp::SetWindowExt);
     const auto viewport = RecordsOf(page, RecordOp::SetViewportExt);
     ASSERT_EQ(window.size(), 1u);
     ASSERT_EQ(viewport.size(), 1u);
     EXPECT_EQ(window[0].a, 1000);
     EXPECT_EQ(window[0].b, 1500);
-    EXPECT_EQ(viewport[0].a, prev.MetaW);
-    EXPECT_EQ(viewport[0].b, prev.MetaH);
+    EXPECT_EQ(viewport[0].a, StateOf(prev).MetaW);
+    EXPECT_EQ(viewport[0].b, StateOf(prev).MetaH);
     EXPECT_DOUBLE_EQ(prev.ViewPaperRatio(), 1.5);
 }
 
@@ -139,7 +141,7 @@ TEST_F(GeometryTest, ViewClipCutsRecordedPagesToThePrintableArea) {
         prev.SetViewClip(clip);
         prev.BeginDoc();
         prev.EndDoc();
-        const auto clips = RecordsOf(*prev.MetaImageList.at(0), RecordOp::IntersectClip);
+        const auto clips = RecordsOf(*StateOf(prev).MetaImageList.at(0), RecordOp::IntersectClip);
         if (!clip) {
             EXPECT_TRUE(clips.empty());
             continue;
@@ -182,7 +184,7 @@ TEST_F(GeometryTest, TractorHolesForATractorBinOnly) {
     prev.SetProcName([] {});
     const TMetafile* image = prev.GetMetaImage(1);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(prev.FBinName, QStringLiteral("ﾄﾗｸﾀ"));
+    EXPECT_EQ(StateOf(prev).FBinName, QStringLiteral("ﾄﾗｸﾀ"));
     const int32_t w = prev.ViewWidth();
     const auto ellipses = RecordsOf(*image, RecordOp::Ellipse);
     // y = 40, 167, 294 and 421, the first one not less than the height 300.
@@ -231,9 +233,9 @@ TEST_F(GeometryTest, DrawPaperPaintsNothingWhilePrinting) {
     prev.SetOnNoPrintDraw([&calls](TComponent*, int32_t) { ++calls; });
     prev.BeginDoc();
     prev.EndDoc();
-    prev.FPrinting = true;
+    StateOf(prev).FPrinting = true;
     const TMetafile* image = prev.GetMetaImage(1);
-    prev.FPrinting = false;
+    StateOf(prev).FPrinting = false;
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(RecordsOf(*image, RecordOp::FillRect).empty());
     EXPECT_TRUE(RecordsOf(*image, RecordOp::Ellipse).empty());
@@ -267,7 +269,7 @@ TEST_F(GeometryTest, PrinterCanvasMapsPageUnitsToPrinterPixels) {
 TEST_F(GeometryTest, NoPrinterKeepsTheEngineUsable) {
     test::UseDescribedPrinters({});
     ProbePrev prev(nullptr);
-    EXPECT_TRUE(prev.FNoPrinter);
+    EXPECT_TRUE(StateOf(prev).FNoPrinter);
     EXPECT_GT(prev.PaperWidth(), 0);
     EXPECT_DOUBLE_EQ(prev.PaperRatio(), 2970.0 / 2100.0);
     EXPECT_EQ(prev.PageWidth(), 0);
@@ -279,7 +281,7 @@ TEST_F(GeometryTest, NoPrinterKeepsTheEngineUsable) {
     TqvSetPrinter other(nullptr);
     prev.SetViewWidth(1000);
     prev.SetqvSetPrinter(&other);
-    EXPECT_EQ(prev.qvSetPrinter(), prev.FTempSetPrinter);
+    EXPECT_EQ(prev.qvSetPrinter(), StateOf(prev).FTempSetPrinter);
     EXPECT_EQ(prev.ViewWidth(), 0);
 }
 

@@ -1,8 +1,10 @@
 // The engine from creation to destruction: defaults, printer links and its stored state.
 
+#include "engine/qvPrev_p.h"
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/images/Icon.h"
+#include "printer/qvSetPrinter.h"
 #include "tests/support/DescribedPrinters.h"
 #include "tests/support/EngineFixture.h"
 
@@ -14,8 +16,8 @@ using LifeCycleTest = EngineTest;
 TEST_F(LifeCycleTest, NewEngineDefaults) {
     ProbePrev prev(nullptr);
     EXPECT_EQ(prev.AboutVCL(), QStringLiteral("Version 9.03"));
-    EXPECT_FALSE(prev.FNoPrinter);
-    EXPECT_EQ(prev.FDrawType, dtNone);
+    EXPECT_FALSE(StateOf(prev).FNoPrinter);
+    EXPECT_EQ(StateOf(prev).FDrawType, dtNone);
     EXPECT_EQ(prev.PageCount(), 1);
     EXPECT_EQ(prev.PageNumber(), 1);
     EXPECT_EQ(prev.BtnOptions().Bits(), 0x13FDu);
@@ -24,7 +26,7 @@ TEST_F(LifeCycleTest, NewEngineDefaults) {
     EXPECT_FALSE(prev.BtnOptions().Contains(boInfoBtn));
     EXPECT_EQ(prev.Title(), QStringLiteral("印刷プレビュー[Halvorn]"));
     EXPECT_EQ(prev.Cursor(), crHourGlass);
-    EXPECT_EQ(prev.SaveCursor, crIBeam);
+    EXPECT_EQ(StateOf(prev).SaveCursor, crIBeam);
     EXPECT_EQ(prev.FormWidth(), 1920 * 2 / 3);
     EXPECT_EQ(prev.FormHeight(), 1080 * 2 / 3);
     EXPECT_EQ(prev.FormLeft(), 20);
@@ -37,7 +39,7 @@ TEST_F(LifeCycleTest, NewEngineDefaults) {
     EXPECT_TRUE(prev.ViewClip());
     EXPECT_EQ(prev.ZoomType(), ztWholePage);
     EXPECT_EQ(prev.Canvas(), nullptr);
-    ASSERT_EQ(prev.qvSetPrinter(), prev.FTempSetPrinter);
+    ASSERT_EQ(prev.qvSetPrinter(), StateOf(prev).FTempSetPrinter);
     EXPECT_EQ(prev.qvSetPrinter()->Name(), QStringLiteral("Default"));
     EXPECT_EQ(prev.qvSetPrinter()->Owner(), &prev);
     EXPECT_EQ(prev.qvSetPrinter()->PrinterName(), SamplePrinters::LaserA4().Name);
@@ -52,28 +54,28 @@ TEST_F(LifeCycleTest, RemovingAnySetPrinterRelinksTheInternalOne) {
     prev->SetqvSetPrinter(linked);
     EXPECT_EQ(prev->qvSetPrinter(), linked);
     owner.RemoveComponent(other);  // not the linked one
-    EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
+    EXPECT_EQ(prev->qvSetPrinter(), StateOf(*prev).FTempSetPrinter);
     delete other;
 
     prev->SetqvSetPrinter(linked);
     delete new TqvSetPrinter(&owner);  // destroyed, not the linked one
-    EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
+    EXPECT_EQ(prev->qvSetPrinter(), StateOf(*prev).FTempSetPrinter);
 
     prev->SetqvSetPrinter(linked);
     delete linked;
-    EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
+    EXPECT_EQ(prev->qvSetPrinter(), StateOf(*prev).FTempSetPrinter);
 
     // One owned elsewhere is watched through its free notification.
     TComponent elsewhere(nullptr);
     auto* remote = new TqvSetPrinter(&elsewhere);
     prev->SetqvSetPrinter(remote);
     delete remote;
-    EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
+    EXPECT_EQ(prev->qvSetPrinter(), StateOf(*prev).FTempSetPrinter);
 
     // Inserting one links it only at design time.
     auto* inserted = new TqvSetPrinter(&elsewhere);
     owner.InsertComponent(inserted);
-    EXPECT_EQ(prev->qvSetPrinter(), prev->FTempSetPrinter);
+    EXPECT_EQ(prev->qvSetPrinter(), StateOf(*prev).FTempSetPrinter);
     elsewhere.InsertComponent(inserted);
     owner.SetDesigning(true);
     owner.InsertComponent(inserted);
@@ -141,9 +143,9 @@ TEST_F(LifeCycleTest, SnapshotRoundTripKeepsTheStoredState) {
 
 TEST_F(LifeCycleTest, PreparationTakesTheSnapshot) {
     ProbePrev prev(nullptr);
-    EXPECT_TRUE(prev.FSavePrinterNameStr.isEmpty());
+    EXPECT_TRUE(StateOf(prev).FSavePrinterNameStr.isEmpty());
     prev.BeginDoc();
-    EXPECT_EQ(prev.FSavePrinterNameStr, prev.SavePrinterSettings());
+    EXPECT_EQ(StateOf(prev).FSavePrinterNameStr, prev.SavePrinterSettings());
     prev.EndDoc();
 }
 
@@ -151,8 +153,8 @@ TEST_F(LifeCycleTest, DesignPaperGoesOnThePrinterWhenAsked) {
     ProbePrev prev(nullptr);
     prev.SetUseOriginPaperSize(true);
     // What the stored design values would have set.
-    prev.FPaperNumber = DMPAPER_A3;
-    prev.FOrientation = 1;
+    StateOf(prev).FPaperNumber = DMPAPER_A3;
+    StateOf(prev).FOrientation = 1;
     prev.BeginDoc();
     EXPECT_EQ(prev.qvSetPrinter()->PaperNumber(), DMPAPER_A3);
     EXPECT_EQ(prev.qvSetPrinter()->Orientation(), poLandscape);

@@ -1,5 +1,6 @@
 // Printing from the engine: on-demand pages and where printed pages land.
 
+#include "engine/qvPrev_p.h"
 #include "platform/core/Keyboard.h"
 #include "platform/printing/Spooler_p.h"
 #include "tests/support/DescribedPrinters.h"
@@ -31,7 +32,7 @@ TEST_F(PrintTest, OnDemandPagesAreDrawnPerPrintedPage) {
     EXPECT_EQ(drawn, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(prev.PageNumber(), 3);
     // Printed pages carry no paper background.
-    EXPECT_TRUE(RecordsOf(*prev.FMetaImage, RecordOp::FillRect).empty());
+    EXPECT_TRUE(RecordsOf(*StateOf(prev).FMetaImage, RecordOp::FillRect).empty());
 }
 
 TEST_F(PrintTest, AcrobatPrinterHoldsCtrlDuringTheJob) {

@@ -1,5 +1,6 @@
 // How the engine drives its preview window, seen through a fake window driver.
 
+#include "engine/qvPrev_p.h"
 #include "tests/support/EngineFixture.h"
 
 #include <functional>
@@ -81,15 +82,8 @@ class WindowTest : public EngineTest {
     FakeDriver driver_;
 };
 
-class WindowProbe : public ProbePrev {
-  public:
-    using ProbePrev::ProbePrev;
-    using TCustomqvPrev::FAutoCreateForm;
-    using TCustomqvPrev::FIsPrevFormShow;
-};
-
 TEST_F(WindowTest, ShowCreatesAnOwnWindowOnce) {
-    WindowProbe prev(nullptr);
+    ProbePrev prev(nullptr);
     prev.SetName(QStringLiteral("qvPrev1"));
     prev.Show();
     ASSERT_NE(prev.Form(), nullptr);
@@ -97,8 +91,8 @@ TEST_F(WindowTest, ShowCreatesAnOwnWindowOnce) {
     EXPECT_EQ(form->Owner(), &prev);
     EXPECT_EQ(form->bound, &prev);
     EXPECT_EQ(prev.FormName(), QStringLiteral("qvPrevForm__qvPrev1"));
-    EXPECT_TRUE(prev.FAutoCreateForm);
-    EXPECT_TRUE(prev.FIsPrevFormShow);
+    EXPECT_TRUE(StateOf(prev).FAutoCreateForm);
+    EXPECT_TRUE(StateOf(prev).FIsPrevFormShow);
     prev.Show();
     EXPECT_EQ(driver_.created, 1);
     EXPECT_EQ(form->shows, 2);
@@ -107,7 +101,7 @@ TEST_F(WindowTest, ShowCreatesAnOwnWindowOnce) {
     // next Show makes a new one.
     delete form;
     EXPECT_EQ(prev.Form(), nullptr);
-    EXPECT_FALSE(prev.FIsPrevFormShow);
+    EXPECT_FALSE(StateOf(prev).FIsPrevFormShow);
     EXPECT_TRUE(prev.FormName().isEmpty());
     prev.Show();
     EXPECT_EQ(driver_.created, 2);
@@ -116,7 +110,7 @@ TEST_F(WindowTest, ShowCreatesAnOwnWindowOnce) {
 }
 
 TEST_F(WindowTest, ShowModalWhileShownWarns) {
-    WindowProbe prev(nullptr);
+    ProbePrev prev(nullptr);
     prev.Show();
     prev.ShowModal();
     ASSERT_EQ(app_->Boxes.size(), 1u);
@@ -127,7 +121,7 @@ TEST_F(WindowTest, ShowModalWhileShownWarns) {
 }
 
 TEST_F(WindowTest, ModalPreviewBlocksDisplayAndFreesItsWindow) {
-    WindowProbe prev(nullptr);
+    ProbePrev prev(nullptr);
     prev.BeginDoc();
     prev.NewPage();
     prev.EndDoc();
@@ -143,7 +137,7 @@ TEST_F(WindowTest, FormNameFindsAnApplicationWindowInAnyCase) {
     FakeForm found(nullptr, true);
     found.SetName(QStringLiteral("PreviewForm"));
     app_->AddComponent(&found);
-    WindowProbe prev(nullptr);
+    ProbePrev prev(nullptr);
     prev.SetFormName(QStringLiteral("PREVIEWFORM"));
     prev.Show();
     EXPECT_EQ(prev.Form(), &found);
@@ -151,17 +145,17 @@ TEST_F(WindowTest, FormNameFindsAnApplicationWindowInAnyCase) {
     EXPECT_TRUE(found.visible);
     EXPECT_EQ(driver_.created, 0);
 
-    WindowProbe unknown(nullptr);
+    ProbePrev unknown(nullptr);
     unknown.SetFormName(QStringLiteral("Nothing"));
     unknown.Show();
     EXPECT_EQ(unknown.Form(), nullptr);
-    EXPECT_FALSE(unknown.FIsPrevFormShow);
+    EXPECT_FALSE(StateOf(unknown).FIsPrevFormShow);
     app_->RemoveComponent(&found);
     prev.SetForm(nullptr);
 }
 
 TEST_F(WindowTest, DisplayOnlyForAVisiblePageInRange) {
-    WindowProbe prev(nullptr);
+    ProbePrev prev(nullptr);
     EXPECT_FALSE(prev.Display(1)) << "no window";
     prev.BeginDoc();
     prev.NewPage();
@@ -190,23 +184,23 @@ TEST_F(WindowTest, DisplayOnlyForAVisiblePageInRange) {
 }
 
 TEST_F(WindowTest, AFailedShowLetsTheWindowGoAndTheNextShowTriesAgain) {
-    WindowProbe prev(nullptr);
+    ProbePrev prev(nullptr);
     driver_.failShow = true;
     EXPECT_THROW(prev.Show(), EInvalidGraphic);
     EXPECT_EQ(prev.Form(), nullptr);
     EXPECT_TRUE(prev.FormName().isEmpty());
-    EXPECT_FALSE(prev.FIsPrevFormShow);
+    EXPECT_FALSE(StateOf(prev).FIsPrevFormShow);
     driver_.failShow = false;
     prev.Show();
     ASSERT_NE(prev.Form(), nullptr);
     EXPECT_TRUE(static_cast<FakeForm*>(prev.Form())->visible);
-    EXPECT_TRUE(prev.FIsPrevFormShow);
+    EXPECT_TRUE(StateOf(prev).FIsPrevFormShow);
 
     // A window found by name is hidden instead and stays bound.
     FakeForm found(nullptr, true);
     found.SetName(QStringLiteral("Found"));
     app_->AddComponent(&found);
-    WindowProbe named(nullptr);
+    ProbePrev named(nullptr);
     named.SetFormName(QStringLiteral("Found"));
     driver_.failShow = true;
     found.visible = true;
@@ -219,12 +213,12 @@ TEST_F(WindowTest, AFailedShowLetsTheWindowGoAndTheNextShowTriesAgain) {
 
 TEST_F(WindowTest, NoDriverShowsNothing) {
     SetPrevFormDriver(nullptr);
-    WindowProbe prev(nullptr);
+    ProbePrev prev(nullptr);
     prev.Show();
     prev.ShowModal();
     prev.Close();
     EXPECT_EQ(prev.Form(), nullptr);
-    EXPECT_FALSE(prev.FIsPrevFormShow);
+    EXPECT_FALSE(StateOf(prev).FIsPrevFormShow);
     EXPECT_TRUE(app_->Boxes.empty());
 }
 

@@ -1,8 +1,8 @@
 // The typed answers of the backends and the forms file to form list changes.
 
 #include "platform/printing/DescribedBackend_p.h"
-#include "platform/printing/PdfPrinterBackend_p.h"
 #include "platform/printing/FormsFile_p.h"
+#include "platform/printing/PdfPrinterBackend_p.h"
 #include "platform/printing/SamplePrinters_p.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // the font, pen, brush and background mode in force at every drawing record.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 #include "platform/graphics/dc/GdiObjects.h"
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/graphics/metafiles/MetafileData_p.h"
@@ -38,8 +39,10 @@ inline PrinterDescription DrawTestPrinter() {
 class DrawPrev : public TqvPrev {
   public:
     DrawPrev() : TqvPrev(nullptr) {}
-    void SetPrintingFlag(bool Value) { FPrinting = Value; }
-    const TMetafile& StoredPage(size_t Index) const { return *MetaImageList.at(Index); }
+    void SetPrintingFlag(bool Value) { StateOf(*this).FPrinting = Value; }
+    const TMetafile& StoredPage(size_t Index) const {
+        return *StateOf(*this).MetaImageList.at(Index);
+    }
 };
 
 // One drawing record with the state it was drawn in.

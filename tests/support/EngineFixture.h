@@ -3,6 +3,7 @@
 // The engine test fixture: described printers, a recording application and probes.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 #include "platform/core/Application.h"
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/graphics/metafiles/MetafileData_p.h"
@@ -20,37 +21,13 @@
 
 namespace qv::test {
 
-// Opens the engine's internal state to the tests.
+// Opens the engine's protected operations to the tests; StateOf reaches its fields.
 class ProbePrev : public TqvPrev {
   public:
     using TCustomqvPrev::ClearPages;
     using TCustomqvPrev::CopyMetafile;
     using TCustomqvPrev::DrawPaper;
-    using TCustomqvPrev::FBinName;
-    using TCustomqvPrev::FCanvas;
-    using TCustomqvPrev::FDrawType;
     using TCustomqvPrev::FixFontWidth;
-    using TCustomqvPrev::FMetaImage;
-    using TCustomqvPrev::FNoPrinter;
-    using TCustomqvPrev::FOrientation;
-    using TCustomqvPrev::FPaperName;
-    using TCustomqvPrev::FPaperNumber;
-    using TCustomqvPrev::FPrinterName;
-    using TCustomqvPrev::FPrinting;
-    using TCustomqvPrev::FqvPaperWidth;
-    using TCustomqvPrev::FSavePrinterNameStr;
-    using TCustomqvPrev::FTempSetPrinter;
-    using TCustomqvPrev::FXResolution;
-    using TCustomqvPrev::FYResolution;
-    using TCustomqvPrev::MetaH;
-    using TCustomqvPrev::MetaImageList;
-    using TCustomqvPrev::MetaW;
-    using TCustomqvPrev::PaperBO;
-    using TCustomqvPrev::PaperLO;
-    using TCustomqvPrev::PaperRO;
-    using TCustomqvPrev::PaperTO;
-    using TCustomqvPrev::SaveCursor;
-    using TCustomqvPrev::ScaleMode;
     using TCustomqvPrev::SetCanvasMapping;
     using TqvPrev::TqvPrev;
 };

@@ -1,5 +1,6 @@
 // The window's commands: print through the print dialog, printer set-up, the copies and the
 // hard copy, answered by the test in place of the user.
+#include "engine/qvPrev_p.h"
 #include "tests/window/WindowFixture.h"
 
 #include "platform/graphics/metafiles/Metafile.h"
@@ -7,6 +8,7 @@
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/Clipboard.h"
 #include "platform/ui/dialogs/DialogDriver.h"
+#include "printer/qvSetPrinter.h"
 #include "tests/support/DescribedPrinters.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -144,8 +146,8 @@ TEST_F(Commands, AVetoPrintsNothingAndAFailureIsShown) {
 TEST_F(Commands, WithoutAPrinterBothCommandsSaySo) {
     test::UseDescribedPrinters({});
     WindowPrev prev(nullptr);
-    ASSERT_TRUE(prev.FNoPrinter);
-    prev.FPaperName = QStringLiteral("B5");
+    ASSERT_TRUE(StateOf(prev).FNoPrinter);
+    StateOf(prev).FPaperName = QStringLiteral("B5");
     RecordSample(prev, 1);
     TqvPrevForm& form = ShowWindow(prev);
     EXPECT_EQ(form.StatusBar->Panels()[0].Text(), QStringLiteral(" Page  1/1  B5"));

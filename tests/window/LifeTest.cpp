@@ -1,7 +1,8 @@
 // Engines and their windows on real forms: created, found and given windows, closing, modal
 // previews, the re-entry guard, and what is left when one side goes away.
-#include "tests/window/WindowFixture.h"
+#include "engine/qvPrev_p.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/window/WindowFixture.h"
 
 #include <QTimer>
 
@@ -35,7 +36,7 @@ TEST_F(Life, EachShowAfterClosingMakesANewWindow) {
         Pump();
         EXPECT_EQ(prev.Form(), nullptr);
         EXPECT_TRUE(prev.FormName().isEmpty());
-        EXPECT_FALSE(prev.FIsPrevFormShow);
+        EXPECT_FALSE(StateOf(prev).FIsPrevFormShow);
         EXPECT_EQ(prev.ViewWidth(), 0);
     }
     EXPECT_EQ(destroyed.size(), 2u);
@@ -159,7 +160,7 @@ TEST_F(Life, APageRoutineThatFailsReachesTheCaller) {
     EXPECT_THROW(prev.Show(), std::runtime_error);
     EXPECT_TRUE(prev.DisplayFree());
     EXPECT_EQ(prev.Form(), nullptr) << "the half-built window is gone";
-    EXPECT_FALSE(prev.FIsPrevFormShow);
+    EXPECT_FALSE(StateOf(prev).FIsPrevFormShow);
     fail = false;
     TqvPrevForm& form = ShowWindow(prev);
     EXPECT_TRUE(form.Image1->Visible());

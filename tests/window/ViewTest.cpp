@@ -1,5 +1,6 @@
 // The page view as a user drives it: fits, zoom steps and their limits, paging, the wheel,
 // dragging, the keys, and what the status bar and buttons show.
+#include "engine/qvPrev_p.h"
 #include "tests/window/WindowFixture.h"
 
 #include <QWheelEvent>
@@ -199,7 +200,7 @@ TEST_F(View, HiddenImageOnlyCountsPages) {
 
 TEST_F(View, NothingRecordedShowsAnEmptyBox) {
     WindowPrev prev(nullptr);
-    ASSERT_EQ(prev.FDrawType, dtNone);
+    ASSERT_EQ(StateOf(prev).FDrawType, dtNone);
     TqvPrevForm& form = ShowWindow(prev);
     EXPECT_TRUE(form.ViewStarted());
     EXPECT_FALSE(form.Image1->Visible());

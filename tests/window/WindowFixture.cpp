@@ -1,40 +1,8 @@
-// The window tests' application, printers and sample document.
+// The window tests' application and printers.
 #include "tests/window/WindowFixture.h"
 #include "tests/support/DescribedPrinters.h"
 
 namespace qv::test {
-
-void DrawSamplePage(TCustomqvPrev& prev, int32_t page) {
-    TCanvas& canvas = *prev.Canvas();
-    const int32_t left = prev.LeftOffset() + 100;
-    const int32_t right = prev.RightOffset() - 100;
-    canvas.Pen().SetWidth(5);
-    canvas.Pen().SetColor(clNavy);
-    canvas.Rectangle(left, 200, right, 2700);
-    canvas.Font().SetName(QStringLiteral("ＭＳ 明朝"));
-    canvas.Font().SetHeight(-71);
-    canvas.TextOut(left + 50, 250, QStringLiteral("印刷プレビュー 第%1頁").arg(page));
-    canvas.Font().SetHeight(-37);
-    for (int32_t row = 0; row < 20; ++row) {
-        const int32_t y = 450 + row * 100;
-        canvas.MoveTo(left, y);
-        canvas.LineTo(right, y);
-        canvas.TextOut(left + 50, y + 20,
-                       QStringLiteral("%1行目：日本語の文書を頁単位で表示する").arg(row + 1));
-    }
-    canvas.Brush().SetStyle(bsDiagCross);
-    canvas.Brush().SetColor(clRed);
-    canvas.Ellipse(right - 400 - page * 100, 2300, right - 100, 2600);
-}
-
-void RecordSample(TCustomqvPrev& prev, int pages) {
-    prev.BeginDoc();
-    for (int32_t page = 1; page <= pages; ++page) {
-        if (page > 1) prev.NewPage();
-        DrawSamplePage(prev, page);
-    }
-    prev.EndDoc();
-}
 
 void WindowTest::SetUp() {
     RegisterqvPrevForm();

@@ -4,9 +4,11 @@
 // two sample printers, message boxes answered and recorded, and a recorded Japanese document.
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 #include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters_p.h"
 #include "platform/ui/GuiApplication.h"
+#include "tests/support/SamplePage.h"
 #include "window/qvPrevForm.h"
 
 #include <QApplication>
@@ -22,19 +24,9 @@ namespace qv::test {
 // Opens the engine's window state to the tests.
 class WindowPrev : public TqvPrev {
   public:
-    using TCustomqvPrev::FAutoCreateForm;
-    using TCustomqvPrev::FDrawType;
-    using TCustomqvPrev::FIsPrevFormShow;
-    using TCustomqvPrev::FNoPrinter;
-    using TCustomqvPrev::FPaperName;
     using TqvPrev::TqvPrev;
-    bool DisplayFree() const { return fgDisplay; }
+    bool DisplayFree() const { return StateOf(*this).fgDisplay; }
 };
-
-// Draws page `page` of the sample document: a frame, a heading and ruled rows of text.
-void DrawSamplePage(TCustomqvPrev& prev, int32_t page);
-// Records the sample document with `pages` pages.
-void RecordSample(TCustomqvPrev& prev, int pages);
 
 // A user's click on a tool-bar button.
 inline void Click(TSpeedButton* Button) {

@@ -1,5 +1,6 @@
 // Postal-code boxes in portrait and landscape, in the preview and for the printer.
 
+#include "printer/qvSetPrinter.h"
 #include "tests/support/DrawFixture.h"
 
 namespace qv::drawtest {

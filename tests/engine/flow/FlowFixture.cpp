@@ -1,6 +1,7 @@
 // The flowing-text fixture: setting up the engine and reading back the drawn rows.
 
 #include "tests/engine/flow/FlowFixture.h"
+#include "engine/qvPrev_p.h"
 
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/graphics/metafiles/MetafileData_p.h"
@@ -39,7 +40,7 @@ void FlowTest::TearDown() {
 std::vector<DrawnRow> FlowTest::Rows(int page) {
     if (prev->Canvas()) prev->EndDoc();
     std::vector<DrawnRow> rows;
-    const auto data = prev->MetaImageList.at(static_cast<size_t>(page - 1))->Data();
+    const auto data = StateOf(*prev).MetaImageList.at(static_cast<size_t>(page - 1))->Data();
     if (!data) return rows;
     bool transparent = false;
     for (const Record& record : data->records) {

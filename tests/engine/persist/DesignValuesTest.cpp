@@ -1,9 +1,11 @@
 // The engine's stored design values and printer data: what is written, the loading order, and
 // streams that cannot be taken over.
+#include "engine/qvPrev_p.h"
 #include "tests/support/PersistFixture.h"
 
 #include "platform/core/Streams.h"
 #include "platform/graphics/images/Icon.h"
+#include "printer/qvSetPrinter.h"
 #include "tests/support/DescribedPrinters.h"
 
 #include <QImage>
@@ -21,10 +23,11 @@ QString Hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex())
 
 // The thirteen design values in stream order, as text.
 QStringList DesignValues(ProbePrev& e) {
-    QStringList values{e.FPrinterName, e.FPaperName, e.FBinName};
+    QStringList values{StateOf(e).FPrinterName, StateOf(e).FPaperName, StateOf(e).FBinName};
     for (const int32_t v :
-         {e.PaperWidth(), e.PaperHeight(), e.FXResolution, e.FYResolution, e.FOrientation,
-          e.LeftOffset(), e.RightOffset(), e.TopOffset(), e.BottomOffset(), e.FPaperNumber})
+         {e.PaperWidth(), e.PaperHeight(), StateOf(e).FXResolution, StateOf(e).FYResolution,
+          StateOf(e).FOrientation, e.LeftOffset(), e.RightOffset(), e.TopOffset(), e.BottomOffset(),
+          StateOf(e).FPaperNumber})
         values << QString::number(v);
     return values;
 }
@@ -40,14 +43,14 @@ TEST_F(PersistTest, EntryEightFollowsTheComponentsOrientation) {
         ProbePrev engine(nullptr);
         engine.SetName(QStringLiteral("qvPrev1"));
         engine.qvSetPrinter()->SetOrientation(c.Component);
-        engine.FOrientation = c.Field;
+        StateOf(engine).FOrientation = c.Field;
         const QString text = ComponentToText(engine);
         EXPECT_TRUE(text.contains(QStringLiteral(", 720, 720, %1, ").arg(c.Stored)))
             << text.toStdString();
 
         ProbePrev back(nullptr);
         ComponentFromText(text, back);
-        EXPECT_EQ(back.FOrientation, c.Stored);
+        EXPECT_EQ(StateOf(back).FOrientation, c.Stored);
     }
 }
 
@@ -58,11 +61,11 @@ TEST_F(PersistTest, ALinkedComponentNamesTheDesignButTheInternalOneIsStored) {
     linked.SetName(QStringLiteral("Setter1"));
     linked.SetPrinterName(kVp880);
     engine.SetqvSetPrinter(&linked);
-    ASSERT_EQ(engine.FTempSetPrinter->PrinterName(), kPm3300);
+    ASSERT_EQ(StateOf(engine).FTempSetPrinter->PrinterName(), kPm3300);
     const QString text = ComponentToText(engine);
-    EXPECT_EQ(engine.FPrinterName, kVp880);
-    EXPECT_EQ(engine.FPaperName, QStringLiteral("A4"));
-    EXPECT_EQ(engine.FBinName, QStringLiteral("Tractor"));
+    EXPECT_EQ(StateOf(engine).FPrinterName, kVp880);
+    EXPECT_EQ(StateOf(engine).FPaperName, QStringLiteral("A4"));
+    EXPECT_EQ(StateOf(engine).FBinName, QStringLiteral("Tractor"));
     EXPECT_TRUE(
         text.contains(QStringLiteral("DesignPaperValue = ('EPSON VP-880', 'A4', 'Tractor'")))
         << text.toStdString();
@@ -91,7 +94,7 @@ TEST_F(PersistTest, DesignValuesHoldUntilThePaperIsUpdated) {
         ProbePrev engine(nullptr);
         ComponentFromText(EngineText(c.Body), engine);
         EXPECT_EQ(engine.PaperWidth(), c.Width);
-        EXPECT_EQ(engine.FPaperName, QStringLiteral("Paper"));
+        EXPECT_EQ(StateOf(engine).FPaperName, QStringLiteral("Paper"));
         engine.UpdatePaperInfo();
         EXPECT_EQ(engine.PaperWidth(), 2099);
         EXPECT_EQ(engine.RightOffset(), 2070);
@@ -155,7 +158,7 @@ TEST_F(PersistTest, PrinterDataThatCannotBeTakenLeavesTheInternalComponent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         ProbePrev engine(nullptr);
-        TqvSetPrinter& inner = *engine.FTempSetPrinter;
+        TqvSetPrinter& inner = *StateOf(engine).FTempSetPrinter;
         inner.SetPrinterName(kVp880);
         const QString before = ComponentToText(inner);
         TqvSetPrinter elsewhere(nullptr);
@@ -178,9 +181,9 @@ TEST_F(PersistTest, StoredPrinterDataKeepsTheInternalComponentsName) {
                                                 "  PrinterData = {%1}\n")
                                      .arg(Hex(stream.Bytes()))),
                       engine);
-    EXPECT_EQ(engine.FTempSetPrinter->Name(), QStringLiteral("Default"));
-    EXPECT_EQ(engine.FTempSetPrinter->PrinterName(), kVp880);
-    EXPECT_EQ(engine.qvSetPrinter(), engine.FTempSetPrinter);
+    EXPECT_EQ(StateOf(engine).FTempSetPrinter->Name(), QStringLiteral("Default"));
+    EXPECT_EQ(StateOf(engine).FTempSetPrinter->PrinterName(), kVp880);
+    EXPECT_EQ(engine.qvSetPrinter(), StateOf(engine).FTempSetPrinter);
 }
 
 QByteArray Ident(const char* name) {
@@ -223,8 +226,8 @@ TEST_F(PersistTest, PrinterDataInsidePrinterDataIsNotFollowed) {
     ComponentFromText(
         EngineText(QStringLiteral("  PrinterData = {%1}\n").arg(Hex(NestedSettings(3000)))),
         engine);
-    EXPECT_EQ(engine.FTempSetPrinter->ComponentCount(), 0);
-    EXPECT_EQ(engine.FTempSetPrinter->Name(), QStringLiteral("Default"));
+    EXPECT_EQ(StateOf(engine).FTempSetPrinter->ComponentCount(), 0);
+    EXPECT_EQ(StateOf(engine).FTempSetPrinter->Name(), QStringLiteral("Default"));
     EXPECT_EQ(engine.Title(), QStringLiteral("after"));
 }
 

@@ -1,8 +1,10 @@
 // The stored sample engines: read without printers, on the system they were made on, and
 // written again.
+#include "engine/qvPrev_p.h"
 #include "tests/support/PersistFixture.h"
 
 #include "platform/core/Streams.h"
+#include "printer/qvSetPrinter.h"
 #include "tests/support/DescribedPrinters.h"
 
 #include <QTemporaryDir>
@@ -29,16 +31,16 @@ TEST_F(PersistTest, WithoutPrintersTheSamplesKeepTheirDesignValues) {
             (std::vector<int32_t>{engine.PaperWidth(), engine.PaperHeight(), engine.LeftOffset(),
                                   engine.RightOffset(), engine.TopOffset(), engine.BottomOffset()}),
             sample->Geometry);
-        EXPECT_EQ(engine.FXResolution, sample->Resolution);
-        EXPECT_EQ(engine.FYResolution, sample->Resolution);
-        EXPECT_EQ(engine.FPrinterName, sample->Printer);
-        EXPECT_EQ(engine.FPaperName, sample->PaperName);
-        EXPECT_EQ(engine.FBinName, sample->BinName);
-        EXPECT_EQ(engine.FPaperNumber, DMPAPER_A4);
-        EXPECT_EQ(engine.FOrientation, 0);
+        EXPECT_EQ(StateOf(engine).FXResolution, sample->Resolution);
+        EXPECT_EQ(StateOf(engine).FYResolution, sample->Resolution);
+        EXPECT_EQ(StateOf(engine).FPrinterName, sample->Printer);
+        EXPECT_EQ(StateOf(engine).FPaperName, sample->PaperName);
+        EXPECT_EQ(StateOf(engine).FBinName, sample->BinName);
+        EXPECT_EQ(StateOf(engine).FPaperNumber, DMPAPER_A4);
+        EXPECT_EQ(StateOf(engine).FOrientation, 0);
         EXPECT_EQ(engine.BottomMargin(), 139);
 
-        TqvSetPrinter& inner = *engine.FTempSetPrinter;
+        TqvSetPrinter& inner = *StateOf(engine).FTempSetPrinter;
         EXPECT_EQ(engine.qvSetPrinter(), &inner);
         EXPECT_EQ(inner.Name(), QStringLiteral("Default"));
         EXPECT_EQ(inner.DevDataSize(), sample->DevSize);
@@ -75,7 +77,7 @@ TEST_F(PersistTest, OnTheirPrintersTheSamplesRestoreTheWholeBlock) {
         ProbePrev engine(nullptr);
         ASSERT_NE(LiveBlock(), image);  // the driver's defaults differ from the stored block
         ComponentFromText(text, engine);
-        TqvSetPrinter& inner = *engine.FTempSetPrinter;
+        TqvSetPrinter& inner = *StateOf(engine).FTempSetPrinter;
         EXPECT_EQ(SelectedPrinter(), sample->Printer);
         EXPECT_EQ(LiveBlock(), image);  // private bytes included
         EXPECT_EQ(inner.DevData(), image);
@@ -85,7 +87,7 @@ TEST_F(PersistTest, OnTheirPrintersTheSamplesRestoreTheWholeBlock) {
         EXPECT_EQ(inner.BinNumber(), DMBIN_AUTO);
         EXPECT_EQ(inner.PaperName(), sample->PaperName);
         // The snapshot is taken once the printer data is in.
-        EXPECT_EQ(engine.FSavePrinterNameStr, ComponentToText(inner));
+        EXPECT_EQ(StateOf(engine).FSavePrinterNameStr, ComponentToText(inner));
     }
 }
 
@@ -139,8 +141,8 @@ TEST_F(PersistTest, WrittenOnItsPrinterTheSampleComesBackTheSame) {
     ComponentFromText(again, next);
     EXPECT_EQ(SelectedPrinter(), kPm3300);
     EXPECT_EQ(LiveBlock(), BinaryValue(NestedPrinterDataText(text), QStringLiteral("ADevData")));
-    EXPECT_EQ(next.FPaperName, kPmSample.PaperName);
-    EXPECT_EQ(next.FBinName, kPmSample.BinName);
+    EXPECT_EQ(StateOf(next).FPaperName, kPmSample.PaperName);
+    EXPECT_EQ(StateOf(next).FBinName, kPmSample.BinName);
 }
 
 TEST_F(PersistTest, ASettingsFileRestoresTheSampleOnTheNextRun) {
@@ -151,7 +153,7 @@ TEST_F(PersistTest, ASettingsFileRestoresTheSampleOnTheNextRun) {
     {
         ProbePrev engine(nullptr);
         ComponentFromText(text, engine);
-        ASSERT_TRUE(engine.FTempSetPrinter->SaveToFile(path));
+        ASSERT_TRUE(StateOf(engine).FTempSetPrinter->SaveToFile(path));
     }
     test::UseDescribedPrinters({Vp880Printer(), Pm3300Printer()});
     TqvSetPrinter loaded(nullptr);

@@ -3,6 +3,7 @@
 
 #include "engine/qvPrev.h"
 #include "engine/qvPrevPict_p.h"
+#include "engine/qvPrev_p.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/images/Graphic.h"
@@ -33,9 +34,9 @@ class ProbePrev : public TqvPrev {
   public:
     using TqvPrev::TqvPrev;
     // Stands in for a running print job, which sets the engine's printing flag.
-    void SetPrinting(bool Value) { FPrinting = Value; }
+    void SetPrinting(bool Value) { StateOf(*this).FPrinting = Value; }
     // The working page: after EndDoc it holds the last page recorded.
-    const TMetafile* WorkingPage() const { return FMetaImage.get(); }
+    const TMetafile* WorkingPage() const { return StateOf(*this).FMetaImage.get(); }
 };
 
 PrinterDescription A4Printer() {
