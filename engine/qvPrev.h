@@ -179,13 +179,19 @@ class TCustomqvPrev : public TComponent {
     virtual void NewPage();
     /// Stores the last page and sets PageCount. Without an open page it does nothing.
     virtual void EndDoc();
+    /// True between BeginDoc and EndDoc, while pages are being recorded.
+    bool Recording() const;
     /// Shows the pages in a modal preview window and returns when it closes.
+    /// @throws EInvalidOperation when no preview window type is registered (link qv_window).
     virtual void ShowModal();
     /// Shows the pages in a preview window (found by FormName, bound through Form, or made for
     /// the occasion) and returns at once. On a printer whose name holds "ACROBAT" it prints.
+    /// Linking qv_window registers the preview window; windows belong to the GUI thread.
+    /// @throws EInvalidOperation when no preview window type is registered (link qv_window).
     virtual void Show();
     /// Prints pages PrintFromPage to PrintToPage (all when 0) as one job and puts the printer
     /// settings back afterwards.
+    /// @throws EInvalidOperation while recording (before EndDoc): nothing is printed.
     /// @throws EPrinter when the job fails; the settings are put back first.
     virtual void Print();
     /// A hook for subclasses, called before a window shows the pages and by Print when no

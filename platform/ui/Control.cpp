@@ -2,10 +2,10 @@
 
 #include "platform/ui/Control.h"
 
+#include "platform/core/Exception.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/fonts/FontFace_p.h"
 #include "platform/ui/ControlWidget_p.h"
-#include "platform/ui/Form.h"
 
 #include <QApplication>
 #include <QPalette>
