@@ -10,13 +10,20 @@
 #include "platform/core/Strings.h"
 #include "platform/graphics/dc/Canvas.h"
 
+#include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+class QColor;
+class QFont;
+class QMarginsF;
+class QPageSize;
 
 namespace qv {
 
@@ -211,6 +218,10 @@ class TCustomqvPrev : public TComponent {
 
     /// Sets the designed paper size in page units (used when UseOriginPaperSize is set).
     void DesignedPaperSize(int32_t W, int32_t H);
+    /// The designed paper size of a Qt page size, turned for landscape.
+    /// @throws EInvalidArgument for an invalid page size.
+    void DesignedPaperSize(const QPageSize& Size,
+                           QPageLayout::Orientation Orientation = QPageLayout::Portrait);
 
     /// Rounds half away from zero, saturating at the 32-bit range (NaN gives 0).
     static int32_t Roundoff(double X);
@@ -234,6 +245,23 @@ class TCustomqvPrev : public TComponent {
     void LineWidth(int32_t V);
     void BrushColor(TColor V);
     void BrushStyle(TBrushStyle V);
+    ///@}
+    /// @name Drawing state in Qt types
+    /// The colours as a QColor or Qt::GlobalColor (red, green and blue; alpha is ignored). Pass
+    /// the QColor itself: QColor::rgb() carries an alpha byte that reads as a system colour.
+    /// FontAssign(QFont) takes the family, the point size and bold, italic, underline and
+    /// strike-out.
+    ///@{
+    void FontColor(const QColor& V);
+    void FontColor(Qt::GlobalColor V);
+    void PenColor(const QColor& V);
+    void PenColor(Qt::GlobalColor V);
+    void LineColor(const QColor& V);
+    void LineColor(Qt::GlobalColor V);
+    void BrushColor(const QColor& V);
+    void BrushColor(Qt::GlobalColor V);
+    /// @throws EInvalidArgument for a font sized in pixels, which has no size on paper.
+    void FontAssign(const QFont& V);
     ///@}
     /// @name Lines and shapes
     /// Coordinates in page units; rectangles as (X1, X2, Y1, Y2). Rectangle outlines with the
@@ -305,6 +333,9 @@ class TCustomqvPrev : public TComponent {
     /// @return the y just below the last row used: Yt + RowH x rows; Yt for an empty list.
     int32_t StringListOut(TStringList& SL, TFormatOptions Options, int32_t Xl, int32_t Xr,
                           int32_t Yt, int32_t Yb, int32_t RowH, int32_t KinsokuCnt);
+    /// StringListOut on a QStringList: Lines keeps exactly what was not drawn.
+    int32_t StringListOut(QStringList& Lines, TFormatOptions Options, int32_t Xl, int32_t Xr,
+                          int32_t Yt, int32_t Yb, int32_t RowH, int32_t KinsokuCnt);
     /// Reads the text file FileName (a byte-order mark selects UTF-8 or UTF-16, otherwise the
     /// system code page) and flows it justified from Yt down to the bottom margin with rows RowH
     /// apart between Xl and Xr; what does not fit is dropped. Note that Yt comes first.
@@ -371,6 +402,8 @@ class TCustomqvPrev : public TComponent {
     void SetRightMargin(int32_t Value) { SetMargin(4, Value); }
     int32_t BottomMargin() const;
     void SetBottomMargin(int32_t Value) { SetMargin(2, Value); }
+    /// Left, top, right and bottom margins in millimetres (rounded to page units).
+    void SetMargins(const QMarginsF& Millimetres);
     int32_t HeaderMargin() const;
     void SetHeaderMargin(int32_t Value) { SetMargin(5, Value); }
     int32_t FooterMargin() const;
