@@ -342,11 +342,13 @@ class TCustomqvPrev : public TComponent {
     /// @return as StringListOut.
     /// @throws EFOpenError when the file cannot be read.
     int32_t TextOutFile(int32_t Yt, int32_t Xl, int32_t Xr, int32_t RowH, const QString& FileName);
-    /// The characters at the end of S's first Count characters that must not end a row (opening
-    /// brackets), at most Limit of them; Count is reduced by their number.
+    /// The characters at the end of S's first Count characters that must not end a row, at
+    /// most Limit of them; Count is reduced by their number. These are the 8 opening brackets
+    /// ( [ { ｢ （ ［ ｛ 「.
     QString KinsokuLineEnd(const QString& S, int32_t& Count, int32_t Limit);
-    /// The characters at the start of S that must not begin a row (closing brackets, small kana,
-    /// punctuation), at most Limit of them; Count is increased by their number.
+    /// The characters at the start of S that must not begin a row, at most Limit of them; Count
+    /// is increased by their number. These are the 14 closing brackets and stops
+    /// ) ] } . , ｣ ） ］ ｝ ． ， 」 。 、; small kana and long-vowel marks may begin a row.
     QString KinsokuLineTop(const QString& S, int32_t& Count, int32_t Limit);
 
     /// The seven postal-code boxes of a Japanese envelope with the digits of Zip (only digits

@@ -2,7 +2,8 @@
 # looked for), installs it into a fresh prefix and checks what went in: exactly the public
 # headers, including each other as <qvpreview/...>; versioned libraries that find each other
 # through their RUNPATH; no programs. Then builds and runs the consumer with CMake and with
-# pkg-config, warnings as errors, and runs each without LD_LIBRARY_PATH.
+# pkg-config, warnings as errors, and runs each without LD_LIBRARY_PATH; the guide's complete
+# programs build too.
 file(REMOVE_RECURSE "${WORK}")
 set(prefix "${WORK}/prefix")
 
@@ -91,6 +92,22 @@ run(pkg-config --variable=libdir qvpreview)
 string(STRIP "${run_output}" pc_libdir)
 run(c++ ${warnings} "${CONSUMER}/main.cpp" -o "${WORK}/pc-consumer" ${pc_flags}
     "-Wl,-rpath,${pc_libdir}")
+
+# The guide's complete programs build as written.
+file(MAKE_DIRECTORY "${WORK}/guide")
+run(awk -v "dir=${WORK}/guide" -f "${CMAKE_CURRENT_LIST_DIR}/GuideExamples.awk" "${GUIDE}")
+file(GLOB examples "${WORK}/guide/example-*.cpp")
+set(programs 0)
+foreach(example IN LISTS examples)
+  file(READ "${example}" code)
+  if(code MATCHES "int main\\(")
+    math(EXPR programs "${programs} + 1")
+    run(c++ ${warnings} "${example}" -o "${example}.out" ${pc_flags} "-Wl,-rpath,${pc_libdir}")
+  endif()
+endforeach()
+if(programs LESS 2)
+  message(FATAL_ERROR "the guide's programs were not found (${programs} of 2)")
+endif()
 
 foreach(program IN ITEMS "${WORK}/cmake-consumer/consumer" "${WORK}/pc-consumer")
   run("${program}" -platform offscreen)
