@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kThreads = 8;
 constexpr int kCycles = 50;
+const QString kParagraph =
+    QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
 
 int PageCount(const QString& pdf) {
     QFile file(pdf);
@@ -39,7 +41,9 @@ QString Text(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    // Justified rows come out letter by letter; the letters in order are what counts.
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 QString Label(int thread, int cycle, int page) {
@@ -62,11 +66,25 @@ void Cycles(int thread, const QString& folder, ThreadResult& result) {
             prev.NewPage();
             prev.TextOut(200, 200, Label(thread, cycle, 2));
             prev.Rectangle(100, 600, 100, 400);
+            // Flowed text: the measuring cache is shared by every thread's engines.
+            QStringList flow{kParagraph};
+            prev.StringListOut(flow, {foJustify}, 200, 800 + 100 * thread, 1000, 2000, 60, 2);
             prev.EndDoc();
             const QString exported =
                 QStringLiteral("%1/export-%2-%3.pdf").arg(folder).arg(thread).arg(cycle);
             ExportPdf(prev, exported);
             result.exported << exported;
+            if (cycle % 10 == 0) {
+                const QStringList pngs = ExportPng(prev,
+                                                   QStringLiteral("%1/t%2c%3-%4.png")
+                                                       .arg(folder)
+                                                       .arg(thread)
+                                                       .arg(cycle)
+                                                       .arg(QStringLiteral("%1")),
+                                                   20);
+                if (pngs.size() != 2)
+                    result.error = QStringLiteral("PNG export gave %1 files").arg(pngs.size());
+            }
             prev.Print();
             result.printed << PrintingSystem::LastPdfPrinterFile();
         }
@@ -95,8 +113,7 @@ TEST(Threads, EightThreadsRecordExportAndPrintFiftyTimesEach) {
             EXPECT_EQ(PageCount(file), 2) << file.toStdString();
         printed.unite(QSet<QString>(r.printed.begin(), r.printed.end()));
         // The last cycle's files hold this thread's pages, in order.
-        const QString expected =
-            Label(t, kCycles - 1, 1) + QLatin1Char(' ') + Label(t, kCycles - 1, 2);
+        const QString expected = Label(t, kCycles - 1, 1) + Label(t, kCycles - 1, 2) + kParagraph;
         EXPECT_EQ(Text(r.printed.last()), expected);
         EXPECT_EQ(Text(r.exported.last()), expected);
     }
