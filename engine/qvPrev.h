@@ -382,7 +382,10 @@ class TCustomqvPrev : public TComponent {
     static QString AlpToHank(const QString& S);
 
     /// @name Stored settings
-    /// Published properties, stored in window definitions. Margins and sizes are page units;
+    /// Published properties, stored in window definitions. qvSetPrinter is the printer-settings
+    /// component in use: the engine's internal "Default" (owned by the engine) until
+    /// SetqvSetPrinter links one of yours (not owned; the engine lets go when it is freed).
+    /// FormIcon is owned by the engine (SetFormIcon copies). Margins and sizes are page units;
     /// Form... settings describe the preview window; PaperColor paints the preview's paper;
     /// PrintOffsetX/Y shift the printed page; InversePrint turns it by 180 degrees; ViewClip
     /// clips drawing to the paper.
@@ -494,10 +497,12 @@ class TCustomqvPrev : public TComponent {
     ///@}
 
     /// @name Run-time state
-    /// Not stored. Canvas is the current page's drawing surface (null when no page is open).
-    /// AcrobatOut is true when the printer's name holds "ACROBAT". ProcName draws page
-    /// PageNumber of an on-demand document. Form and FormParent are the preview window and the
-    /// control it is embedded in (not owned). Paper and view sizes and offsets are page units.
+    /// Not stored. Canvas is the current page's drawing surface (null when no page is open),
+    /// owned by the engine. AcrobatOut is true when the printer's name holds "ACROBAT".
+    /// ProcName draws page PageNumber of an on-demand document. Form is the preview window: the
+    /// engine owns one it made for Show or ShowModal (freed when it closes or with the engine),
+    /// not one set with SetForm or found by FormName. FormParent is the control the window is
+    /// embedded in (not owned). Paper and view sizes and offsets are page units.
     ///@{
     bool ImageVisible() const;
     void SetImageVisible(bool Value);

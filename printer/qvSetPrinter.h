@@ -86,6 +86,7 @@ class TqvSetPrinter : public TComponent {
     /// The name of this component's printer when that printer is no longer installed (its
     /// queue removed, its print server unreachable); none when it is there or none is chosen.
     std::optional<QString> MissingPrinter() const;
+    /// Null: the component has the property but makes no object for it.
     TqvPrinterProperties* Properties() const { return FProperties; }
     ///@}
 
@@ -123,6 +124,8 @@ class TqvSetPrinter : public TComponent {
     void SetCopies(int32_t Value);
     int32_t Duplex();
     void SetDuplex(int32_t Value);
+    /// The paper and bin names of this component's printer, refilled on every call, owned by
+    /// the component.
     TStringList* PaperList();
     TStringList* BinList();
     ///@}
