@@ -58,6 +58,9 @@ set(QV_PUBLIC_HEADERS
   platform/ui/dialogs/DialogDriver.h
   printer/LockedDevMode.h
   printer/qvSetPrinter.h
+  engine/JapaneseComposition.h
+  engine/LineBreaking.h
+  engine/Ruby.h
   engine/TextUtils.h
   engine/qvPrev.h
   engine/qvPrevQt.h

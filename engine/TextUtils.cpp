@@ -2,6 +2,7 @@
 
 #include "engine/TextUtils.h"
 
+#include "engine/LineBreakRules_p.h"
 #include "engine/TextMeasure_p.h"
 #include "engine/qvPrevDrawLayout_p.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace qv {
 
@@ -87,18 +89,31 @@ double NaturalWidth(const int64_t* adv, qsizetype count, qsizetype accepted, int
 }
 
 // What the fit loop found: the width of the accepted units, the end of the last break
-// opportunity (0: none) and the first unit that did not fit (-1: all did).
+// opportunity (0: none), the first unit that did not fit (-1: all did) and a mark that hangs
+// past the row end (its unit, -1: none, and its advance).
 struct Fitted {
     int64_t sum = 0;
     qsizetype lastBreak = 0;
     qsizetype fullAt = -1;
+    qsizetype hung = -1;
+    int64_t hungWidth = 0;
+};
+
+// Where a row may break: after any break character, or where the line-breaking classes of a
+// strictness allow it.
+struct BreakRules {
+    const linebreak::TRules* classes = nullptr;  // null: after break characters
+    bool hanging = false;
 };
 
 // Accepts the characters of text while their widths stay within limit, recording each unit's
 // advance (a kerning amount on the character before) and break opportunity. Kept apart from
-// the rest of the row so that its state stays in registers.
+// the rest of the row so that its state stays in registers. ByClass: the opportunities come
+// from the line-breaking classes (a break before a character), else from the break
+// characters (a break after one).
+template <bool ByClass>
 Fitted FitUnits(const char16_t* text, qsizetype n, TMeasuredFont& Measure, bool kerning,
-                int64_t limit, RowArrays& arrays) {
+                int64_t limit, RowArrays& arrays, const BreakRules& rules) {
     int64_t* adv = arrays.adv.data();
     char* gap = arrays.gap.data();
     auto capacity = static_cast<qsizetype>(arrays.adv.size());
@@ -108,13 +123,29 @@ Fitted FitUnits(const char16_t* text, qsizetype n, TMeasuredFont& Measure, bool 
     qsizetype lastBreak = 0;
     qsizetype previous = -1;  // first unit of the character before
     bool seenInk = false;
-    for (qsizetype i = 0; i < n;) {
-        const char16_t c = text[i];
-        qsizetype length = 1;
-        char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
+    std::optional<linebreak::TScanner> scanner;
+    if constexpr (ByClass) scanner.emplace(*rules.classes);
+    const auto codeAt = [&](qsizetype at, qsizetype& length) -> char32_t {
+        const char16_t u = text[at];
+        length = 1;
+        if (QChar::isHighSurrogate(u) && at + 1 < n && QChar::isLowSurrogate(text[at + 1])) {
             length = 2;
-            code = QChar::surrogateToUcs4(c, text[i + 1]);
+            return QChar::surrogateToUcs4(u, text[at + 1]);
+        }
+        return u;
+    };
+    qsizetype length = 1;
+    for (qsizetype i = 0; i < n; i += length) {
+        const char16_t c = text[i];
+        const char32_t code = codeAt(i, length);
+        bool breakBefore = false;
+        if constexpr (ByClass) {
+            const auto following = [&] {
+                qsizetype followingLength = 0;
+                return i + length < n ? codeAt(i + length, followingLength) : char32_t{0};
+            };
+            breakBefore = scanner->Next(code, following) && seenInk;
+            if (breakBefore) lastBreak = i;
         }
         const int32_t w = Measure.Advance(code) - overhang;
         int32_t k = 0;
@@ -122,10 +153,17 @@ Fitted FitUnits(const char16_t* text, qsizetype n, TMeasuredFont& Measure, bool 
             k = Measure.Kerning(text[previous], c);
         const bool blank = Blank(c);
         const int64_t width = sum + w + k;
-        // Blanks always fit: they may hang past the right edge.
+        // Blanks always fit: they may hang past the right edge; so may a comma or full stop
+        // that could not begin the next row, when the row takes hanging punctuation.
         if (width > limit && !blank) {
-            fitted.fullAt = i;
-            break;
+            const bool hangs = ByClass && rules.hanging && fitted.hung < 0 && sum <= limit &&
+                               !breakBefore && linebreak::Hangs(code);
+            if (!hangs) {
+                fitted.fullAt = i;
+                break;
+            }
+            fitted.hung = i;
+            fitted.hungWidth = w + k;
         }
         if (i + 2 > capacity) {
             arrays.Fit(static_cast<size_t>(i + 2));
@@ -136,17 +174,19 @@ Fitted FitUnits(const char16_t* text, qsizetype n, TMeasuredFont& Measure, bool 
         sum = width;
         if (k != 0) adv[previous] += k;
         // Ink before means a character before: the first character is never an opportunity.
-        const bool opportunity = seenInk && BreakUnit(c);
+        bool opportunity = breakBefore;
+        if constexpr (!ByClass) {
+            opportunity = seenInk && BreakUnit(c);
+            if (opportunity) lastBreak = i + length;
+        }
         adv[i] = w;
         gap[i] = opportunity;
         if (length == 2) {
             adv[i + 1] = 0;
             gap[i + 1] = 0;
         }
-        if (opportunity) lastBreak = i + length;
         seenInk = seenInk || !blank;
         previous = i;
-        i += length;
     }
     fitted.sum = sum;
     fitted.lastBreak = lastBreak;
@@ -156,8 +196,8 @@ Fitted FitUnits(const char16_t* text, qsizetype n, TMeasuredFont& Measure, bool 
 // The row that begins Text: its offset, units drawn and their advances; returns the units it
 // consumed (at least one for a non-empty Text).
 qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
-                 double Width, TFormatOptions Options, int32_t& Offset, int32_t& Count,
-                 TDXArray& DX) {
+                 double Width, TFormatOptions Options, const BreakRules& Rules, int32_t& Offset,
+                 int32_t& Count, TDXArray& DX) {
     Offset = 0;
     Count = 0;
     DX.clear();
@@ -165,7 +205,7 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
     if (n == 0) return 0;
 
     const double s = std::abs(FontHeight);
-    const double available = Width * TMeasuredFont::ReferenceHeight / s;
+    double available = Width * TMeasuredFont::ReferenceHeight / s;
     const auto pageLength = [&](double v) {
         return RoundHalfEven(v * s / TMeasuredFont::ReferenceHeight * Resolution / 1440);
     };
@@ -178,7 +218,10 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
     arrays.Fit(static_cast<size_t>(std::min<qsizetype>(n, 256)) + 1);
 
     std::lock_guard lock(Measure.Mutex());
-    const Fitted fitted = FitUnits(text, n, Measure, kerning, WholeLimit(available), arrays);
+    const int64_t limit = WholeLimit(available);
+    const Fitted fitted = Rules.classes
+                              ? FitUnits<true>(text, n, Measure, kerning, limit, arrays, Rules)
+                              : FitUnits<false>(text, n, Measure, kerning, limit, arrays, Rules);
     int64_t* adv = arrays.adv.data();
     char* gap = arrays.gap.data();
     const int64_t sum = fitted.sum;
@@ -195,8 +238,10 @@ qsizetype FitRow(QStringView Text, TMeasuredFont& Measure, int32_t Resolution, d
         // End after the last break opportunity; blanks there are consumed but not drawn.
         consumed = lastBreak;
         count = lastBreak;
-        while (count > 0 && gap[count - 1] && Blank(text[count - 1])) --count;
+        while (count > 0 && (gap[count - 1] || Rules.classes) && Blank(text[count - 1])) --count;
     }
+    // A mark hanging past the row end takes no room from the row.
+    if (fitted.hung >= 0 && fitted.hung < count) available += static_cast<double>(fitted.hungWidth);
     // A first character wider than the row is drawn anyway, with advance 0.
     if (count == 0) {
         count = QChar::isHighSurrogate(text[0]) && n > 1 && QChar::isLowSurrogate(text[1]) ? 2 : 1;
@@ -257,21 +302,42 @@ void AssignRest(const QString& Text, qsizetype consumed, QString& Rest) {
     std::copy(tail.begin(), tail.end(), Rest.data());
 }
 
+BreakRules RulesOf(const TLineBreaking& Breaking) {
+    if (Breaking.Strictness == lbKinsokuTables) return {};
+    return {&linebreak::TRules::Of(Breaking.Strictness),
+            Breaking.HangingPunctuation && Breaking.Strictness == lbStrict};
+}
+
 }  // namespace
+
+void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
+                double Width, TFormatOptions Options, const TLineBreaking& Breaking,
+                int32_t& Offset, int32_t& Count, TDXArray& DX, QString& Rest) {
+    const qsizetype consumed = FitRow(Text, Measure, Resolution, FontHeight, Width, Options,
+                                      RulesOf(Breaking), Offset, Count, DX);
+    AssignRest(Text, consumed, Rest);
+}
 
 void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
                 double Width, TFormatOptions Options, int32_t& Offset, int32_t& Count, TDXArray& DX,
                 QString& Rest) {
-    const qsizetype consumed =
-        FitRow(Text, Measure, Resolution, FontHeight, Width, Options, Offset, Count, DX);
-    AssignRest(Text, consumed, Rest);
+    FormatLine(Text, Measure, Resolution, FontHeight, Width, Options, TLineBreaking{}, Offset,
+               Count, DX, Rest);
+}
+
+void FormatLine(const QString& Text, HFONT Font, int32_t Resolution, double FontHeight,
+                double Width, TFormatOptions Options, const TLineBreaking& Breaking,
+                int32_t& Offset, int32_t& Count, TDXArray& DX, QString& Rest) {
+    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(Font);
+    FormatLine(Text, *measure, Resolution, FontHeight, Width, Options, Breaking, Offset, Count, DX,
+               Rest);
 }
 
 void FormatLine(const QString& Text, HFONT Font, int32_t Resolution, double FontHeight,
                 double Width, TFormatOptions Options, int32_t& Offset, int32_t& Count, TDXArray& DX,
                 QString& Rest) {
-    const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(Font);
-    FormatLine(Text, *measure, Resolution, FontHeight, Width, Options, Offset, Count, DX, Rest);
+    FormatLine(Text, Font, Resolution, FontHeight, Width, Options, TLineBreaking{}, Offset, Count,
+               DX, Rest);
 }
 
 }  // namespace qv

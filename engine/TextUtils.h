@@ -4,6 +4,7 @@
 // advances, and what is left for the next row. Widths are measured on the font at an em height
 // of 4096 and handed back in page units.
 
+#include "engine/LineBreaking.h"
 #include "platform/core/SmallSet.h"
 #include "platform/graphics/GdiTypes.h"
 
@@ -51,5 +52,19 @@ void FormatLine(const QString& Text, HFONT Font, int32_t Resolution, double Font
 void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
                 double Width, TFormatOptions Options, int32_t& Offset, int32_t& Count, TDXArray& DX,
                 QString& Rest);
+
+/// Fits the row under the line-breaking rules Breaking: with a strictness other than
+/// lbKinsokuTables the row ends only where the Unicode line-breaking classes with the Japanese
+/// rules of that strictness allow (a word without such a place is still cut where it
+/// overflows), and under foJustify the rows are spread at those places. lbKinsokuTables fits
+/// exactly as the overloads without Breaking.
+void FormatLine(const QString& Text, HFONT Font, int32_t Resolution, double FontHeight,
+                double Width, TFormatOptions Options, const TLineBreaking& Breaking,
+                int32_t& Offset, int32_t& Count, TDXArray& DX, QString& Rest);
+
+/// The same on measuring data already at hand.
+void FormatLine(const QString& Text, TMeasuredFont& Measure, int32_t Resolution, double FontHeight,
+                double Width, TFormatOptions Options, const TLineBreaking& Breaking,
+                int32_t& Offset, int32_t& Count, TDXArray& DX, QString& Rest);
 
 }  // namespace qv

@@ -24,6 +24,8 @@ const TSetType BtnOptionsInfo{&BtnOptionInfo, 16};
 const TEnumType FormWindowStateInfo{
     "TqvPrevFormWindowState",
     {"fwNormal", "fwMaximized", "fwMinimized", "fwWorkArea", "fwFullScreen"}};
+const TEnumType LineBreakStrictnessInfo{"TLineBreakStrictness",
+                                        {"lbKinsokuTables", "lbLoose", "lbNormal", "lbStrict"}};
 IqvPrevFormDriver* gFormDriver = nullptr;
 
 }  // namespace
@@ -98,6 +100,12 @@ TPropList TqvPrev::DeclareProperties() {
         P::Int("PrintOffsetY", &E::PrintOffsetY, &E::SetPrintOffsetY),
         P::Enum("ZoomType", ZoomTypeInfo, &E::ZoomType, &E::SetZoomType),
         P::Bool("InversePrint", &E::InversePrint, &E::SetInversePrint),
+        P::Enum("LineBreakStrictness", LineBreakStrictnessInfo, &E::LineBreakStrictness,
+                &E::SetLineBreakStrictness, lbKinsokuTables),
+        P::Bool("HangingPunctuation", &E::HangingPunctuation, &E::SetHangingPunctuation, false),
+        P::Bool("TateChuYoko", &E::TateChuYoko, &E::SetTateChuYoko, false),
+        P::Bool("TateChuYokoLatin", &E::TateChuYokoLatin, &E::SetTateChuYokoLatin, false),
+        P::Int("RubySizePercent", &E::RubySizePercent, &E::SetRubySizePercent, 50),
         P::Event("OnFormShow", &EventOf<&TCustomqvPrevState::FOnFormShow>),
         P::Event("OnFormClose", &EventOf<&TCustomqvPrevState::FOnFormClose>),
         P::Event("OnFormCloseQuery", &EventOf<&TCustomqvPrevState::FOnFormCloseQuery>),

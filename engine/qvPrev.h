@@ -3,6 +3,8 @@
 // The print-preview engine: report code draws pages through it in units of 0.1 mm; it records
 // them (or asks for them on demand), shows them in a preview window and prints them.
 
+#include "engine/JapaneseComposition.h"
+#include "engine/Ruby.h"
 #include "engine/TextUtils.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
@@ -320,6 +322,15 @@ class TCustomqvPrev : public TComponent {
     /// characters at V percent of the font's average width (100 normal, 50 half width). Leaves
     /// the brush clear.
     void TextSpecial(int32_t X, int32_t Y, int32_t R, int32_t V, const QString& Text);
+    /// A line of base texts with ruby in the current font, from (X, Y), the top left of the
+    /// first base character's cell; with Vertical the line runs down a column whose right edge
+    /// is X, in the "@" form of the font, and the ruby stands to the right of it. Ruby is set at
+    /// RubySizePercent of the font's height, centred on its base; a reading longer than its base
+    /// overhangs onto kana next to it by at most one ruby character and spreads the base for
+    /// the rest. Each segment's base is drawn before its ruby. Leaves the brush clear.
+    /// @throws ERubyError when a segment has more than one reading but not one per character.
+    void TextRuby(int32_t X, int32_t Y, const std::vector<TRubySegment>& Segments,
+                  bool Vertical = false);
     /// TextRectLC when the text fits the box, TextRectJust when it does not.
     void TextRectLCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, const QString& Text);
     /// TextRectCC when the text fits the box, TextRectJust when it does not.
@@ -463,6 +474,30 @@ class TCustomqvPrev : public TComponent {
     void SetZoomType(TqvPrevZoomType Value);
     bool InversePrint() const;
     void SetInversePrint(bool Value);
+    ///@}
+
+    /// @name Japanese composition
+    /// Stored settings, all off by default. LineBreakStrictness chooses the rules that flowed
+    /// rows (StringListOut, TextOutFile) break by: lbKinsokuTables keeps the engine's own tables,
+    /// the other levels follow the Unicode line-breaking classes with the Japanese rules of that
+    /// strictness, and KinsokuCnt then bounds the moves that repair a row cut inside a word.
+    /// HangingPunctuation lets 「、」 and 「。」 hang past the row end under lbStrict.
+    /// TateChuYoko sets runs of 2 to 4 half-width digits (with TateChuYokoLatin, Latin letters
+    /// too) across the column of vertical text in one cell (TextRectJustTate, and TextSpecial
+    /// and TextOut in an "@" face running down). RubySizePercent is the height of
+    /// TextRuby's readings in percent of the font's (50 by default).
+    ///@{
+    TLineBreakStrictness LineBreakStrictness() const;
+    void SetLineBreakStrictness(TLineBreakStrictness Value);
+    bool HangingPunctuation() const;
+    void SetHangingPunctuation(bool Value);
+    bool TateChuYoko() const;
+    void SetTateChuYoko(bool Value);
+    bool TateChuYokoLatin() const;
+    void SetTateChuYokoLatin(bool Value);
+    int32_t RubySizePercent() const;
+    /// @throws ERubyError for a size outside 1 to 200 percent; the size stays as it was.
+    void SetRubySizePercent(int32_t Value);
     ///@}
 
     /// @name Events

@@ -1,6 +1,7 @@
 // Flowing a list of paragraphs into a column, with the Japanese line-breaking rules applied to
 // a bounded number of characters at each row end.
 
+#include "engine/LineBreakRules_p.h"
 #include "engine/TextMeasure_p.h"
 #include "engine/TextUtils.h"
 #include "engine/qvPrev.h"
@@ -61,12 +62,44 @@ struct KinsokuMove {
     int32_t delta = 0;
 };
 
+// Takes at most limit marks off the row end, backwards from count; count loses them.
+template <class NotAtEnd>
+QString TakeRowEnd(const QString& S, int32_t& Count, int32_t Limit, NotAtEnd notAtEnd) {
+    if (S.isEmpty() || Limit <= 0) return {};
+    const qsizetype end = std::clamp<qsizetype>(Count, 0, S.size());
+    qsizetype j = end;
+    while (Limit > 0 && j >= 1 && notAtEnd(S[j - 1])) {
+        --j;
+        --Limit;
+    }
+    Count -= static_cast<int32_t>(end - j);
+    return S.mid(j, end - j);
+}
+
+// Takes at most limit marks off the start of S (the rest after a row); count gains them.
+template <class NotAtStart>
+QString TakeRestStart(const QString& S, int32_t& Count, int32_t Limit, NotAtStart notAtStart) {
+    if (S.isEmpty() || Limit <= 0) return {};
+    qsizetype j = 0;
+    while (Limit > 0 && j < S.size() && notAtStart(S[j])) {
+        ++j;
+        --Limit;
+    }
+    Count += static_cast<int32_t>(j);
+    return S.left(j);
+}
+
 // Opening brackets at the row end go down to the rest; failing that, closing marks at the start
 // of the rest come up onto the row, each but the last advancing by its share of their width.
-KinsokuMove ApplyKinsoku(TCustomqvPrev& prev, TCanvas& canvas, const QString& S, int32_t limit,
-                         int32_t& count, TDXArray& dx, QString& rest) {
+// Under line-breaking classes their own sets of marks move instead of the kinsoku tables.
+KinsokuMove ApplyKinsoku(TCustomqvPrev& prev, TCanvas& canvas, const linebreak::TRules* classes,
+                         const QString& S, int32_t limit, int32_t& count, TDXArray& dx,
+                         QString& rest) {
     KinsokuMove move;
-    QString moved = prev.KinsokuLineEnd(S, count, limit);
+    QString moved =
+        classes ? TakeRowEnd(S, count, limit,
+                             [classes](QChar c) { return classes->NotAtRowEnd(c.unicode()); })
+                : prev.KinsokuLineEnd(S, count, limit);
     move.row = S.left(count);
     if (!moved.isEmpty()) {
         rest.prepend(moved);
@@ -74,7 +107,10 @@ KinsokuMove ApplyKinsoku(TCustomqvPrev& prev, TCanvas& canvas, const QString& S,
         dx.resize(static_cast<size_t>(count));
         return move;
     }
-    moved = prev.KinsokuLineTop(rest, count, limit);
+    moved = classes
+                ? TakeRestStart(rest, count, limit,
+                                [classes](QChar c) { return classes->NotAtRowStart(c.unicode()); })
+                : prev.KinsokuLineTop(rest, count, limit);
     move.pull = static_cast<int32_t>(moved.size());
     if (move.pull == 0) return move;
     rest.remove(0, move.pull);
@@ -89,26 +125,11 @@ KinsokuMove ApplyKinsoku(TCustomqvPrev& prev, TCanvas& canvas, const QString& S,
 }  // namespace
 
 QString TCustomqvPrev::KinsokuLineEnd(const QString& S, int32_t& Count, int32_t Limit) {
-    if (S.isEmpty() || Limit <= 0) return {};
-    const qsizetype end = std::clamp<qsizetype>(Count, 0, S.size());
-    qsizetype j = end;
-    while (Limit > 0 && j >= 1 && OneOf(NotAtLineEnd, S[j - 1])) {
-        --j;
-        --Limit;
-    }
-    Count -= static_cast<int32_t>(end - j);
-    return S.mid(j, end - j);
+    return TakeRowEnd(S, Count, Limit, [](QChar c) { return OneOf(NotAtLineEnd, c); });
 }
 
 QString TCustomqvPrev::KinsokuLineTop(const QString& S, int32_t& Count, int32_t Limit) {
-    if (S.isEmpty() || Limit <= 0) return {};
-    qsizetype j = 0;
-    while (Limit > 0 && j < S.size() && OneOf(NotAtLineTop, S[j])) {
-        ++j;
-        --Limit;
-    }
-    Count += static_cast<int32_t>(j);
-    return S.left(j);
+    return TakeRestStart(S, Count, Limit, [](QChar c) { return OneOf(NotAtLineTop, c); });
 }
 
 namespace {
@@ -164,6 +185,7 @@ struct Column {
     TMeasuredFont& measure;
     int32_t resolution;
     TFormatOptions options;
+    TLineBreaking breaking;
     int32_t xl, xr, yt, yb, rowH, kinsokuCnt;
 };
 
@@ -176,6 +198,9 @@ FlowEnd FlowColumn(TCustomqvPrev& prev, const Column& c, FlowLines& lines) {
     FlowEnd end;
     int64_t& n = end.rows;
     const auto columnFull = [&] { return int64_t{c.rowH} * n > availH; };
+    const linebreak::TRules* classes = c.breaking.Strictness == lbKinsokuTables
+                                           ? nullptr
+                                           : &linebreak::TRules::Of(c.breaking.Strictness);
 
     int32_t offset = 0;
     int32_t count = 0;
@@ -197,11 +222,12 @@ FlowEnd FlowColumn(TCustomqvPrev& prev, const Column& c, FlowLines& lines) {
                 return end;
             }
             do {
-                FormatLine(S, c.measure, c.resolution, fontHeight, width, c.options, offset, count,
-                           dx, rest);
+                FormatLine(S, c.measure, c.resolution, fontHeight, width, c.options, c.breaking,
+                           offset, count, dx, rest);
             } while (rest.size() < lookAhead && lines.MoreOfLine(S));
 
-            const KinsokuMove move = ApplyKinsoku(prev, c.canvas, S, c.kinsokuCnt, count, dx, rest);
+            const KinsokuMove move =
+                ApplyKinsoku(prev, c.canvas, classes, S, c.kinsokuCnt, count, dx, rest);
             // A row that gives back everything it took cannot make progress: the column
             // would fill with empty rows.
             if (rest.size() >= S.size()) {
@@ -235,10 +261,11 @@ int32_t TCustomqvPrev::StringListOut(TStringList& SL, TFormatOptions Options, in
     // The font stays the same for the whole column: its measuring data is looked up once.
     const std::shared_ptr<TMeasuredFont> measure = MeasuredFont(FState->FCanvas->Font().Handle());
     ListLines lines(SL);
-    const FlowEnd end = FlowColumn(*this,
-                                   {*FState->FCanvas, *measure, FState->FXResolution, Options, Xl,
-                                    Xr, Yt, Yb, RowH, KinsokuCnt},
-                                   lines);
+    const FlowEnd end =
+        FlowColumn(*this,
+                   {*FState->FCanvas, *measure, FState->FXResolution, Options,
+                    FState->FComposition.LineBreaking, Xl, Xr, Yt, Yb, RowH, KinsokuCnt},
+                   lines);
     // The drawn lines go at once; the line the column filled up in keeps its undrawn rest.
     const int drawn = lines.Started() - (end.unfinished ? 1 : 0);
     SL.DeleteFirst(drawn);
@@ -258,6 +285,7 @@ int32_t TCustomqvPrev::TextOutFile(int32_t Yt, int32_t Xl, int32_t Xr, int32_t R
                                     *measure,
                                     FState->FXResolution,
                                     {foJustify},
+                                    FState->FComposition.LineBreaking,
                                     Xl,
                                     Xr,
                                     Yt,

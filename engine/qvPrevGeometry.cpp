@@ -245,6 +245,10 @@ void TCustomqvPrev::DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H) {
     if (!FState->FNoPrinter) FState->FBinName = FState->FqvSetPrinter->BinName();
     if (!FeedsTractorPaper(FState->FBinName)) return;
 
+    // The page is drawn with the pen it gets on paper, where no sprocket holes are drawn: a
+    // silver dotted pen left behind would preview lines the printer prints black.
+    TPen pagePen;
+    pagePen.Assign(ACanvas.Pen());
     ACanvas.Pen().SetWidth(0);
     ACanvas.Pen().SetColor(clSilver);
     for (int32_t y = 40;; y += 127) {
@@ -259,6 +263,7 @@ void TCustomqvPrev::DrawPaper(TCanvas& ACanvas, int32_t W, int32_t H) {
     ACanvas.MoveTo(W - 127, 0);
     ACanvas.LineTo(W - 127, H);
     ACanvas.Brush().SetColor(FState->FPaperColor);
+    ACanvas.Pen().Assign(pagePen);
 }
 
 }  // namespace qv

@@ -261,4 +261,32 @@ void TCustomqvPrev::SetOnClose(HandlerOf<TNotifyEvent> Value) {
     FState->FOnClose = TNotifyEvent(std::move(Value));
 }
 
+TLineBreakStrictness TCustomqvPrev::LineBreakStrictness() const {
+    return FState->FComposition.LineBreaking.Strictness;
+}
+
+void TCustomqvPrev::SetLineBreakStrictness(TLineBreakStrictness Value) {
+    FState->FComposition.LineBreaking.Strictness = Value;
+}
+
+bool TCustomqvPrev::HangingPunctuation() const {
+    return FState->FComposition.LineBreaking.HangingPunctuation;
+}
+
+void TCustomqvPrev::SetHangingPunctuation(bool Value) {
+    FState->FComposition.LineBreaking.HangingPunctuation = Value;
+}
+
+bool TCustomqvPrev::TateChuYoko() const { return FState->FComposition.TateChuYoko; }
+
+void TCustomqvPrev::SetTateChuYoko(bool Value) { FState->FComposition.TateChuYoko = Value; }
+
+bool TCustomqvPrev::TateChuYokoLatin() const { return FState->FComposition.TateChuYokoLatin; }
+
+void TCustomqvPrev::SetTateChuYokoLatin(bool Value) {
+    FState->FComposition.TateChuYokoLatin = Value;
+}
+
+int32_t TCustomqvPrev::RubySizePercent() const { return FState->FComposition.RubySizePercent; }
+
 }  // namespace qv

@@ -8,12 +8,11 @@
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
+#include "platform/graphics/pdf/PdfDocument_p.h"
 
+#include <QDateTime>
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <cmath>
 #include <memory>
@@ -53,11 +52,17 @@ int32_t Pixels(int32_t pageUnits, double dpi) {
     return static_cast<int32_t>(std::lround(pageUnits * dpi / kPageUnitsPerInch));
 }
 
-void Paint(const TMetafile& picture, TCustomqvPrev& Prev, QPainter& painter, const QRectF& target) {
+// The fine virtual device that vector output is drawn on, sized to the engine's page.
+DeviceCaps VectorCaps(TCustomqvPrev& Prev) {
     DeviceCaps caps;
     caps.LogPixelsX = caps.LogPixelsY = static_cast<int32_t>(kVectorDpi);
     caps.HorzRes = caps.PhysicalWidth = Pixels(Prev.ViewWidth(), kVectorDpi);
     caps.VertRes = caps.PhysicalHeight = Pixels(Prev.ViewHeight(), kVectorDpi);
+    return caps;
+}
+
+void Paint(const TMetafile& picture, TCustomqvPrev& Prev, QPainter& painter, const QRectF& target) {
+    const DeviceCaps caps = VectorCaps(Prev);
     if (caps.HorzRes <= 0 || caps.VertRes <= 0) return;
     const QTransform device =
         QTransform::fromScale(target.width() / caps.HorzRes, target.height() / caps.VertRes) *
@@ -123,23 +128,28 @@ void ExportPdf(TCustomqvPrev& Prev, const QString& FileName) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EFCreateError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(static_cast<int>(kVectorDpi));
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QSizeF(Prev.ViewWidth() / 10.0, Prev.ViewHeight() / 10.0),
-                                  QPageSize::Millimeter),
-                        QPageLayout::Portrait, QMarginsF()));
-        writer.setCreator(QStringLiteral("qvpreview"));
-        QPainter painter(&writer);
+    const DeviceCaps caps = VectorCaps(Prev);
+    const double toPoints = 72 / kVectorDpi;
+    bool written = true;
+    try {
+        pdf::PdfDocument document(
+            file, {QString(), QStringLiteral("qvpreview"), QDateTime::currentDateTime()});
+        auto dc = pdf::CreatePdfDC(document, caps);
         for (int32_t page = 1; page <= Prev.PageCount(); ++page) {
-            const auto picture = PagePicture(Prev, page);
-            if (page > 1) writer.newPage();
-            if (picture)
-                Paint(*picture, Prev, painter, QRectF(0, 0, writer.width(), writer.height()));
+            document.BeginPage(QSizeF(caps.HorzRes * toPoints, caps.VertRes * toPoints),
+                               QTransform::fromScale(toPoints, toPoints));
+            dc->ResetState();
+            if (const auto picture = PagePicture(Prev, page)) {
+                TCanvas canvas(dc.get());
+                picture->Draw(canvas, Rect(0, 0, caps.HorzRes, caps.VertRes));
+            }
         }
+        dc.reset();
+        document.Finish();
+    } catch (const EWriteError&) {
+        written = false;
     }
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
+    if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
         const QString reason = file.errorString();
         file.remove();
         throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, reason));

@@ -1,6 +1,7 @@
 // Anchored text (a reference point on the text cell) and one line of text aligned and clipped
 // in a box.
 
+#include "engine/TateChuYoko_p.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
 #include "engine/qvPrev_p.h"
@@ -45,8 +46,10 @@ void BoxedText(TCanvas& canvas, int32_t x1, int32_t x2, int32_t y1, int32_t y2, 
 }  // namespace
 
 void TCustomqvPrev::TextOut(int32_t X1, int32_t Y1, const QString& Text) {
-    if (FState->FCanvas)
-        AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Start, Anchor::Start, Text);
+    if (!FState->FCanvas ||
+        tatechuyoko::DrawnAsColumn(*FState->FCanvas, FState->FComposition, X1, Y1, Text))
+        return;
+    AnchoredTextOut(*FState->FCanvas, X1, Y1, Anchor::Start, Anchor::Start, Text);
 }
 
 void TCustomqvPrev::TextOutLT(int32_t X1, int32_t Y1, const QString& Text) {

@@ -3,6 +3,7 @@
 // operations that fall back to justified text when the text does not fit.
 
 #include "engine/SelectedFont_p.h"
+#include "engine/TateChuYoko_p.h"
 #include "engine/qvPrev.h"
 #include "engine/qvPrevDrawLayout_p.h"
 #include "engine/qvPrev_p.h"
@@ -80,15 +81,18 @@ void JustifiedRun(HDC dc, const std::vector<QStringView>& chars, const QString& 
 // Text filling the box exactly: across it at its middle height, or (vertical) down it at
 // its middle column. A single character is centred instead.
 void JustifiedInBox(TCustomqvPrev& prev, int32_t x1, int32_t x2, int32_t y1, int32_t y2,
-                    const QString& text, bool vertical) {
+                    const QString& text, const tatechuyoko::TColumnText* column) {
     TCanvas* canvas = prev.Canvas();
     if (!canvas) return;
-    const std::vector<QStringView> chars = drawlayout::Characters(text);
+    const bool vertical = column != nullptr;
+    // Runs set across the column count as one cell each.
+    const QString& measured = vertical ? column->Measuring() : text;
+    const std::vector<QStringView> chars = drawlayout::Characters(measured);
     if (chars.size() <= 1) {
-        prev.TextRectCC(x1, x2, y1, y2, text);
+        prev.TextRectCC(x1, x2, y1, y2, vertical && column->Changed() ? column->Plain() : text);
         return;
     }
-    const TSize natural = canvas->TextExtent(text);
+    const TSize natural = canvas->TextExtent(measured);
     int32_t start = std::min(x1, x2);
     int64_t room = std::abs(int64_t{x2} - x1);
     int32_t across =
@@ -106,7 +110,10 @@ void JustifiedInBox(TCustomqvPrev& prev, int32_t x1, int32_t x2, int32_t y1, int
     const LOGFONTW lf = DerivedLogFont(*canvas, pct, escapement, vertical);
     HDC dc = canvas->Handle();
     const SelectedFont font(dc, lf);
-    JustifiedRun(dc, chars, text, start, across, room, vertical);
+    if (vertical && column->Changed())
+        tatechuyoko::DrawColumn(dc, lf, *column, start, across, natural.cy, room);
+    else
+        JustifiedRun(dc, chars, text, start, across, room, vertical);
 }
 
 // Escapement in tenths of a degree; a turn is 3600, so out-of-range angles are reduced.
@@ -135,12 +142,14 @@ void BoxedOrJustified(TCustomqvPrev& prev, BoxedTextOp boxed, int32_t x1, int32_
 
 void TCustomqvPrev::TextRectJust(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                  const QString& Text) {
-    JustifiedInBox(*this, X1, X2, Y1, Y2, Text, false);
+    JustifiedInBox(*this, X1, X2, Y1, Y2, Text, nullptr);
 }
 
 void TCustomqvPrev::TextRectJustTate(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,
                                      const QString& Text) {
-    JustifiedInBox(*this, X1, X2, Y1, Y2, Text, true);
+    if (!FState->FCanvas) return;
+    const tatechuyoko::TColumnText column(Text, FState->FComposition);
+    JustifiedInBox(*this, X1, X2, Y1, Y2, Text, &column);
 }
 
 void TCustomqvPrev::TextRectFit(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2, int32_t Cnt,
@@ -165,8 +174,15 @@ void TCustomqvPrev::TextSpecial(int32_t X, int32_t Y, int32_t R, int32_t V, cons
     canvas.Brush().SetStyle(bsClear);
     HDC dc = canvas.Handle();
     SetBkMode(dc, TRANSPARENT);
+    // An "@" face running down is a vertical column: runs set across it get their cells.
+    const tatechuyoko::TColumnText column(Text, FState->FComposition);
+    const bool across = column.Changed() && tatechuyoko::RunsDown(lf);
+    const int32_t columnWidth = across ? canvas.TextExtent(column.Measuring()).cy : 0;
     const SelectedFont font(dc, lf);
-    DrawUnits(dc, X, Y, Text);
+    if (across)
+        tatechuyoko::DrawColumn(dc, lf, column, Y, X, columnWidth, std::nullopt);
+    else
+        DrawUnits(dc, X, Y, Text);
 }
 
 void TCustomqvPrev::TextRectLCEx(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2,

@@ -99,6 +99,7 @@ struct TCustomqvPrevState {
     bool FImageVisible = true;
     bool FImageShade = true;
     bool FInversePrint = false;
+    TJapaneseComposition FComposition;
     int32_t ScaleMode = 0;
     bool FPrinting = false;
     TNotifyEvent FOnFormShow;

@@ -1,6 +1,8 @@
 // Paper, orientation, bin, colour, collation, copies and duplex: one device-mode field each.
 #include "printer/qvSetPrinter.h"
 
+#include "platform/printing/Spooler_p.h"
+
 namespace qv {
 
 namespace {
@@ -33,11 +35,13 @@ int32_t TqvSetPrinter::PaperNumber() {
 }
 
 void TqvSetPrinter::WritePaperNumber(int32_t Value) {
-    EditDevMode([Value](DEVMODEW& d) {
+    const QString printer = PrinterName();
+    EditDevMode([Value, &printer](DEVMODEW& d) {
         if (!Declares(d, DM_PAPERSIZE)) return false;
         d.dmPaperSize = DevModeValue(Value);
         // The number decides the sheet, not a length and width left by a user paper.
         d.dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
+        ResolveDevModeChoice(printer, d, DM_PAPERSIZE);
         return true;
     });
 }
@@ -71,7 +75,14 @@ int32_t TqvSetPrinter::BinNumber() {
 }
 
 void TqvSetPrinter::SetBinNumber(int32_t Value) {
-    EditDevMode(SetFieldTo(DM_DEFAULTSOURCE, &DEVMODEW::dmDefaultSource, Value));
+    const QString printer = PrinterName();
+    const auto setBin = SetFieldTo(DM_DEFAULTSOURCE, &DEVMODEW::dmDefaultSource, Value);
+    EditDevMode([&](DEVMODEW& d) {
+        if (!setBin(d)) return false;
+        // A bin constrained against the paper takes a paper it can feed, as CUPS resolves it.
+        ResolveDevModeChoice(printer, d, DM_DEFAULTSOURCE);
+        return true;
+    });
 }
 
 int32_t TqvSetPrinter::Color() {

@@ -17,6 +17,7 @@
 #   QV_Ricoh_PDF   generic PDF printer (cups-filters), a name sharing QV_Ricoh's prefix
 #   QV_FujiXerox   PDF/PJL colour printer with a vendor colour option (cups-filters)
 #   QV_GenericPS   generic PostScript printer (cups, sample.drv)
+#   QV_LaserJet    PCL laser printer whose envelope feed is constrained against A4 (sample.drv)
 #   QV_PwgRaster   PWG raster printer (cups-filters, cupsfilters.drv)
 #   QV_Raw         raw queue, no driver
 # and, when ippeveprinter and dbus-daemon are installed, a driverless IPP Everywhere printer
@@ -209,6 +210,7 @@ CONF
   add_ppd QV_Ricoh_PDF "$ppds/Generic-PDF_Printer-PDF.ppd"
   add_ppd QV_FujiXerox "$ppds/Fuji_Xerox-DocuPrint_CM305_df-PDF.ppd"
   add_model QV_GenericPS /usr/share/cups/drv/sample.drv drv:///sample.drv/generic.ppd
+  add_model QV_LaserJet /usr/share/cups/drv/sample.drv drv:///sample.drv/laserjet.ppd
   add_model QV_PwgRaster /usr/share/cups/drv/cupsfilters.drv drv:///cupsfilters.drv/pwgrast.ppd
   lpadmin -h "$sock" -p QV_Raw -E -v "file://$dir/out/QV_Raw.prn" 2>/dev/null
   if ! start_everywhere && [[ -n ${CI:-} ]]; then

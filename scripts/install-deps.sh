@@ -8,11 +8,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-image-formats-plugins
   libcups2-dev cups cups-client cups-ipp-utils dbus-daemon cups-filters cups-filters-core-drivers ghostscript
-  libharfbuzz-dev libfontconfig-dev libfreetype-dev
+  libharfbuzz-dev libfontconfig-dev libfreetype-dev libdeflate-dev
   libjpeg-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
-  poppler-utils unicode-data xvfb xauth
+  poppler-utils qpdf unicode-data xvfb xauth
   libicu-dev clang libclang-rt-14-dev doxygen
   libreoffice-draw
 )

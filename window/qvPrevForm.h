@@ -147,6 +147,9 @@ class TqvPrevForm : public TForm {
     void ShowScrollBars(bool Show);
     // The tool-bar buttons in tool-bar order, with their options.
     std::array<TSpeedButton*, 13> Buttons() const;
+    // Says in the status bar where the job went when one was handed over since jobsBefore
+    // (the printer object's job serial); the next page drawn takes the note away.
+    void ShowHandedOverJob(uint64_t JobsBefore);
 
     TCustomqvPrev* FPrev = nullptr;
     bool fgView = false;
@@ -157,6 +160,7 @@ class TqvPrevForm : public TForm {
     int32_t MouseDownX = 0;
     int32_t MouseDownY = 0;
     bool ImageDragFlag = false;
+    bool JobNoteShown = false;
     /// @endcond
 };
 

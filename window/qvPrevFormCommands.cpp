@@ -18,9 +18,16 @@ const auto kPrintCaption = u"　印刷";
 const auto kNoPrinterSetup = u"プリンタがインストールされていないので設定できません．　　";
 const auto kSetupCaption = u"　プリンタと用紙の設定";
 
+const auto kPrintFailed = u"印刷できませんでした．";
+const auto kNoScreenCopy = u"画面をコピーできませんでした．";
+
 QString ErrorText(const std::exception& Error) {
     if (const auto* e = dynamic_cast<const Exception*>(&Error)) return e->Message();
     return QString::fromUtf8(Error.what());
+}
+
+void ReportPrintError(const QString& Text) {
+    Application().MessageBox(Text, QString::fromUtf16(kPrintCaption), MB_ICONERROR | MB_OK);
 }
 
 void Inform(const char16_t* Text, const char16_t* Caption) {
@@ -56,6 +63,7 @@ void TqvPrevForm::PrintBtnClick(TComponent* /*Sender*/) {
     PrintDialog1->SetMinPage(1);
     PrintDialog1->SetMaxPage(e.PageCount());
     if (!PrintDialog1->Execute()) return;
+    const uint64_t jobsBefore = Printer().LastHandedOverJob().Serial;
     SetBtnEnabled(PrintBtn, false);
     Repaint();
     try {
@@ -68,16 +76,31 @@ void TqvPrevForm::PrintBtnClick(TComponent* /*Sender*/) {
             e.SetPrintToPage(PrintDialog1->ToPage());
         }
         e.Print();
+    } catch (const EPrintCancelled&) {
+        // The user said no (a save dialog cancelled): nothing to report.
     } catch (const std::exception& error) {
         // A failed print must not look like a successful one.
-        Application().MessageBox(ErrorText(error), QString::fromUtf16(kPrintCaption),
-                                 MB_ICONERROR | MB_OK);
+        ReportPrintError(ErrorText(error));
+    } catch (...) {
+        // Whatever a handler raised, the window comes back as it was before the print.
+        ReportPrintError(QString::fromUtf16(kPrintFailed));
     }
     e.LoadPrinterSettings(StateOf(e).FSavePrinterNameStr);
     e.SetPageNumber(page);
     DrawMetaImage();
+    ShowHandedOverJob(jobsBefore);
     Application().SetScreenCursor(crDefault);
     Repaint();
+}
+
+void TqvPrevForm::ShowHandedOverJob(uint64_t JobsBefore) {
+    const TPrinter::HandedOverJob& job = Printer().LastHandedOverJob();
+    if (job.Serial == JobsBefore) return;
+    StatusBar->Panels()[1].SetText(
+        job.File.isEmpty()
+            ? QStringLiteral(" %1 頁を %2 に送りました").arg(job.Pages).arg(job.Printer)
+            : QStringLiteral(" %1 頁を %2 に保存しました").arg(job.Pages).arg(job.File));
+    JobNoteShown = true;
 }
 
 void TqvPrevForm::PrinterSetBtnClick(TComponent* Sender) {
@@ -123,22 +146,33 @@ void TqvPrevForm::ActionDispCopyExecute(TComponent* /*Sender*/) {
 
 void TqvPrevForm::ActionHardCopyExecute(TComponent* /*Sender*/) {
     if (FPrev == nullptr) return;
-    Clipboard::CopyActiveWindow();
+    // A capture that failed leaves an older image on the clipboard: that one is not printed.
+    const bool captured = Clipboard::CopyActiveWindow();
     Application().ProcessMessages();
+    if (!captured) {
+        ReportPrintError(QString::fromUtf16(kNoScreenCopy));
+        return;
+    }
     TBitmap bitmap;
     try {
         Clipboard::GetBitmap(bitmap);
     } catch (const Exception& error) {
         // No bitmap came: reported, and no print dialog.
-        Application().MessageBox(error.Message(), QString::fromUtf16(kPrintCaption),
-                                 MB_ICONERROR | MB_OK);
+        ReportPrintError(error.Message());
         return;
     }
-    const auto restore = [this] {
+    const uint64_t jobsBefore = Printer().LastHandedOverJob().Serial;
+    const auto restore = [this, jobsBefore] {
         FPrev->LoadPrinterSettings(StateOf(*FPrev).FSavePrinterNameStr);
         DrawMetaImage();
+        ShowHandedOverJob(jobsBefore);
         Application().ProcessMessages();
     };
+    // The hard copy is one page: its range reads 1 to 1.
+    PrintDialog1->SetMinPage(1);
+    PrintDialog1->SetMaxPage(1);
+    PrintDialog1->SetFromPage(1);
+    PrintDialog1->SetToPage(1);
     try {
         if (PrintDialog1->Execute()) {
             FPrev->qvSetPrinter()->GetPrinterInfo(false);
@@ -157,6 +191,8 @@ void TqvPrevForm::ActionHardCopyExecute(TComponent* /*Sender*/) {
                 printer.EndDoc();
             }
         }
+    } catch (const EPrintCancelled&) {
+        // Cancelled in the save dialog: nothing printed, nothing to report.
     } catch (...) {
         restore();
         throw;

@@ -52,6 +52,10 @@ void TqvPrevForm::DrawMetaImage() {
     const QString paper = StateOf(*FPrev).FNoPrinter ? StateOf(*FPrev).FPaperName
                                                      : FPrev->qvSetPrinter()->PaperName();
     StatusBar->Panels()[0].SetText(prevform::PageStatus(page, count, paper));
+    if (JobNoteShown) {
+        StatusBar->Panels()[1].SetText(FPrev->StatusBarText());
+        JobNoteShown = false;
+    }
     if (!FPrev->StatusBarText().isEmpty()) StatusBar->Panels()[1].SetText(FPrev->StatusBarText());
 }
 

@@ -10,10 +10,10 @@
 
 namespace qv::bench {
 
-IcuRowFitter::IcuRowFitter(const QFont& font, double width)
+IcuRowFitter::IcuRowFitter(const QFont& font, double width, const char* locale)
     : metrics_(font), width_(width), bmp_(0x10000, -1) {
     UErrorCode status = U_ZERO_ERROR;
-    breaks_.reset(icu::BreakIterator::createLineInstance(icu::Locale::getJapanese(), status));
+    breaks_.reset(icu::BreakIterator::createLineInstance(icu::Locale(locale), status));
     if (U_FAILURE(status)) throw std::runtime_error("no ICU line-break iterator");
 }
 

@@ -19,7 +19,8 @@ namespace qv::bench {
 
 class IcuRowFitter {
   public:
-    IcuRowFitter(const QFont& font, double width);
+    // locale names the rules, for example "ja" or "ja@lb=strict".
+    IcuRowFitter(const QFont& font, double width, const char* locale = "ja");
 
     // Breaks the paragraph into rows; returns how many, with the advances of the last one.
     int FitParagraph(const QString& text, std::vector<int32_t>& dx);

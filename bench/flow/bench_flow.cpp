@@ -53,7 +53,7 @@ void UseA4Printer() {
 
 // Rows of the whole prose fitted by FormatLine alone, as the flow asks for it (twips in, page
 // units out).
-int64_t FitWithFormatLine(const TFont& font) {
+int64_t FitWithFormatLine(const TFont& font, TLineBreaking breaking = {}) {
     const double fontHeight = static_cast<double>(FontHeight) * 1440 / Resolution;
     const double width = static_cast<double>(ColumnRight - ColumnLeft) * 1440 / Resolution;
     int64_t rows = 0;
@@ -64,8 +64,8 @@ int64_t FitWithFormatLine(const TFont& font) {
     for (const QString& paragraph : Prose()) {
         QString s = paragraph;
         while (!s.isEmpty()) {
-            FormatLine(s, font.Handle(), Resolution, fontHeight, width, {foJustify}, offset, count,
-                       dx, rest);
+            FormatLine(s, font.Handle(), Resolution, fontHeight, width, {foJustify}, breaking,
+                       offset, count, dx, rest);
             s.swap(rest);
             ++rows;
         }
@@ -74,8 +74,9 @@ int64_t FitWithFormatLine(const TFont& font) {
 }
 
 // The whole flow: row fitting, kinsoku, justification and recording every page. Returns rows.
-int64_t FlowWithStringListOut() {
+int64_t FlowWithStringListOut(TLineBreakStrictness level = lbKinsokuTables) {
     TqvPrev prev(nullptr);
+    prev.SetLineBreakStrictness(level);
     prev.BeginDoc();
     prev.FontName(Face);
     prev.FontHeight(FontHeight);  // carried over to every new page
@@ -98,9 +99,10 @@ int64_t FlowWithStringListOut() {
 // number of ems as ours.
 class IcuPeer {
   public:
-    IcuPeer()
+    explicit IcuPeer(const char* locale = "ja")
         : fitter_(PeerFont(),
-                  static_cast<double>(ColumnRight - ColumnLeft) * PeerPixels / -FontHeight) {}
+                  static_cast<double>(ColumnRight - ColumnLeft) * PeerPixels / -FontHeight,
+                  locale) {}
 
     int64_t FitAll() {
         int64_t rows = 0;
@@ -149,6 +151,53 @@ void BM_StringListOut_vs_Icu(benchmark::State& state) {
     Report(state, oursRows, peerRows);
 }
 
+const char* LocaleOf(TLineBreakStrictness level) {
+    const char* const locales[] = {"ja", "ja@lb=loose", "ja@lb=normal", "ja@lb=strict"};
+    return locales[level];
+}
+
+// Rows fitted under each strictness against ICU's line breaker with the same rules.
+void BM_FormatLine_Strictness_vs_Icu(benchmark::State& state) {
+    const auto level = static_cast<TLineBreakStrictness>(state.range(0));
+    TFont font;
+    font.SetName(Face);
+    font.SetHeight(FontHeight);
+    IcuPeer peer(LocaleOf(level));
+    int64_t oursRows = 0;
+    int64_t peerRows = 0;
+    RunPaired(
+        state, [&] { oursRows = FitWithFormatLine(font, {level}); },
+        [&] { peerRows = peer.FitAll(); });
+    Report(state, oursRows, peerRows);
+}
+
+// The whole flow under each strictness, recording every page.
+void BM_StringListOut_Strictness_vs_Icu(benchmark::State& state) {
+    const auto level = static_cast<TLineBreakStrictness>(state.range(0));
+    UseA4Printer();
+    IcuPeer peer(LocaleOf(level));
+    int64_t oursRows = 0;
+    int64_t peerRows = 0;
+    RunPaired(
+        state, [&] { oursRows = FlowWithStringListOut(level); }, [&] { peerRows = peer.FitAll(); });
+    Report(state, oursRows, peerRows);
+}
+
+BENCHMARK(BM_StringListOut_Strictness_vs_Icu)
+    ->ArgName("level")
+    ->Arg(lbLoose)
+    ->Arg(lbNormal)
+    ->Arg(lbStrict)
+    ->Apply(Paired)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_FormatLine_Strictness_vs_Icu)
+    ->ArgName("level")
+    ->Arg(lbLoose)
+    ->Arg(lbNormal)
+    ->Arg(lbStrict)
+    ->Apply(Paired)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatLine_vs_Icu)->Apply(Paired)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringListOut_vs_Icu)->Apply(Paired)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,16 @@
 // A 100-page job of dense pages printed to the built-in PDF printer and to a CUPS file queue,
 // against QPdfWriter writing the same pages directly: with drawText, and with glyph runs shaped
-// beforehand (its lowest cost). Counters: bytes per page of each side. The CUPS case starts a
-// private cupsd through scripts/cupsd-harness.sh and counts a job until its file is written.
+// beforehand and placed at whole pixels as ours are (its lowest cost); and a 100-page job with
+// the same JPEG picture on every page. The PDF printer's cases time each side in a process of
+// its own, both writing a file, after a one-page job of the same side has loaded fonts and
+// caches. Counters: bytes per page of each side, and ours/peer of time and bytes. The CUPS case
+// starts a private cupsd through scripts/cupsd-harness.sh and counts a job until its file is
+// written.
 
 #include "bench/common/Main.h"
 #include "bench/common/Paired.h"
 #include "platform/graphics/dc/Canvas.h"
+#include "platform/graphics/images/Jpeg.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
 
@@ -21,13 +26,17 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
 
 #include <cups/cups.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -39,7 +48,8 @@ constexpr int kPages = 100;
 constexpr int kLines = 60;
 constexpr int kResolution = 600;  // the PDF printer's
 constexpr int kFontPixels = 83;   // 10 pt at 600 dpi
-const QString kFace = QStringLiteral("IPAGothic");
+const QString kFace = QStringLiteral("IPAMincho");
+constexpr const char* kChildFlag = "--child=";
 
 QString Line(int page, int line) {
     return QStringLiteral(
@@ -70,21 +80,26 @@ void DensePage(qv::TCanvas& canvas, int page) {
     }
 }
 
-// The peers write the same pages straight through QPdfWriter into memory.
+// The peers write the same pages straight through QPdfWriter into a file, as ours does.
 template <typename DrawPage>
-qint64 WritePdf(DrawPage drawPage) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    for (int page = 0; page < kPages; ++page) {
-        if (page > 0) writer.newPage();
-        drawPage(painter, page);
+qint64 WritePdf(DrawPage drawPage, int pages = kPages) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("peer.pdf")));
+    if (!file.open(QIODevice::WriteOnly)) return 0;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kResolution);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0) writer.newPage();
+            drawPage(painter, page);
+        }
+        painter.end();
     }
-    painter.end();
-    return buffer.size();
+    file.close();
+    return file.size();
 }
 
 // The lowest-cost peer: every line shaped once beforehand into a glyph run of the face, so
@@ -102,10 +117,11 @@ class ShapedPages {
                 const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
                 QList<QPointF> positions;
                 positions.reserve(glyphs.size());
-                QPointF at;
+                // Whole device pixels, as ours places them.
+                double at = 0;
                 for (const QPointF& advance : advances) {
-                    positions.append(at);
-                    at += advance;
+                    positions.append(QPointF(at, 0));
+                    at += std::round(advance.x());
                 }
                 QGlyphRun run;
                 run.setRawFont(raw);
@@ -134,24 +150,147 @@ const ShapedPages& Shaped() {
     return shaped;
 }
 
-qint64 PeerDrawText() {
-    return WritePdf([](QPainter& painter, int page) { DensePage(painter, page); });
-}
-
 qint64 PeerGlyphRuns() {
     return WritePdf([](QPainter& painter, int page) { Shaped().Draw(painter, page); });
 }
 
 // One job on the printer object.
-void PrintJob() {
+template <typename DrawPage>
+void PrintJob(DrawPage drawPage, int pages = kPages) {
     qv::TPrinter& printer = qv::Printer();
     printer.SetTitle(QStringLiteral("bench"));
     printer.BeginDoc();
-    for (int page = 0; page < kPages; ++page) {
+    for (int page = 0; page < pages; ++page) {
         if (page > 0) printer.NewPage();
-        DensePage(printer.Canvas(), page);
+        drawPage(printer.Canvas(), page);
     }
     printer.EndDoc();
+}
+
+void PrintDenseJob() {
+    PrintJob([](qv::TCanvas& canvas, int page) { DensePage(canvas, page); });
+}
+
+// A photograph-like picture of 1200 x 900 pixels as a JPEG file (quality 75).
+const QByteArray& PictureFile() {
+    static const QByteArray file = [] {
+        QImage image(1200, 900, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int noise = static_cast<int>(
+                    (static_cast<unsigned>(x) * 7919u + static_cast<unsigned>(y) * 104729u) % 23);
+                image.setPixel(x, y,
+                               qRgb((x / 5 + noise) % 256, (y / 4 + 2 * noise) % 256,
+                                    static_cast<int>(128 + 100 * std::sin(x / 60.0 + y / 90.0))));
+            }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 75);
+        return bytes;
+    }();
+    return file;
+}
+
+const QRect kPictureBox(300, 300, 4200, 3150);  // device pixels at 600 dpi
+
+void PicturePage(qv::TCanvas& canvas, const qv::TJPEGImage& picture) {
+    canvas.StretchDraw(qv::Rect(kPictureBox.left(), kPictureBox.top(), kPictureBox.right() + 1,
+                                kPictureBox.bottom() + 1),
+                       picture);
+}
+
+// ---- each side of the PDF printer's cases in a process of its own ----
+
+struct Measured {
+    double seconds = 0;
+    qint64 bytes = 0;
+};
+
+// Our side of a case: a job to the built-in PDF printer, counted until its file is written.
+Measured MeasureOurs(const QString& kind) {
+    QTemporaryDir dir;
+    qv::PrintingSystem::SetActiveBackends({qv::PrinterBackendKind::PdfPrinter});
+    qv::PrintingSystem::SetPdfOutputPath(dir.path());
+    qv::TJPEGImage picture;
+    picture.LoadFromBytes(PictureFile());
+    auto draw = [&](qv::TCanvas& canvas, int page) {
+        if (kind == QLatin1String("picture")) {
+            PicturePage(canvas, picture);
+        } else {
+            DensePage(canvas, page);
+        }
+    };
+    PrintJob(draw, 1);
+    Measured m;
+    m.seconds = qv::bench::Seconds([&] { PrintJob(draw); });
+    m.bytes = QFileInfo(qv::PrintingSystem::LastPdfPrinterFile()).size();
+    return m;
+}
+
+// The peer of a case: QPdfWriter drawing the same pages, as a competent user would.
+Measured MeasurePeer(const QString& kind) {
+    QImage picture;
+    picture.loadFromData(PictureFile(), "JPG");
+    auto draw = [&](QPainter& painter, int page) {
+        if (kind == QLatin1String("picture")) {
+            painter.drawImage(kPictureBox, picture);
+        } else if (kind == QLatin1String("text")) {
+            DensePage(painter, page);
+        } else {
+            Shaped().Draw(painter, page);
+        }
+    };
+    WritePdf(draw, 1);
+    Measured m;
+    m.seconds = qv::bench::Seconds([&] { m.bytes = WritePdf(draw); });
+    return m;
+}
+
+// The child's entry: "--child=KIND:SIDE" prints "seconds bytes"; mode is "KIND:SIDE".
+int RunChild(const char* mode) {
+    const QStringList parts = QString::fromLatin1(mode).split(u':');
+    if (parts.size() != 2) return 2;
+    const Measured m =
+        parts[1] == QLatin1String("ours") ? MeasureOurs(parts[0]) : MeasurePeer(parts[0]);
+    std::printf("%.6f %lld\n", m.seconds, static_cast<long long>(m.bytes));
+    return m.bytes > 0 ? 0 : 1;
+}
+
+Measured InChild(const QString& kind, const char* side) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kChildFlag) + kind + u':' + QLatin1String(side)});
+    if (!child.waitForFinished(600'000) || child.exitCode() != 0) return {};
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 2) return {};
+    return {fields[0].toDouble(), fields[1].toLongLong()};
+}
+
+// Each iteration runs our side, then the peer, each in a fresh process.
+void InChildren(benchmark::State& state, const QString& kind) {
+    double oursTotal = 0, peerTotal = 0;
+    Measured ours, peer;
+    for (auto _ : state) {
+        ours = InChild(kind, "ours");
+        peer = InChild(kind, "peer");
+        if (ours.bytes <= 0 || peer.bytes <= 0) {
+            state.SkipWithError("a measuring process failed");
+            return;
+        }
+        oursTotal += ours.seconds;
+        peerTotal += peer.seconds;
+        state.SetIterationTime(ours.seconds);
+    }
+    using benchmark::Counter;
+    state.counters["ours_ms"] = Counter(oursTotal * 1e3, Counter::kAvgIterations);
+    state.counters["peer_ms"] = Counter(peerTotal * 1e3, Counter::kAvgIterations);
+    state.counters["ours/peer_time"] = peerTotal > 0 ? oursTotal / peerTotal : 0;
+    state.counters["ours/peer_bytes"] =
+        static_cast<double>(ours.bytes) / static_cast<double>(peer.bytes);
+    state.counters["pages"] = kPages;
+    state.counters["ours_bytes/page"] = static_cast<double>(ours.bytes) / kPages;
+    state.counters["peer_bytes/page"] = static_cast<double>(peer.bytes) / kPages;
 }
 
 void Report(benchmark::State& state, qint64 oursBytes, qint64 peerBytes) {
@@ -160,35 +299,16 @@ void Report(benchmark::State& state, qint64 oursBytes, qint64 peerBytes) {
     state.counters["peer_bytes/page"] = static_cast<double>(peerBytes) / kPages;
 }
 
-// A job to the built-in PDF printer, counted until its file is written.
-template <typename Peer>
-void PdfPrinterAgainst(benchmark::State& state, Peer peer) {
-    QTemporaryDir dir;
-    qv::PrintingSystem::Reset();
-    qv::PrintingSystem::SetActiveBackends({qv::PrinterBackendKind::PdfPrinter});
-    qv::PrintingSystem::SetPdfOutputPath(dir.path());
-    qint64 oursBytes = 0;
-    qint64 peerBytes = 0;
-    RunPaired(
-        state,
-        [&] {
-            PrintJob();
-            const QString file = qv::PrintingSystem::LastPdfPrinterFile();
-            oursBytes = QFileInfo(file).size();
-            QFile::remove(file);
-        },
-        [&] { peerBytes = peer(); });
-    Report(state, oursBytes, peerBytes);
-    qv::PrintingSystem::Reset();
-}
-
 void BM_PdfPrinter_vs_QPdfWriterText(benchmark::State& state) {
-    PdfPrinterAgainst(state, PeerDrawText);
+    InChildren(state, QStringLiteral("text"));
 }
 
 void BM_PdfPrinter_vs_QPdfWriterGlyphRuns(benchmark::State& state) {
-    Shaped();
-    PdfPrinterAgainst(state, PeerGlyphRuns);
+    InChildren(state, QStringLiteral("glyphruns"));
+}
+
+void BM_PdfPrinterPicture_vs_QPdfWriterImage(benchmark::State& state) {
+    InChildren(state, QStringLiteral("picture"));
 }
 
 QString CupsDir() { return QDir::tempPath() + QStringLiteral("/qv-bench-cupsd-%1").arg(getpid()); }
@@ -238,7 +358,7 @@ void BM_CupsQueue_vs_QPdfWriterGlyphRuns(benchmark::State& state) {
         state,
         [&] {
             QFile::remove(file);
-            PrintJob();
+            PrintDenseJob();
             oursBytes = WaitForQueueFile("QV_ColorLaser", file);
         },
         [&] { peerBytes = PeerGlyphRuns(); });
@@ -247,8 +367,18 @@ void BM_CupsQueue_vs_QPdfWriterGlyphRuns(benchmark::State& state) {
     qv::PrintingSystem::Reset();
 }
 
-BENCHMARK(BM_PdfPrinter_vs_QPdfWriterText)->Apply(Paired)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfPrinter_vs_QPdfWriterGlyphRuns)->Apply(Paired)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfPrinter_vs_QPdfWriterText)
+    ->Apply(Paired)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_PdfPrinter_vs_QPdfWriterGlyphRuns)
+    ->Apply(Paired)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_PdfPrinterPicture_vs_QPdfWriterImage)
+    ->Apply(Paired)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_CupsQueue_vs_QPdfWriterGlyphRuns)
     ->Apply(Paired)
     ->Unit(benchmark::kMillisecond)
@@ -257,7 +387,10 @@ BENCHMARK(BM_CupsQueue_vs_QPdfWriterGlyphRuns)
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status = qv::bench::Main<QGuiApplication>(argc, argv);
+    qv::bench::UseOffscreenUnlessSet();
+    QGuiApplication app(argc, argv);
+    if (const char* mode = qv::bench::ChildMode(argc, argv, kChildFlag)) return RunChild(mode);
+    const int status = qv::bench::RunBenchmarks(argc, argv);
     StopCups();
     return status;
 }

@@ -38,6 +38,9 @@ QV_DECLARE_EXCEPTION(EFCreateError, EFileStreamError);
 QV_DECLARE_EXCEPTION(EConvertError, Exception);
 QV_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 QV_DECLARE_EXCEPTION(EPrinter, Exception);
+// The user cancelled the print (a save dialog answered with Cancel): nothing was printed, and
+// nothing is reported.
+QV_DECLARE_EXCEPTION(EPrintCancelled, EPrinter);
 QV_DECLARE_EXCEPTION(EListError, Exception);
 QV_DECLARE_EXCEPTION(EInvalidCast, Exception);
 // A call made in a state that does not allow it (printing while recording, a window off the

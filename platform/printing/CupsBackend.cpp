@@ -483,6 +483,7 @@ std::vector<PrinterDescription> ListQueues() {
         PrinterDescription d;
         d.Name = DestName(raw[i]);
         d.IsDefault = raw[i].is_default != 0;
+        d.Comment = Utf8(cupsGetOption("printer-info", raw[i].num_options, raw[i].options));
         d.Port = Utf8(cupsGetOption("device-uri", raw[i].num_options, raw[i].options));
         queues.push_back(d);
     }
@@ -517,6 +518,27 @@ class CupsBackend final : public PrinterBackend {
         PrinterDescription d = q->description;
         d.Forms = UserFormsFile().Forms(printer);
         return d;
+    }
+
+    void ResolveChoice(const QString& printer, DEVMODEW& dm, uint32_t chosen) override {
+        const QueueInfo* q = Queue(printer);
+        if (q == nullptr || !q->ppd) return;  // a driverless queue states no constraints
+        const std::vector<DescribedPaper>& papers = q->description.Papers;
+        const std::vector<DescribedBin>& bins = q->description.Bins;
+        const auto paper = std::find_if(papers.begin(), papers.end(), [&](const auto& p) {
+            return p.Number == static_cast<uint16_t>(dm.dmPaperSize);
+        });
+        const auto bin = std::find_if(bins.begin(), bins.end(), [&](const auto& b) {
+            return b.Number == static_cast<uint16_t>(dm.dmDefaultSource);
+        });
+        if (paper == papers.end() || paper->Keyword.isEmpty() || bin == bins.end()) return;
+        const auto [size, slot] =
+            cups::ResolveSizeAndSlot(q->ppd.get(), paper->Keyword, bin->Keyword,
+                                     chosen == DM_PAPERSIZE ? "PageSize" : "InputSlot");
+        for (const DescribedPaper& p : papers)
+            if (p.Keyword == size) dm.dmPaperSize = static_cast<int16_t>(p.Number);
+        for (const DescribedBin& b : bins)
+            if (b.Keyword == slot) dm.dmDefaultSource = static_cast<int16_t>(b.Number);
     }
 
     FormResult AddForm(const QString& printer, const DescribedForm& form) override {

@@ -89,14 +89,12 @@ bool Installable(ppd_file_t* ppd, const char* keyword) {
     return false;
 }
 
-// Whether a choice can be had with the options the queue has installed.
+// Whether a choice can be had with the options the queue has installed. A constraint against
+// another choice (a paper, say) does not take it away: such a conflict is resolved when the
+// choice is made.
 bool Available(ppd_file_t* ppd, const char* option, const char* choice) {
     ppdMarkDefaults(ppd);
-    const int before = ppdConflicts(ppd);
-    ppdMarkOption(ppd, option, choice);
-    const int after = ppdConflicts(ppd);
-    ppdMarkDefaults(ppd);
-    return after <= before;
+    return ppdInstallableConflict(ppd, option, choice) == 0;
 }
 
 const QRegularExpression kGrayLike(QStringLiteral("gr[ae]y|mono|black|^bw|b&w"),
@@ -365,6 +363,31 @@ std::vector<DriverOption> PpdOptions(ppd_file_t* ppd, const std::set<QString>& p
     };
     for (int k = 0; k < ppd->num_groups; ++k) walk(&ppd->groups[k], {});
     return options;
+}
+
+std::pair<QString, QString> ResolveSizeAndSlot(ppd_file_t* ppd, const QString& pageSize,
+                                               const QString& inputSlot, const char* chosen) {
+    const QByteArray size = pageSize.toUtf8(), slot = inputSlot.toUtf8();
+    ppdMarkDefaults(ppd);
+    ppdMarkOption(ppd, "PageSize", size.constData());
+    ppdMarkOption(ppd, "InputSlot", slot.constData());
+    std::pair<QString, QString> result{pageSize, inputSlot};
+    if (ppdConflicts(ppd) > 0) {
+        cups_option_t* options = nullptr;
+        int count = cupsAddOption("PageSize", size.constData(), 0, &options);
+        count = cupsAddOption("InputSlot", slot.constData(), count, &options);
+        const bool sizeChosen = std::strcmp(chosen, "PageSize") == 0;
+        if (cupsResolveConflicts(ppd, chosen, sizeChosen ? size.constData() : slot.constData(),
+                                 &count, &options) != 0) {
+            result = {Utf8(cupsGetOption("PageSize", count, options)),
+                      Utf8(cupsGetOption("InputSlot", count, options))};
+            if (result.first.isEmpty()) result.first = pageSize;
+            if (result.second.isEmpty()) result.second = inputSlot;
+        }
+        cupsFreeOptions(count, options);
+    }
+    ppdMarkDefaults(ppd);
+    return result;
 }
 
 std::vector<std::pair<QString, QString>> MarkJob(ppd_file_t* ppd, const PpdMapping& mapping,

@@ -57,6 +57,12 @@ std::vector<std::pair<QString, QString>> MarkJob(ppd_file_t* ppd, const PpdMappi
                                                  const PpdChoices& choices,
                                                  const std::map<QString, QString>& privateOptions);
 
+// The page size and input slot that libcups makes of pageSize and inputSlot when the option
+// chosen (one of the two) is to stay: cupsResolveConflicts with the PPD's defaults marked. The
+// two come back as given when they do not conflict or the conflict cannot be resolved.
+std::pair<QString, QString> ResolveSizeAndSlot(ppd_file_t* ppd, const QString& pageSize,
+                                               const QString& inputSlot, const char* chosen);
+
 // Papers without a standard number get one from 257 on that stays the same across runs (from
 // the keyword); a name that repeats gets its keyword added.
 void NumberAndNamePapers(std::vector<DescribedPaper>& papers, std::set<uint16_t>& taken);

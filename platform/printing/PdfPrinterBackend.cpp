@@ -3,54 +3,20 @@
 #include "platform/printing/PdfPrinterBackend_p.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/FileReplace_p.h"
 #include "platform/printing/FormsFile_p.h"
 #include "platform/printing/Spooler_p.h"
+#include "platform/printing/StandardDialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
-
-#include <cstring>
 
 namespace qv {
 namespace {
 
 constexpr int32_t kPdfResolution = 600;
-
-// Appends an incremental update whose catalog asks viewers to print `copies` copies; the file
-// stays as it is when its structure is not the simple one QPdfWriter writes.
-QByteArray WithCopies(QByteArray pdf, int copies) {
-    static const QRegularExpression trailerKeys(
-        QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)\\s*%%EOF\\s*$"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch trailer = trailerKeys.match(QString::fromLatin1(pdf.right(1024)));
-    if (!trailer.hasMatch()) return pdf;
-    const QString keys = trailer.captured(1);
-    const QRegularExpressionMatch root =
-        QRegularExpression(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R")).match(keys);
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(keys);
-    if (!root.hasMatch() || !size.hasMatch()) return pdf;
-    const QByteArray head = "\n" + root.captured(1).toLatin1() + " 0 obj\n<<";
-    const qsizetype begin = pdf.indexOf(head);
-    const qsizetype end = begin < 0 ? -1 : pdf.indexOf(">>\nendobj", begin);
-    if (end < 0) return pdf;
-    const QByteArray catalog = pdf.mid(begin + head.size(), end - begin - head.size());
-    if (catalog.contains("/ViewerPreferences")) return pdf;
-
-    const qsizetype objectAt = pdf.size() + 1;
-    QByteArray update = head.mid(1) + catalog + "/ViewerPreferences << /NumCopies " +
-                        QByteArray::number(copies) + " >>\n>>\nendobj\n";
-    const qsizetype xrefAt = objectAt + update.size();
-    update += "xref\n0 1\n0000000000 65535 f \n" + root.captured(1).toLatin1() + " 1\n" +
-              QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \ntrailer\n<<" +
-              keys.toLatin1() + "/Prev " + trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" +
-              QByteArray::number(xrefAt) + "\n%%EOF\n";
-    pdf += "\n" + update;
-    return pdf;
-}
 
 QString SafeFileName(const QString& title) {
     QString name;
@@ -139,13 +105,20 @@ QString PdfPrinterBackend::TargetFile(const QString& title) const {
 void PdfPrinterBackend::Submit(const PrintJob& job) {
     QFile in(job.PdfFile);
     if (!in.open(QIODevice::ReadOnly)) throw EPrinter(QStringLiteral("Cannot read the print job"));
-    QByteArray pdf = in.readAll();
-    DEVMODEW dm{};
-    if (static_cast<std::size_t>(job.DevMode.size()) >= sizeof dm) {
-        std::memcpy(&dm, job.DevMode.constData(), sizeof dm);
-        if (dm.dmCopies > 1) pdf = WithCopies(std::move(pdf), dm.dmCopies);
+    const QByteArray pdf = in.readAll();
+    QString target = TargetFile(job.Title);
+    // Where no program named the file, a program with a display asks the user.
+    IStandardDialogDriver* dialogs = StandardDialogDriver();
+    if (outputPath_.isEmpty() && dialogs != nullptr) {
+        if (!dialogs->ExecutePdfSaveDialog(target))
+            throw EPrintCancelled(QStringLiteral("The print was cancelled"));
+        if (QFileInfo::exists(target)) {
+            // The user agreed to replace it: a failed save leaves the old file as it was.
+            ReplaceFile(target, pdf);
+            lastFile_ = target;
+            return;
+        }
     }
-    const QString target = TargetFile(job.Title);
     QDir().mkpath(QFileInfo(target).absolutePath());
     // NewOnly: a file that appeared meanwhile is never overwritten either.
     // Unbuffered: a failed write shows here, and closing has nothing left to fail on.

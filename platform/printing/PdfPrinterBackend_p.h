@@ -26,6 +26,8 @@ class PdfPrinterBackend final : public PrinterBackend {
                        const DescribedForm& form) override;
     FormResult DeleteForm(const QString& printer, const QString& name) override;
     void Submit(const PrintJob& job) override;
+    // Copies become the file's viewer preference.
+    bool CopiesInDocument() const override { return true; }
 
     void SetOutputPath(const QString& fileOrFolder) { outputPath_ = fileOrFolder; }
     const QString& OutputPath() const { return outputPath_; }

@@ -6,15 +6,13 @@
 #include "platform/graphics/ApplicationStart.h"
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/Surfaces.h"
+#include "platform/graphics/pdf/PdfDocument_p.h"
 #include "platform/printing/DriverModel_p.h"
 #include "platform/printing/PrintingSystem_p.h"
 #include "platform/printing/Spooler_p.h"
 
 #include <QCoreApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QDateTime>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -47,18 +45,31 @@ struct Job {
     printing_internal::ResolvedPrinter printer;
     std::vector<uint8_t> block;
     std::unique_ptr<QTemporaryFile> file;
-    std::unique_ptr<QPdfWriter> writer;
-    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<pdf::PdfDocument> document;
     std::unique_ptr<DC> pageDc;
+    QSizeF sheet;        // points
+    QTransform toSheet;  // device pixels -> points from the sheet's corner
 };
 
-// The PDF writer does not report failed writes; the file keeps the first one (a full disk).
+// The file keeps the first failed write (a full disk) in its error state.
 bool JobFileFailed(QTemporaryFile& file) {
     return !file.flush() || file.error() != QFileDevice::NoError;
 }
 
 [[noreturn]] void RaiseJobFileFailed(QTemporaryFile& file) {
     throw EPrinter(QStringLiteral("Cannot write the print job: %1").arg(file.errorString()));
+}
+
+// Runs a step of the job's writing; a write the file refused, or anything the document could
+// not write, raises the printer's error.
+template <typename Step>
+void WriteJob(QTemporaryFile& file, Step step) {
+    try {
+        step();
+    } catch (const EWriteError& e) {
+        if (file.error() != QFileDevice::NoError) RaiseJobFileFailed(file);
+        throw EPrinter(QStringLiteral("Cannot write the print job: %1").arg(e.Message()));
+    }
 }
 
 }  // namespace
@@ -78,6 +89,7 @@ struct TPrinter::State {
     int32_t newPages = 0;
     int32_t lastPages = 0;
     int32_t lastNewPages = 0;
+    HandedOverJob handedOver;
 
     void BindCanvas(HDC dc) {
         if (canvasDc == dc) return;
@@ -312,20 +324,20 @@ void TPrinter::BeginDoc() {
 
     job->file = std::make_unique<QTemporaryFile>();
     if (!job->file->open()) throw EPrinter(QStringLiteral("Cannot create the print job file"));
-    job->writer = std::make_unique<QPdfWriter>(job->file.get());
-    job->writer->setTitle(d_->title);
-    job->writer->setCreator(QStringLiteral("qvPreview"));
-    job->writer->setResolution(std::max(m.LogPixelsX, m.LogPixelsY));
-    const QSizeF sheetMm(m.PhysicalWidth * 25.4 / m.LogPixelsX,
-                         m.PhysicalHeight * 25.4 / m.LogPixelsY);
-    job->writer->setPageLayout(
-        QPageLayout(QPageSize(sheetMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                    QPageLayout::Portrait, QMarginsF()));
-    job->painter = std::make_unique<QPainter>();
-    if (!job->painter->begin(job->writer.get())) {
-        throw EPrinter(QStringLiteral("Cannot start the print job"));
-    }
-    job->pageDc = CreatePageDC(*job->painter, m);
+    // The sheet in points; each axis at its own resolution, the device origin at the
+    // printable area's corner.
+    const double toPointsX = 72.0 / m.LogPixelsX, toPointsY = 72.0 / m.LogPixelsY;
+    job->sheet = QSizeF(m.PhysicalWidth * toPointsX, m.PhysicalHeight * toPointsY);
+    job->toSheet = QTransform(toPointsX, 0, 0, toPointsY, m.PhysicalOffsetX * toPointsX,
+                              m.PhysicalOffsetY * toPointsY);
+    pdf::PdfDocumentInfo info{d_->title, QStringLiteral("qvPreview"), QDateTime::currentDateTime()};
+    if (printer->Backend->CopiesInDocument()) info.copies = PublicOf(job->block).dmCopies;
+    Job& started = *job;
+    WriteJob(*job->file, [&] {
+        started.document = std::make_unique<pdf::PdfDocument>(*started.file, info);
+        started.document->BeginPage(started.sheet, started.toSheet);
+    });
+    job->pageDc = pdf::CreatePdfDC(*job->document, m);
 
     d_->DropDc();
     d_->job = std::move(job);
@@ -341,7 +353,7 @@ void TPrinter::NewPage() {
     // A job that can no longer be written stops here rather than after all its pages.
     if (JobFileFailed(*job.file)) RaiseJobFileFailed(*job.file);
     d_->BindCanvas(nullptr);
-    job.writer->newPage();
+    WriteJob(*job.file, [&] { job.document->BeginPage(job.sheet, job.toSheet); });
     job.pageDc->ResetState();
     d_->BindCanvas(job.pageDc.get());
     ++d_->pageNumber;
@@ -353,14 +365,15 @@ void TPrinter::EndDoc() {
     Job& j = *d_->job;
     d_->BindCanvas(nullptr);
     j.pageDc.reset();
-    const bool ended = j.painter->end();
-    j.writer.reset();
-    if (!ended || JobFileFailed(*j.file)) {
+    try {
+        WriteJob(*j.file, [&] { j.document->Finish(); });
+        j.document.reset();
+        if (JobFileFailed(*j.file)) RaiseJobFileFailed(*j.file);
+    } catch (const EPrinter&) {
         // Nothing of a job that could not be written reaches the printer.
-        const std::unique_ptr<QTemporaryFile> file = std::move(j.file);
         d_->aborted = true;
         d_->FinishJob();
-        RaiseJobFileFailed(*file);
+        throw;
     }
 
     PrintJob submitted;
@@ -377,13 +390,16 @@ void TPrinter::EndDoc() {
         ~Finish() { s.FinishJob(); }
     } finish{*d_};
     backend->Submit(submitted);
+    const bool toFile = backend == &printing_internal::PdfBackend();
+    d_->handedOver = {d_->handedOver.Serial + 1, submitted.Printer,
+                      toFile ? printing_internal::PdfBackend().LastFile() : QString(),
+                      submitted.Pages};
 }
 
 void TPrinter::Abort() {
     if (!d_->job) return;
     d_->BindCanvas(nullptr);
     d_->job->pageDc.reset();
-    d_->job->painter->end();
     d_->aborted = true;
     d_->FinishJob();
 }
@@ -397,6 +413,8 @@ int32_t TPrinter::PageNumber() const { return d_->pageNumber; }
 int32_t TPrinter::LastJobPageCount() const { return d_->lastPages; }
 
 int32_t TPrinter::LastJobNewPageCount() const { return d_->lastNewPages; }
+
+const TPrinter::HandedOverJob& TPrinter::LastHandedOverJob() const { return d_->handedOver; }
 
 void TPrinter::Reset() {
     Abort();

@@ -77,6 +77,16 @@ class TPrinter {
     int32_t LastJobPageCount() const;
     int32_t LastJobNewPageCount() const;
 
+    // A job the printer's backend accepted: where it went. Serial counts the jobs handed over
+    // in this process, so a caller can tell whether its own job reached one.
+    struct HandedOverJob {
+        uint64_t Serial = 0;
+        QString Printer;
+        QString File;  // the file it became, for a printer that writes files
+        int32_t Pages = 0;
+    };
+    const HandedOverJob& LastHandedOverJob() const;
+
     // Drops the selection, the live block and the device context (the next call starts
     // from the default printer), for tests and after backends changed.
     void Reset();

@@ -26,6 +26,9 @@ bool PrinterBackend::SetPrivateOption(const QString& /*printer*/,
     return false;
 }
 
+void PrinterBackend::ResolveChoice(const QString& /*printer*/, DEVMODEW& /*publicPart*/,
+                                   uint32_t /*chosen*/) {}
+
 FormResult PrinterBackend::AddForm(const QString& /*printer*/, const DescribedForm& /*form*/) {
     return FormResult::NotSupported;
 }

@@ -52,6 +52,11 @@ class PrinterBackend {
     virtual bool SetPrivateOption(const QString& printer, std::span<uint8_t> privatePart,
                                   const QString& keyword, const QString& value);
 
+    // The user chose the field (DM_PAPERSIZE or DM_DEFAULTSOURCE) of a block's public part:
+    // where the printer constrains another of its settings against the choice, that one gives
+    // way, so that what the block says is what the device gets. Default: no constraints.
+    virtual void ResolveChoice(const QString& printer, DEVMODEW& publicPart, uint32_t chosen);
+
     // Form list changes. Default: no form list.
     virtual FormResult AddForm(const QString& printer, const DescribedForm& form);
     virtual FormResult SetForm(const QString& printer, const QString& name,
@@ -60,6 +65,9 @@ class PrinterBackend {
 
     // Hands the job over; raises EPrinter when it cannot.
     virtual void Submit(const PrintJob& job) = 0;
+    // Whether the job's document itself asks viewers for its copies (a file that a person
+    // prints later), rather than the backend passing them on. Default: no.
+    virtual bool CopiesInDocument() const { return false; }
 };
 
 }  // namespace qv

@@ -59,6 +59,7 @@ struct DescribedForm {
 // with it directly; the CUPS and PDF backends translate their printers into it.
 struct PrinterDescription {
     QString Name;
+    QString Comment;  // what users call the printer (a CUPS queue's printer-info)
     bool Hidden = false;
     bool IsDefault = false;
     QString ServerName;

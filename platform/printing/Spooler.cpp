@@ -449,4 +449,9 @@ bool EnumFormsW(HANDLE hPrinter, uint32_t Level, uint8_t* pForm, uint32_t cbBuf,
     return true;
 }
 
+void ResolveDevModeChoice(const QString& printer, DEVMODEW& publicPart, uint32_t chosen) {
+    if (auto r = printing_internal::Resolve(printer))
+        r->Backend->ResolveChoice(r->Description.Name, publicPart, chosen);
+}
+
 }  // namespace qv

@@ -12,6 +12,8 @@
 #include "platform/graphics/GdiTypes.h"  // HWND
 #include "platform/printing/DevMode.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace qv {
@@ -154,5 +156,9 @@ bool GetFormW(HANDLE hPrinter, const char16_t* pFormName, uint32_t Level, uint8_
               uint32_t cbBuf, uint32_t* pcbNeeded);
 bool EnumFormsW(HANDLE hPrinter, uint32_t Level, uint8_t* pForm, uint32_t cbBuf,
                 uint32_t* pcbNeeded, uint32_t* pcReturned);
+
+// The user chose the paper (DM_PAPERSIZE) or the bin (DM_DEFAULTSOURCE) of a block of printer:
+// a setting the printer constrains against it gives way (PrinterBackend::ResolveChoice).
+void ResolveDevModeChoice(const QString& printer, DEVMODEW& publicPart, uint32_t chosen);
 
 }  // namespace qv

@@ -36,6 +36,8 @@ TPrintDialog::TPrintDialog(TComponent* AOwner) : TComponent(AOwner) {
     static_cast<void>(kRegistered);
 }
 
+bool IStandardDialogDriver::ExecutePdfSaveDialog(QString& /*Path*/) { return true; }
+
 bool TPrintDialog::Execute() { return gDriver != nullptr && gDriver->ExecutePrintDialog(*this); }
 
 TPropList TPrinterSetupDialog::DeclareProperties() {

@@ -99,6 +99,11 @@ class IStandardDialogDriver {
     // the printer's block); edits it in place and answers IDOK or IDCANCEL.
     virtual int32_t DocumentPropertiesDialog(HWND Owner, const QString& Printer,
                                              std::span<uint8_t> Block) = 0;
+    // Where a job of the built-in PDF printer goes: Path comes in as the suggestion (the
+    // documents folder and the job's title, a name no file has) and goes out as the file
+    // chosen, which is replaced (the dialog asked first). False: the user cancelled, and the
+    // print is cancelled with nothing written. The default takes the suggestion.
+    virtual bool ExecutePdfSaveDialog(QString& Path);
 };
 
 // Installs the window layer's driver (nullptr removes it); returns the previous one.

@@ -7,6 +7,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace qv::test {
 namespace {
@@ -181,8 +182,14 @@ TEST_F(GeometryTest, TractorHolesForATractorBinOnly) {
     ProbePrev prev(nullptr);
     ASSERT_EQ(prev.qvSetPrinter()->BinName(), QStringLiteral("ﾄﾗｸﾀ"));
     prev.SetViewHeight(300);
-    prev.SetProcName([] {});
+    // The page starts with the pen it gets on paper, where no holes are drawn.
+    std::tuple<TColor, TPenStyle, int32_t> pagePen;
+    prev.SetProcName([&] {
+        const TPen& pen = prev.Canvas()->Pen();
+        pagePen = {pen.Color(), pen.Style(), pen.Width()};
+    });
     const TMetafile* image = prev.GetMetaImage(1);
+    EXPECT_EQ(pagePen, std::make_tuple(clBlack, psSolid, 1));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(StateOf(prev).FBinName, QStringLiteral("ﾄﾗｸﾀ"));
     const int32_t w = prev.ViewWidth();

@@ -1,9 +1,13 @@
-// A three-page document printed to the built-in PDF printer, read back with the poppler tools.
+// Documents printed to the built-in PDF printer, read back with the poppler tools and qpdf.
 
 #include "tests/integration/PrintFixture.h"
 #include "tests/support/PdfInspect.h"
+#include "tests/support/PictureFixtures.h"
+#include "tests/support/TempFiles.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace qv::test {
@@ -37,6 +41,42 @@ TEST_F(PrintJob, ThreePagesToThePdfPrinter) {
     }
     for (int page = 1; page <= 3; ++page) {
         EXPECT_EQ(PageText(file, page), QStringLiteral("第%1頁").arg(page));
+    }
+    EXPECT_EQ(testing::PdfCheckProblems(file), QString());
+}
+
+TEST_F(PrintJob, AJpegOnEveryPageIsInTheFileOnceAsItIs) {
+    PrintingSystem::SetActiveBackends({PrinterBackendKind::PdfPrinter});
+    QTemporaryDir dir;
+    PrintingSystem::SetPdfOutputPath(dir.filePath(QStringLiteral("photos.pdf")));
+    const QByteArray photo = testing::EncodeImage(testing::SampleImage(400, 300), "JPEG");
+    const QString photoFile = WriteTempFile(dir, QStringLiteral("photo.JPG"), photo);
+    TqvPrev prev(nullptr);
+    prev.BeginDoc();
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) prev.NewPage();
+        prev.StretchDrawPict(100, 1100, 100, 900, true, photoFile);
+    }
+    prev.EndDoc();
+    prev.Print();
+
+    const QString file = PrintingSystem::LastPdfPrinterFile();
+    EXPECT_EQ(testing::PdfCheckProblems(file), QString());
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll().count(photo), 1);
+    // page, num, type, width, height, color, comp, bpc, enc, interp, object, ...
+    const QStringList images =
+        testing::ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
+            .split(u'\n')
+            .mid(2)
+            .filter(QRegularExpression(QStringLiteral("\\S")));
+    ASSERT_EQ(images.size(), 3);
+    for (const QString& line : images) {
+        const QStringList f = line.simplified().split(u' ');
+        ASSERT_GE(f.size(), 11);
+        EXPECT_EQ(f[8], QStringLiteral("jpeg"));
+        EXPECT_EQ(f[10], images[0].simplified().split(u' ')[10]);
     }
 }
 

@@ -15,7 +15,7 @@ QStringList FilesIn(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 }
 
-// Twenty pages with some text each: far more than the 16 KiB the disk holds below.
+// Twenty pages with some text each: far more than the 4 KiB the disk holds below.
 void RecordLongDocument(TCustomqvPrev& prev) {
     prev.BeginDoc();
     for (int page = 1; page <= 20; ++page) {
@@ -41,7 +41,7 @@ TEST_F(PrintToPdf, AJobThatCannotBeSpooledRaisesAndLeavesNoFile) {
     TqvPrev prev(nullptr);
     RecordLongDocument(prev);
     {
-        FileSizeLimit full(16 * 1024);
+        FileSizeLimit full(4 * 1024);
         EXPECT_THROW(prev.Print(), EPrinter);
     }
     EXPECT_TRUE(FilesIn(out).isEmpty()) << FilesIn(out).join(u' ').toStdString();
@@ -57,12 +57,12 @@ TEST_F(PrintToPdf, APdfFileThatCannotBeWrittenIsRemoved) {
     RecordLongDocument(prev);
     prev.Print();
     const qint64 spooled = QFileInfo(out.filePath(QStringLiteral("report.pdf"))).size();
-    ASSERT_GT(spooled, 16 * 1024);
+    ASSERT_GT(spooled, 4 * 1024);
 
-    // Two copies add a print preference to the file: it no longer fits, the spool file does.
+    // Two copies add a print preference to the file: it no longer fits.
     prev.qvSetPrinter()->SetCopies(2);
     {
-        FileSizeLimit full(static_cast<rlim_t>(spooled + 40));
+        FileSizeLimit full(static_cast<rlim_t>(spooled));
         EXPECT_THROW(prev.Print(), EPrinter);
     }
     EXPECT_EQ(FilesIn(out), QStringList{"report.pdf"});

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace qv {
 namespace {
 
@@ -56,6 +58,13 @@ TEST_F(PrintJob, PagesGoToTheBackendAsPdfAtEndDoc) {
 
     QTemporaryDir dir;
     const QString path = WriteTempFile(dir, QStringLiteral("job.pdf"), job->Pdf);
+    EXPECT_EQ(testing::PdfCheckProblems(path), QString());
+    const QString info = testing::PdfInfo({path});
+    EXPECT_TRUE(info.contains(QStringLiteral("Title:           三ページ\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Creator:         qvPreview\n")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("CreationDate: +\\S[^\n]*\\d{4}"))
+                    .match(info)
+                    .hasMatch());
     const std::vector<testing::PdfPage> pages = testing::PdfPages(path);
     ASSERT_EQ(pages.size(), 3u);
     for (const testing::PdfPage& p : pages) {
@@ -84,6 +93,32 @@ TEST_F(PrintJob, LandscapeJobHasTurnedPages) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width, 2970 * 72.0 / 254, 1.0);
     EXPECT_NEAR(pages[0].height, 2100 * 72.0 / 254, 1.0);
+}
+
+TEST_F(PrintJob, EachAxisAtItsOwnResolution) {
+    Printer().SetPrinterIndex(2);  // 360 x 180 dpi, the printable area 0.1 inch in
+    Printer().BeginDoc();
+    EXPECT_EQ(GetDeviceCaps(Printer().Handle(), LOGPIXELSX), 360);
+    EXPECT_EQ(GetDeviceCaps(Printer().Handle(), LOGPIXELSY), 180);
+    Printer().Canvas().Brush().SetColor(clBlack);
+    Printer().Canvas().FillRect(Rect(0, 0, 360, 180));  // one inch square
+    Printer().EndDoc();
+    const auto job = PrintingSystem::LastDescribedJob();
+    ASSERT_TRUE(job.has_value());
+    QTemporaryDir dir;
+    const QImage page =
+        testing::PdfFirstPage(WriteTempFile(dir, QStringLiteral("job.pdf"), job->Pdf), 72, false);
+    ASSERT_FALSE(page.isNull());
+    // At 72 dpi: from 7.2 to 79.2 pixels on both axes.
+    for (const auto& [x, y, black] : {std::tuple{6, 6, false},
+                                      {8, 8, true},
+                                      {78, 78, true},
+                                      {80, 40, false},
+                                      {40, 80, false},
+                                      {78, 8, true},
+                                      {8, 78, true}}) {
+        EXPECT_EQ(qGray(page.pixel(x, y)) < 64, black) << x << "," << y;
+    }
 }
 
 TEST_F(PrintJob, MisuseRaisesAndAbortDeliversNothing) {
@@ -158,23 +193,23 @@ TEST_F(PdfPrinter, CopiesBecomeTheViewersPrintPreference) {
     Printer().BeginDoc();
     Printer().NewPage();
     Printer().EndDoc();
-    QFile file(PrintingSystem::LastPdfPrinterFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray pdf = file.readAll();
-    EXPECT_TRUE(pdf.contains("/ViewerPreferences << /NumCopies 3 >>"));
-    EXPECT_TRUE(pdf.endsWith("%%EOF\n"));
-    EXPECT_EQ(testing::PdfPages(file.fileName()).size(), 2u);
-    // The update's cross-reference section and its catalog entry point where they say.
-    const qsizetype startxref = pdf.lastIndexOf("startxref\n");
-    const qsizetype xrefAt = pdf.mid(startxref + 10).split('\n').front().toLongLong();
-    ASSERT_EQ(pdf.mid(xrefAt, 5), "xref\n");
-    const QRegularExpressionMatch entry =
-        QRegularExpression(
-            QStringLiteral("^xref\n0 1\n0000000000 65535 f \n(\\d+) 1\n(\\d{10}) 00000 n"))
-            .match(QString::fromLatin1(pdf.mid(xrefAt, 80)));
-    ASSERT_TRUE(entry.hasMatch());
-    EXPECT_TRUE(pdf.mid(entry.captured(2).toLongLong())
-                    .startsWith(entry.captured(1).toLatin1() + " 0 obj"));
+    const QString file = PrintingSystem::LastPdfPrinterFile();
+    // The catalog asks for the copies; the file's structure holds together.
+    const QByteArray pdf = testing::PdfUncompressed(file);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/Type /Catalog\\s+/ViewerPreferences <<\\s+"
+                                                  "/NumCopies 3\\s+>>"))
+                    .match(QString::fromLatin1(pdf))
+                    .hasMatch())
+        << pdf.left(2000).toStdString();
+    EXPECT_EQ(testing::PdfCheckProblems(file), QString());
+    EXPECT_EQ(testing::PdfPages(file).size(), 2u);
+}
+
+TEST_F(PdfPrinter, OneCopyAsksForNothing) {
+    Printer().BeginDoc();
+    Printer().EndDoc();
+    EXPECT_FALSE(testing::PdfUncompressed(PrintingSystem::LastPdfPrinterFile())
+                     .contains("/ViewerPreferences"));
 }
 
 TEST_F(PdfPrinter, UnwritableTargetRaisesAPrinterError) {

@@ -110,9 +110,15 @@ TEST_F(Commands, PrintAsksForTheRangeAndShowsThePageAgain) {
         EXPECT_EQ(Printer().LastJobPageCount(), static_cast<int32_t>(c.Pages.size()));
         EXPECT_EQ(prev.PageNumber(), 2);
         EXPECT_EQ(form.StatusBar->Panels()[0].Text(), QStringLiteral(" Page  2/3  A4"));
+        EXPECT_EQ(form.StatusBar->Panels()[1].Text(), QStringLiteral(" %1 頁を %2 に送りました")
+                                                          .arg(c.Pages.size())
+                                                          .arg(SamplePrinters::LaserA4().Name));
         EXPECT_TRUE(form.PrintBtn->Enabled());
         EXPECT_EQ(prev.SavePrinterSettings(), settings);
     }
+    // The note stays until the next page is shown.
+    Click(form.NextPageBtn);
+    EXPECT_EQ(form.StatusBar->Panels()[1].Text(), QString());
     // Ctrl+P is the same command; a cancelled dialog prints nothing.
     answers_.ok = false;
     printed.clear();
@@ -133,14 +139,26 @@ TEST_F(Commands, AVetoPrintsNothingAndAFailureIsShown) {
 
     prev.SetOnPrintButtonClick(nullptr);
     const QString settings = prev.SavePrinterSettings();
-    prev.SetOnPrint([](TComponent*, int32_t) { throw EPrinter(QStringLiteral("用紙切れ")); });
-    prev.ExecutePrint();
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].Text, QStringLiteral("用紙切れ"));
-    EXPECT_EQ(boxes_[0].Caption, QStringLiteral("　印刷"));
-    EXPECT_EQ(prev.SavePrinterSettings(), settings);
-    EXPECT_TRUE(form.PrintBtn->Enabled());
-    EXPECT_FALSE(prev.Printing());
+    prev.SetPageNumber(2);
+    form.DrawMetaImage();
+    // Whatever is raised, the settings, the page and the button come back; no note is shown.
+    const std::function<void()> failures[] = {[] { throw EPrinter(QStringLiteral("用紙切れ")); },
+                                              [] { throw 42; }};
+    const QString texts[] = {QStringLiteral("用紙切れ"), QStringLiteral("印刷できませんでした．")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        boxes_.clear();
+        prev.SetOnPrint([&](TComponent*, int32_t) { failures[i](); });
+        prev.ExecutePrint();
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].Text, texts[i]);
+        EXPECT_EQ(boxes_[0].Caption, QStringLiteral("　印刷"));
+        EXPECT_EQ(prev.SavePrinterSettings(), settings);
+        EXPECT_EQ(prev.PageNumber(), 2);
+        EXPECT_TRUE(form.PrintBtn->Enabled());
+        EXPECT_FALSE(prev.Printing());
+        EXPECT_EQ(form.StatusBar->Panels()[1].Text(), QString());
+    }
 }
 
 TEST_F(Commands, WithoutAPrinterBothCommandsSaySo) {
@@ -248,7 +266,8 @@ TEST_F(Commands, HardCopyPrintsTheScreenAndRestores) {
     };
     form.N3->Click();
     Pump();
-    EXPECT_EQ(answers_.seen.size(), 1u);
+    ASSERT_EQ(answers_.seen.size(), 1u);
+    EXPECT_EQ(answers_.seen[0], (Answers::Range{1, 1, 1, 1})) << "one page: 1 to 1";
     EXPECT_EQ(Printer().LastJobPageCount(), 0);
     EXPECT_EQ(prev.SavePrinterSettings(), settings);
     EXPECT_EQ(views, 1);
@@ -259,7 +278,27 @@ TEST_F(Commands, HardCopyPrintsTheScreenAndRestores) {
     EXPECT_EQ(Printer().LastJobPageCount(), 1);
     EXPECT_EQ(prev.SavePrinterSettings(), settings);
     EXPECT_EQ(views, 2);
+    EXPECT_EQ(form.StatusBar->Panels()[1].Text(),
+              QStringLiteral(" 1 頁を %1 に送りました").arg(SamplePrinters::LaserA4().Name));
     EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Commands, AHardCopyWithoutAScreenCopyEndsBeforeItsDialog) {
+    WindowPrev prev(nullptr);
+    RecordSample(prev, 1);
+    TqvPrevForm& form = ShowWindow(prev);
+    // An older image on the clipboard, and no window that could be captured.
+    QImage old(8, 8, QImage::Format_RGB32);
+    old.fill(Qt::red);
+    QApplication::clipboard()->setImage(old);
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    form.ActionHardCopyExecute(form.N3);
+    EXPECT_TRUE(answers_.seen.empty());
+    EXPECT_EQ(Printer().LastJobPageCount(), 0);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].Text, QStringLiteral("画面をコピーできませんでした．"));
+    EXPECT_EQ(boxes_[0].Caption, QStringLiteral("　印刷"));
 }
 
 TEST_F(Commands, TheRealPrintDialogOpensOnTheShownPage) {

@@ -42,6 +42,7 @@ DC::~DC() = default;
 
 void DC::ResetState() {
     state_ = State{};
+    state_.pixelAspect = PixelAspectOf(caps_);
     SelectDefaultObjects(state_);
     saved_.clear();
     SyncClip();
@@ -282,9 +283,10 @@ LOGFONTW DC::CurrentLogFont() const {
     return static_cast<const FontObject&>(*state_.font).LogFont();
 }
 
-void DC::BeginPlayback(const QTransform& frame) {
+void DC::BeginPlayback(const QTransform& frame, double pixelAspect) {
     State fresh;
     fresh.base = frame;
+    fresh.pixelAspect = pixelAspect;
     fresh.clip = state_.clip;
     SelectDefaultObjects(fresh);
     state_ = std::move(fresh);

@@ -43,6 +43,13 @@ struct DeviceCaps {
     friend bool operator==(const DeviceCaps&, const DeviceCaps&) = default;
 };
 
+// Device x pixels per y pixel of the same length (2 on a 360 x 180 dpi printer).
+inline double PixelAspectOf(const DeviceCaps& caps) {
+    return caps.LogPixelsX > 0 && caps.LogPixelsY > 0
+               ? static_cast<double>(caps.LogPixelsX) / caps.LogPixelsY
+               : 1.0;
+}
+
 class FontInstance;
 class MetafileRecorder;
 class PaintTarget;
@@ -66,6 +73,9 @@ class DC {
         std::shared_ptr<GdiObject> font;
         std::shared_ptr<GdiObject> pen;
         std::shared_ptr<GdiObject> brush;
+        // Device x pixels per y pixel of the same length: glyphs are realised for a device of
+        // square pixels and stretched by this, so they keep their shape on the paper.
+        double pixelAspect = 1;
     };
 
     // Contexts come from the surface factories (Surfaces.h) and the metafile canvas.
@@ -95,6 +105,8 @@ class DC {
     // Device units per logical unit along x and y (signed).
     double ScaleX() const;
     double ScaleY() const;
+    // Square device units (ScaleY's size) per logical unit along x: what glyphs are measured in.
+    double GlyphScaleX() const { return ScaleX() / state_.pixelAspect; }
 
     // State stack; RestoreDC(-1) is the last saved level.
     int SaveDC();
@@ -154,7 +166,7 @@ class DC {
     std::shared_ptr<const FontInstance> Font() const;
     QPointF ToTarget(QPointF logical) const;
     QPolygonF BoxToTarget(const RECT& r) const;
-    void BeginPlayback(const QTransform& frame);
+    void BeginPlayback(const QTransform& frame, double pixelAspect);
     bool SelectShared(const std::shared_ptr<GdiObject>& object);
     void PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QStringView text,
                    std::span<const int32_t> advances);

@@ -42,7 +42,7 @@ PrefixedText StripPrefixes(QStringView in) {
 }  // namespace
 
 std::shared_ptr<const FontInstance> DC::Font() const {
-    const double sx = ScaleX(), sy = ScaleY();
+    const double sx = GlyphScaleX(), sy = ScaleY();
     if (measureCache_.font != state_.font || measureCache_.sx != sx || measureCache_.sy != sy) {
         measureCache_ = {state_.font, sx, sy, FontInstance::Get(CurrentLogFont(), sx, sy)};
     }
@@ -51,7 +51,7 @@ std::shared_ptr<const FontInstance> DC::Font() const {
 
 TEXTMETRICW DC::GetTextMetrics() const {
     const auto font = Font();
-    const double sx = std::abs(ScaleX()), sy = std::abs(ScaleY());
+    const double sx = std::abs(GlyphScaleX()), sy = std::abs(ScaleY());
     const LOGFONTW lf = CurrentLogFont();
     TEXTMETRICW tm;
     tm.tmAscent = RoundToInt(font->Ascent() / sy);
@@ -83,14 +83,14 @@ TEXTMETRICW DC::GetTextMetrics() const {
 }
 
 int32_t DC::CharWidth(char32_t ch) const {
-    return RoundToInt(Font()->Advance(ch) / std::abs(ScaleX()));
+    return RoundToInt(Font()->Advance(ch) / std::abs(GlyphScaleX()));
 }
 
 std::vector<KERNINGPAIR> DC::KerningPairs() const {
     const auto font = Font();
     const FontFace& face = font->Face();
     const double scale =
-        font->EmPixels() / face.UnitsPerEm() * font->WidthScale() / std::abs(ScaleX());
+        font->EmPixels() / face.UnitsPerEm() * font->WidthScale() / std::abs(GlyphScaleX());
     std::vector<KERNINGPAIR> pairs = face.KerningPairs();
     for (KERNINGPAIR& p : pairs) p.iKernAmount = RoundToInt(p.iKernAmount * scale);
     return pairs;
@@ -98,7 +98,7 @@ std::vector<KERNINGPAIR> DC::KerningPairs() const {
 
 std::vector<int32_t> DC::Advances(QStringView text) const {
     const auto font = Font();
-    const double sx = std::abs(ScaleX());
+    const double sx = std::abs(GlyphScaleX());
     std::vector<int32_t> advances(static_cast<size_t>(text.size()), 0);
     const std::vector<FontInstance::Char>& chars = MapText(*font, text);
     size_t c = 0;
@@ -118,7 +118,7 @@ SIZE DC::TextExtent(QStringView text) const {
     double device = 0;
     for (const FontInstance::Char& ch : MapText(*font, text)) device += ch.advance;
     const TEXTMETRICW tm = GetTextMetrics();
-    return SIZE{RoundToInt(device / std::abs(ScaleX())), tm.tmHeight};
+    return SIZE{RoundToInt(device / std::abs(GlyphScaleX())), tm.tmHeight};
 }
 
 bool DC::TextOut(int32_t x, int32_t y, QStringView text) {
@@ -154,18 +154,20 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     // a picture looks the same however often it is recorded, exported or played.
     const auto font = Font();
     const LOGFONTW& lf = font->LogFont();
-    const double sx = std::abs(ScaleX());
+    const double sx = std::abs(ScaleX()), aspect = state_.pixelAspect;
 
+    // The run is laid out in square units and stretched onto the device's pixels; characters
+    // still start on whole device pixels.
     DeviceText run;
     run.font = font;
     run.text = text;
     run.offsets.reserve(static_cast<size_t>(text.size()) + 1);
     double logical = 0;
     for (int32_t a : advances) {
-        run.offsets.push_back(std::round(logical * sx));
+        run.offsets.push_back(std::round(logical * sx) / aspect);
         logical += a;
     }
-    run.offsets.push_back(std::round(logical * sx));
+    run.offsets.push_back(std::round(logical * sx) / aspect);
     const double width = run.offsets.back();
 
     const double shift = LayOutGlyphs(run, state_.textAlign);
@@ -174,6 +176,7 @@ void DC::PaintText(int32_t x, int32_t y, uint32_t options, const RECT* rect, QSt
     const QPointF origin = LogicalToDevice(QPointF(x, y));
     QTransform toDevice;
     toDevice.translate(std::round(origin.x()), std::round(origin.y()));
+    toDevice.scale(aspect, 1);
     toDevice.rotate(-std::fmod(static_cast<double>(lf.lfEscapement), 3600.0) / 10.0);
     toDevice.translate(shift, 0);
     run.transform = toDevice * state_.base;

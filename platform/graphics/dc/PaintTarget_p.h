@@ -37,6 +37,9 @@ struct DevicePen {
     bool IsNull() const { return style == PS_NULL; }
 };
 
+// The dash pattern of a pen style, in pen widths (dash, gap, ...); empty for a solid line.
+std::span<const double> StyleDashes(uint32_t style);
+
 struct DeviceBrush {
     uint32_t style = BS_SOLID;
     QColor color;
@@ -71,6 +74,18 @@ struct DeviceText {
 };
 
 enum class ShapeKind { Rectangle, Ellipse };
+
+// Where a shape of the classic interface is outlined and filled: the right and bottom edges of
+// box are exclusive; without a pen the interior shrinks by one.
+struct ShapeBoxes {
+    QRectF outline;
+    QRectF interior;
+};
+inline ShapeBoxes ShapeBoxesOf(const QPolygonF& box, bool withPen) {
+    const QRectF r = box.boundingRect();
+    const QRectF outline(r.x(), r.y(), r.width() - 1, r.height() - 1);
+    return {outline, withPen ? r : outline};
+}
 
 class PaintTarget {
   public:

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/dc/PaintTarget_p.h"
 
+#include "platform/graphics/fonts/GlyphLayout_p.h"
+
 #include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
@@ -29,23 +31,6 @@ Qt::BrushStyle HatchPattern(uint32_t hatch) {
             return Qt::DiagCrossPattern;
         default:
             return Qt::SolidPattern;
-    }
-}
-
-QList<qreal> DashPattern(uint32_t style) {
-    switch (style) {
-        case PS_DASH:
-            return {18, 6};
-        case PS_DOT:
-            return {3, 3};
-        case PS_DASHDOT:
-            return {9, 6, 3, 6};
-        case PS_DASHDOTDOT:
-            return {9, 3, 3, 3, 3, 3};
-        case PS_ALTERNATE:
-            return {1, 1};
-        default:
-            return {};
     }
 }
 
@@ -81,8 +66,8 @@ QPen ToQPen(const DevicePen& pen) {
     q.setMiterLimit(pen.miterLimit);
     if (!pen.dashes.empty()) {
         q.setDashPattern(QList<qreal>(pen.dashes.begin(), pen.dashes.end()));
-    } else if (const QList<qreal> dashes = DashPattern(pen.style); !dashes.isEmpty()) {
-        q.setDashPattern(dashes);
+    } else if (const std::span<const double> dashes = StyleDashes(pen.style); !dashes.empty()) {
+        q.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
     }
     return q;
 }
@@ -173,10 +158,7 @@ class PainterTarget final : public PaintTarget {
     void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
                const DeviceBackground& bk) override {
         if (rop2_ == R2_NOP) return;
-        const QRectF r = box.boundingRect();
-        // Right and bottom edges are exclusive; without a pen the interior shrinks by one.
-        const QRectF outline(r.x(), r.y(), r.width() - 1, r.height() - 1);
-        const QRectF interior = pen.IsNull() ? outline : r;
+        const auto [outline, interior] = ShapeBoxesOf(box, !pen.IsNull());
         if (!brush.IsNull()) {
             p_.setPen(Qt::NoPen);
             auto fill = [&](const QBrush& b) {
@@ -227,17 +209,8 @@ class PainterTarget final : public PaintTarget {
         while (i < run.glyphs.size()) {
             const DeviceText::Glyph& g = run.glyphs[i];
             if (g.upright) {
-                const FontFace& face = *g.face;
-                const double em = font.EmPixels();
-                const double cell = face.WinAscent() + face.WinDescent();
-                const double a = cell > 0 ? em * face.WinAscent() / cell : em;
-                const double d = em - a;
-                const double advance = face.GlyphAdvance(g.index) * em / face.UnitsPerEm();
-                QTransform t = QTransform::fromTranslate(-advance / 2, -(d - a) / 2) *
-                               QTransform().rotate(-90) * QTransform::fromScale(ws, 1) *
-                               QTransform::fromTranslate(g.position.x(), g.position.y()) *
-                               run.transform * device_;
-                DrawGlyphs(rawFor(&face), {g.index}, {QPointF(0, 0)}, t);
+                DrawGlyphs(rawFor(g.face), {g.index}, {QPointF(0, 0)},
+                           GlyphToTarget(run, g) * device_);
                 ++i;
                 continue;
             }
@@ -256,18 +229,10 @@ class PainterTarget final : public PaintTarget {
             if (!indexes.isEmpty()) DrawGlyphs(rawFor(g.face), indexes, positions, scaled);
             i = j;
         }
-        if (run.underline || run.strikeOut) {
-            const double em = font.EmPixels();
-            const double thickness = std::max(1.0, std::round(em / 14));
-            const double width = run.offsets.empty() ? 0 : run.offsets.back();
+        const std::vector<QRectF> bars = TextDecorations(run);
+        if (!bars.empty()) {
             p_.setTransform(run.transform * device_);
-            if (run.underline)
-                p_.fillRect(
-                    QRectF(0, run.baseline + std::max(1.0, std::round(em / 10)), width, thickness),
-                    run.color);
-            if (run.strikeOut)
-                p_.fillRect(QRectF(0, run.baseline - std::round(em * 0.3), width, thickness),
-                            run.color);
+            for (const QRectF& bar : bars) p_.fillRect(bar, run.color);
         }
         p_.setTransform(device_);
     }
@@ -348,6 +313,28 @@ class PainterTarget final : public PaintTarget {
 };
 
 }  // namespace
+
+std::span<const double> StyleDashes(uint32_t style) {
+    static constexpr double kDash[] = {18, 6};
+    static constexpr double kDot[] = {3, 3};
+    static constexpr double kDashDot[] = {9, 6, 3, 6};
+    static constexpr double kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    static constexpr double kAlternate[] = {1, 1};
+    switch (style) {
+        case PS_DASH:
+            return kDash;
+        case PS_DOT:
+            return kDot;
+        case PS_DASHDOT:
+            return kDashDot;
+        case PS_DASHDOTDOT:
+            return kDashDotDot;
+        case PS_ALTERNATE:
+            return kAlternate;
+        default:
+            return {};
+    }
+}
 
 std::unique_ptr<PaintTarget> MakePainterTarget(QPainter& painter, const QTransform& device) {
     return std::make_unique<PainterTarget>(painter, device);

@@ -74,11 +74,15 @@ std::unique_ptr<DC> CreatePainterDC(QPainter& painter, const DeviceCaps& caps,
 }
 
 std::unique_ptr<DC> CreatePageDC(QPainter& painter, const DeviceCaps& caps) {
+    // Each axis from its own resolution: a printer's two resolutions need not be equal, while
+    // the page device may work at any one resolution of its own.
     const QPaintDevice* device = painter.device();
-    const double deviceDpi = device ? device->logicalDpiX() : caps.LogPixelsX;
-    const double scale = caps.LogPixelsX > 0 ? deviceDpi / caps.LogPixelsX : 1;
+    auto scaleOf = [](double deviceDpi, int32_t dpi) { return dpi > 0 ? deviceDpi / dpi : 1.0; };
+    const double sx = scaleOf(device ? device->logicalDpiX() : caps.LogPixelsX, caps.LogPixelsX);
+    const double sy = scaleOf(device ? device->logicalDpiY() : caps.LogPixelsY, caps.LogPixelsY);
     return CreatePainterDC(
-        painter, caps, QPointF(caps.PhysicalOffsetX * scale, caps.PhysicalOffsetY * scale), scale);
+        painter, caps,
+        QTransform(sx, 0, 0, sy, caps.PhysicalOffsetX * sx, caps.PhysicalOffsetY * sy));
 }
 
 std::unique_ptr<DC> CreateInformationDC(const DeviceCaps& caps) {

@@ -5,6 +5,7 @@
 #include "platform/core/ByteView_p.h"
 #include "platform/graphics/ApplicationStart.h"
 #include "platform/graphics/dc/DeviceMath_p.h"
+#include "platform/graphics/fonts/FontTables_p.h"
 
 #include <QFont>
 #include <QHash>
@@ -66,19 +67,8 @@ QRawFont LoadDesignFont(const QString& family, int32_t weight, bool italic) {
 
 // A HarfBuzz font reading the tables of design, which must outlive it.
 hb_font_t* MakeShaper(const QRawFont& design) {
-    hb_face_t* face = hb_face_create_for_tables(
-        [](hb_face_t*, hb_tag_t tag, void* user) -> hb_blob_t* {
-            const char name[5] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
-                                  static_cast<char>(tag >> 8), static_cast<char>(tag), 0};
-            const QByteArray table = static_cast<const QRawFont*>(user)->fontTable(name);
-            if (table.isEmpty()) return hb_blob_get_empty();
-            return hb_blob_create(table.constData(), static_cast<unsigned>(table.size()),
-                                  HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
-        },
-        const_cast<QRawFont*>(&design), nullptr);
-    hb_font_t* font = hb_font_create(face);
-    hb_face_destroy(face);  // the font keeps its own reference
-    return font;
+    const HbFace face = MakeTableFace(design);
+    return hb_font_create(face.get());  // the font keeps its own reference to the face
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/metafiles/MetafileData_p.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -52,10 +53,42 @@ double LayOutGlyphs(DeviceText& run, uint32_t textAlign) {
     return shift;
 }
 
+QTransform GlyphToTarget(const DeviceText& run, const DeviceText::Glyph& glyph) {
+    const FontInstance& font = *run.font;
+    const double ws = font.WidthScale() > 0 ? font.WidthScale() : 1;
+    if (!glyph.upright) {
+        return QTransform::fromTranslate(glyph.position.x() / ws, glyph.position.y()) *
+               QTransform::fromScale(ws, 1) * run.transform;
+    }
+    const FontFace& face = *glyph.face;
+    const double em = font.EmPixels();
+    const double cell = face.WinAscent() + face.WinDescent();
+    const double a = cell > 0 ? em * face.WinAscent() / cell : em;
+    const double d = em - a;
+    const double advance = face.GlyphAdvance(glyph.index) * em / face.UnitsPerEm();
+    return QTransform::fromTranslate(-advance / 2, -(d - a) / 2) * QTransform().rotate(-90) *
+           QTransform::fromScale(ws, 1) *
+           QTransform::fromTranslate(glyph.position.x(), glyph.position.y()) * run.transform;
+}
+
+std::vector<QRectF> TextDecorations(const DeviceText& run) {
+    std::vector<QRectF> bars;
+    if (!run.underline && !run.strikeOut) return bars;
+    const double em = run.font->EmPixels();
+    const double thickness = std::max(1.0, std::round(em / 14));
+    const double width = run.offsets.empty() ? 0 : run.offsets.back();
+    if (run.underline)
+        bars.emplace_back(0, run.baseline + std::max(1.0, std::round(em / 10)), width, thickness);
+    if (run.strikeOut) bars.emplace_back(0, run.baseline - std::round(em * 0.3), width, thickness);
+    return bars;
+}
+
 DeviceText PlacedRun(const PlacedText& text, QStringView units, std::span<const int32_t> advances,
-                     const QTransform& frame) {
+                     const QTransform& frame, double pixelAspect) {
     DeviceText run;
-    const QTransform m = text.toDevice * frame;
+    // Laid out in square units, then stretched onto the target's units.
+    const QTransform toTarget = text.toDevice * frame;
+    const QTransform m = toTarget * QTransform::fromScale(1 / pixelAspect, 1);
     const QPointF o = m.map(QPointF(0, 0));
     const QPointF ux = m.map(QPointF(1, 0)) - o, uy = m.map(QPointF(0, 1)) - o;
     const double sx = std::hypot(ux.x(), ux.y()), sy = std::hypot(uy.x(), uy.y());
@@ -82,12 +115,13 @@ DeviceText PlacedRun(const PlacedText& text, QStringView units, std::span<const 
 
     // The baseline runs along the logical x axis, turned by the font's escapement; the glyphs
     // stay upright when the mapping mirrors.
-    const QPointF reference = m.map(text.reference);
+    const QPointF reference = toTarget.map(text.reference);
     QTransform t;
-    t.translate(std::round(reference.x()), std::round(reference.y()));
+    t.translate(std::round(reference.x()) / pixelAspect, std::round(reference.y()));
     t.rotate(std::atan2(ux.y(), ux.x()) * 180 / M_PI);
     t.rotate(-std::fmod(static_cast<double>(text.font.lfEscapement), 3600.0) / 10.0);
     t.translate(shift, 0);
+    t *= QTransform::fromScale(pixelAspect, 1);
     run.transform = t;
     run.color = text.color;
     run.underline = text.font.lfUnderline != 0;

@@ -39,11 +39,20 @@ const std::vector<FontInstance::Char>& MapText(const FontInstance& font, QString
 // part asks for.
 double LayOutGlyphs(DeviceText& run, uint32_t textAlign);
 
+// Where a glyph of run is drawn: the coordinates of its face's raw font at the run's em (pixels,
+// y down, the origin on the baseline) -> target units. An upright glyph stands with its em box
+// centred on its position.
+QTransform GlyphToTarget(const DeviceText& run, const DeviceText::Glyph& glyph);
+
+// The underline and strike-out bars of a run, in run space.
+std::vector<QRectF> TextDecorations(const DeviceText& run);
+
 struct PlacedText;
 
 // The run of a picture file's text, its font realised at the size that frame (the picture's
-// device pixels to target units) gives it. A run without a font when the mapping is empty.
+// device pixels to target units, of pixelAspect target x units per y unit) gives it. A run
+// without a font when the mapping is empty.
 DeviceText PlacedRun(const PlacedText& text, QStringView units, std::span<const int32_t> advances,
-                     const QTransform& frame);
+                     const QTransform& frame, double pixelAspect);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "platform/graphics/images/Jpeg.h"
 
 #include "platform/core/Exception.h"
+#include "platform/graphics/images/EncodedSource_p.h"
 
 #include <QImage>
 
@@ -136,7 +137,7 @@ void TJPEGImage::LoadFromBytes(const QByteArray& data) {
     if (!Decompress(data, &decoded, message))
         throw EInvalidGraphic(
             QStringLiteral("Invalid JPEG image: %1").arg(QString::fromLocal8Bit(message)));
-    image_ = decoded.convertToFormat(QImage::Format_RGB32);
+    image_ = WithEncodedSource(decoded.convertToFormat(QImage::Format_RGB32), data);
 }
 
 }  // namespace qv

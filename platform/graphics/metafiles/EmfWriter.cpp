@@ -111,7 +111,7 @@ class EmfTarget final : public PaintTarget {
 
     void Text(const DeviceText& run) override {
         const QTransform& t = run.transform;
-        const double scale = std::sqrt(std::abs(t.determinant()));
+        const double scale = AlongBaseline(t);
         const FontInstance& font = *run.font;
         if (run.opaqueBox && font.Vertical()) {
             // One box behind the column; the characters follow one by one.
@@ -170,6 +170,11 @@ class EmfTarget final : public PaintTarget {
     }
 
   private:
+    // Device units per run unit along the baseline and across it; they differ on a device
+    // whose pixels are not square.
+    static double AlongBaseline(const QTransform& t) { return std::hypot(t.m11(), t.m12()); }
+    static double AcrossBaseline(const QTransform& t) { return std::hypot(t.m21(), t.m22()); }
+
     static int32_t AngleOf(QPointF direction) {
         int32_t angle = RoundToInt(std::atan2(-direction.y(), direction.x()) * 1800 / M_PI);
         if (angle < 0) angle += 3600;
@@ -180,17 +185,18 @@ class EmfTarget final : public PaintTarget {
     void WriteText(const DeviceText& run, const FontFace& face, int32_t angle, QPointF reference,
                    QStringView text, std::span<const int32_t> dx, std::optional<QRect> box,
                    const QRectF& bounds) {
-        const double scale = std::sqrt(std::abs(run.transform.determinant()));
         const FontInstance& font = *run.font;
         LOGFONTW lf = font.LogFont();
-        const double em = font.EmPixels() * scale;
+        const double em = font.EmPixels() * AcrossBaseline(run.transform);
         if (lf.lfHeight < 0) {
             lf.lfHeight = -std::max(1, RoundToInt(em));
         } else if (lf.lfHeight > 0) {
             lf.lfHeight = std::max(
                 1, RoundToInt(em * (face.WinAscent() + face.WinDescent()) / face.UnitsPerEm()));
         }
-        if (lf.lfWidth != 0) lf.lfWidth = std::max(1, RoundToInt(font.AvgCharWidth() * scale));
+        if (lf.lfWidth != 0)
+            lf.lfWidth =
+                std::max(1, RoundToInt(font.AvgCharWidth() * AlongBaseline(run.transform)));
         lf.lfEscapement = lf.lfOrientation = angle;
         // The family that draws here, a name any reader can find.
         std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');

@@ -24,8 +24,9 @@ class MetafilePlayer {
         const QPointF b = dc.ToTarget(QPointF(rect.right, rect.bottom));
         const QTransform frame((b.x() - a.x()) / data.pixelWidth, 0, 0,
                                (b.y() - a.y()) / data.pixelHeight, a.x(), a.y());
-        dc.BeginPlayback(frame);
-        Surface surface{dc.target_.get(), frame, dc.state_.clip, std::nullopt};
+        dc.BeginPlayback(frame, PixelAspectOf(data.reference));
+        Surface surface{dc.target_.get(), frame, PixelAspectOf(dc.caps_), dc.state_.clip,
+                        std::nullopt};
         for (const Record& r : data.records) {
             if (r.op >= RecordOp::Shape) {
                 if (surface.target) PlayDevice(surface, data, r);
@@ -43,6 +44,7 @@ class MetafilePlayer {
     struct Surface {
         PaintTarget* target;
         QTransform frame;
+        double pixelAspect;  // of the target's units
         std::optional<QRectF> outer;
         std::optional<QPainterPath> clip;  // target units, with the outer clip
         int rop2 = R2_COPYPEN;
@@ -109,7 +111,8 @@ class MetafilePlayer {
         if (text.textOffset > data.text.size() || text.length > data.text.size() - text.textOffset)
             return;
         const QStringView units(data.text.data() + text.textOffset, text.length);
-        DeviceText run = PlacedRun(text, units, data.runs.Advances(text.run), s.frame);
+        DeviceText run =
+            PlacedRun(text, units, data.runs.Advances(text.run), s.frame, s.pixelAspect);
         if (!run.font) return;
         if (text.clipBox) {
             QPainterPath box;

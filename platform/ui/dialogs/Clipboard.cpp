@@ -97,7 +97,9 @@ void GetBitmap(TBitmap& Bitmap) {
 bool CopyActiveWindow() {
     QWidget* window = QApplication::activeWindow();
     if (window == nullptr) return false;
-    QApplication::clipboard()->setImage(window->grab().toImage());
+    const QImage image = window->grab().toImage();
+    if (image.isNull()) return false;
+    QApplication::clipboard()->setImage(image);
     return true;
 }
 

@@ -21,7 +21,7 @@ void PutBitmap(const TBitmap& Bitmap);
 void GetBitmap(TBitmap& Bitmap);
 bool HasBitmap();
 // Grabs the active top-level window into the clipboard as a bitmap; false (clipboard left as
-// it was) when no window is active.
+// it was) when no window is active or it cannot be grabbed.
 bool CopyActiveWindow();
 
 }  // namespace Clipboard

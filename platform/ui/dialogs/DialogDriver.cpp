@@ -5,6 +5,7 @@
 #include "platform/core/Exception.h"
 #include "platform/printing/StandardDialogs.h"
 #include "platform/ui/dialogs/DocumentPropertiesDialog_p.h"
+#include "platform/ui/dialogs/PdfSaveDialog_p.h"
 #include "platform/ui/dialogs/PrintDialog_p.h"
 #include "platform/ui/dialogs/PrinterSetupDialog_p.h"
 
@@ -52,6 +53,10 @@ class QtDialogDriver final : public IStandardDialogDriver {
         const std::vector<uint8_t> edited = dialog.EditedBlock();
         std::copy_n(edited.begin(), std::min(edited.size(), Block.size()), Block.begin());
         return IDOK;
+    }
+
+    bool ExecutePdfSaveDialog(QString& Path) override {
+        return dialogs::AskPdfFile(dialogs::DialogOwner(0), Path);
     }
 };
 

@@ -97,6 +97,7 @@ PrintDialog::PrintDialog(QWidget* Parent, const TPrintDialog& Settings)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picker_);
+    layout->addWidget(picker_->PaperNotice());
     layout->addWidget(range);
     layout->addWidget(copiesBox);
     layout->addWidget(buttons_);

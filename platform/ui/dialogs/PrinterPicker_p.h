@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 
 namespace qv::dialogs {
 
@@ -20,12 +21,19 @@ class PrinterPicker : public QGroupBox {
     PrinterPicker(QWidget* Parent, std::function<void()> Changed);
 
     WorkingBlock& Block() { return block_; }
+    // Says that the printer chosen lacks the paper that was chosen, and which one it prints on
+    // instead; hidden otherwise. The dialog places it beside its paper field.
+    QLabel* PaperNotice() const { return paperNotice_; }
+    void ClearPaperNotice();
 
   private:
     void Choose(int Row);
+    void ShowComment(int Row);
     void EditProperties();
 
     QComboBox* printers_;
+    QLabel* comment_;
+    QLabel* paperNotice_;
     std::vector<PrinterEntry> entries_;
     WorkingBlock selected_;  // the printer object's printer and block when the dialog opened
     WorkingBlock block_;

@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs/PrinterSetupDialog_p.h"
 
 #include "platform/printing/DevMode.h"
+#include "platform/printing/Spooler_p.h"
 #include "platform/ui/dialogs/DialogDriver.h"
 #include "platform/ui/dialogs/PrinterPicker_p.h"
 
@@ -10,6 +11,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -53,6 +55,7 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* Parent, TPrinterSetupDialog& Com
     source_->setObjectName(QStringLiteral("sourceCombo"));
     form->addRow(QStringLiteral("サイズ(&Z):"), paper_);
     form->addRow(QStringLiteral("給紙方法(&S):"), source_);
+    form->addRow(picker_->PaperNotice());
 
     auto* orientationBox = new QGroupBox(QStringLiteral("印刷の向き"), this);
     auto* orientation = new QHBoxLayout(orientationBox);
@@ -106,9 +109,18 @@ void PrinterSetupDialog::Refill() {
 void PrinterSetupDialog::Edit(uint32_t Field, const QString& Value) {
     if (filling_) return;
     WorkingBlock& block = picker_->Block();
+    if (Field == DM_PAPERSIZE) picker_->ClearPaperNotice();
     if (const DriverOption* option = FieldOption(options_, Field)) {
         SetDriverOption(block.Printer().Name, block.Bytes().data(), block.Bytes().size(),
                         option->Keyword, Value);
+    }
+    if ((Field == DM_PAPERSIZE || Field == DM_DEFAULTSOURCE) && !block.Empty()) {
+        // A paper or bin the printer constrains against the other one makes that one follow.
+        auto* dm = reinterpret_cast<DEVMODEW*>(block.Bytes().data());
+        const DEVMODEW before = *dm;
+        ResolveDevModeChoice(block.Printer().Name, *dm, Field);
+        if (dm->dmPaperSize != before.dmPaperSize || dm->dmDefaultSource != before.dmDefaultSource)
+            Refill();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/printing/GlobalMemory.h"
 #include "platform/printing/OpenedPrinter_p.h"
 #include "platform/printing/Printer.h"
+#include "platform/printing/PrintingSystem_p.h"
 #include "platform/printing/Spooler_p.h"
 
 #include <cstring>
@@ -30,11 +31,17 @@ std::vector<PrinterEntry> VisiblePrinters() {
     if (needed == 0) return result;
     std::vector<uint8_t> buffer(needed);
     if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count)) return result;
+    // The enumeration just made, in the same order: it carries each printer's comment.
+    const std::vector<printing_internal::PrinterRef> described = printing_internal::EnumerateAll();
     for (uint32_t i = 0; i < count; ++i) {
         PRINTER_INFO_4W info;
         std::memcpy(&info, buffer.data() + i * sizeof info, sizeof info);
         if ((info.Attributes & PRINTER_ATTRIBUTE_HIDDEN) != 0) continue;
-        result.push_back({static_cast<int>(i), QString::fromUtf16(info.pPrinterName)});
+        const QString name = QString::fromUtf16(info.pPrinterName);
+        const QString comment = i < described.size() && described[i].Identity.Name == name
+                                    ? described[i].Identity.Comment
+                                    : QString();
+        result.push_back({static_cast<int>(i), name, comment});
     }
     return result;
 }
@@ -45,7 +52,7 @@ WorkingBlock WorkingBlock::Selected() {
     const int index = printer.PrinterIndex();
     const QStringList& names = printer.Printers();
     if (index < 0 || index >= names.size()) return w;
-    w.printer_ = {index, names.at(index)};
+    w.printer_ = {index, names.at(index), {}};
     HGLOBAL handle = 0;
     printer.GetPrinter(nullptr, nullptr, nullptr, handle);
     const GlobalLockGuard lock(handle);

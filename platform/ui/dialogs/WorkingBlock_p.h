@@ -18,6 +18,7 @@ namespace qv::dialogs {
 struct PrinterEntry {
     int Index;  // position in the printer object's list (hidden printers counted)
     QString Name;
+    QString Comment;  // what users call it, when the printer says
 };
 
 // The printers a user may choose from (hidden ones left out), in enumeration order.
@@ -41,7 +42,7 @@ class WorkingBlock {
     void Select() const;
 
   private:
-    PrinterEntry printer_{-1, {}};
+    PrinterEntry printer_{-1, {}, {}};
     std::vector<uint8_t> bytes_;
 };
 

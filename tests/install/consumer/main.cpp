@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -105,11 +106,13 @@ int main(int argc, char** argv) {
     qv::ExportPdf(prev, pdf);
     QFile exported(pdf);
     const QByteArray bytes = exported.open(QIODevice::ReadOnly) ? exported.readAll() : QByteArray();
-    const auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))
-                           .globalMatch(QString::fromLatin1(bytes));
-    int pageCount = 0;
-    for (auto it = pages; it.hasNext(); it.next()) ++pageCount;
-    Check(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF") && pageCount == 3,
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(30000);
+    const bool threePages = QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))
+                                .match(QString::fromLatin1(info.readAllStandardOutput()))
+                                .hasMatch();
+    Check(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF") && threePages,
           "exported a three-page PDF");
     const QStringList pngs = qv::ExportPng(prev, work.filePath(QStringLiteral("p-%1.png")), 50);
     Check(pngs.size() == 3 && QImage(pngs.value(2)).width() > 0, "exported three PNG files");
