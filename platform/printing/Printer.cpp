@@ -392,8 +392,7 @@ void TPrinter::EndDoc() {
     backend->Submit(submitted);
     const bool toFile = backend == &printing_internal::PdfBackend();
     d_->handedOver = {d_->handedOver.Serial + 1, submitted.Printer,
-                      toFile ? printing_internal::PdfBackend().LastFile() : QString(),
-                      submitted.Pages};
+                      toFile ? PrintingSystem::LastPdfPrinterFile() : QString(), submitted.Pages};
 }
 
 void TPrinter::Abort() {

@@ -221,6 +221,8 @@ std::optional<ResolvedPrinter> Resolve(const QString& name) {
     return Describe(*found);
 }
 
+const PrinterBackend& PdfBackend() { return state().serializedPdf; }
+
 PrintingSystem::DriverDialogHook DialogHook() {
     const auto hold = Locked();
     return state().hook;

@@ -33,5 +33,7 @@ std::optional<ResolvedPrinter> Describe(const PrinterRef& printer);
 std::optional<ResolvedPrinter> Resolve(const QString& name);
 
 PrintingSystem::DriverDialogHook DialogHook();
+// The built-in PDF printer's backend, as the enumeration hands it out.
+const PrinterBackend& PdfBackend();
 
 }  // namespace qv::printing_internal

@@ -46,6 +46,12 @@ bool SerializedBackend::SetPrivateOption(const QString& printer, std::span<uint8
     return inner_.SetPrivateOption(printer, privatePart, keyword, value);
 }
 
+void SerializedBackend::ResolveChoice(const QString& printer, DEVMODEW& publicPart,
+                                      uint32_t chosen) {
+    std::lock_guard hold(lock_);
+    inner_.ResolveChoice(printer, publicPart, chosen);
+}
+
 FormResult SerializedBackend::AddForm(const QString& printer, const DescribedForm& form) {
     std::lock_guard hold(lock_);
     return inner_.AddForm(printer, form);
@@ -66,6 +72,11 @@ void SerializedBackend::Submit(const PrintJob& job) {
     std::lock_guard hold(lock_);
     inner_.Submit(job);
     if (submitted_) submitted_();
+}
+
+bool SerializedBackend::CopiesInDocument() const {
+    std::lock_guard hold(lock_);
+    return inner_.CopiesInDocument();
 }
 
 }  // namespace qv::printing_internal

@@ -3,7 +3,8 @@
 // Private to the toolkit: not installed and not part of its API.
 // A printer backend whose every call runs under the printing system's lock: backends keep
 // what they learnt of their printers, and the PDF printer picks unused file names, so threads
-// printing at once take turns inside them.
+// printing at once take turns inside them. It forwards every virtual call of PrinterBackend:
+// one added there must be forwarded here too.
 
 #include "platform/printing/PrinterBackend.h"
 
@@ -29,11 +30,13 @@ class SerializedBackend final : public PrinterBackend {
                                              std::span<const uint8_t> privatePart) override;
     bool SetPrivateOption(const QString& printer, std::span<uint8_t> privatePart,
                           const QString& keyword, const QString& value) override;
+    void ResolveChoice(const QString& printer, DEVMODEW& publicPart, uint32_t chosen) override;
     FormResult AddForm(const QString& printer, const DescribedForm& form) override;
     FormResult SetForm(const QString& printer, const QString& name,
                        const DescribedForm& form) override;
     FormResult DeleteForm(const QString& printer, const QString& name) override;
     void Submit(const PrintJob& job) override;
+    bool CopiesInDocument() const override;
 
   private:
     PrinterBackend& inner_;

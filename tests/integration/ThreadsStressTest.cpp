@@ -5,8 +5,8 @@
 #include "engine/qvPrevQt.h"
 #include "platform/printing/PrintingSystem.h"
 #include "printer/qvSetPrinter.h"
+#include "tests/support/PdfInspect.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -27,14 +27,9 @@ const QString kParagraph =
     QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
 
 int PageCount(const QString& pdf) {
-    QFile file(pdf);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    int pages = 0;
-    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(text);
-         it.hasNext(); it.next())
-        ++pages;
-    return pages;
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(testing::PdfInfo({pdf}));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
 }
 
 QString Text(const QString& pdf) {
