@@ -359,7 +359,8 @@ class TCustomqvPrev : public TComponent {
     QString KinsokuLineEnd(const QString& S, int32_t& Count, int32_t Limit);
     /// The characters at the start of S that must not begin a row, at most Limit of them; Count
     /// is increased by their number. These are the 14 closing brackets and stops
-    /// ) ] } . , ｣ ） ］ ｝ ． ， 」 。 、; small kana and long-vowel marks may begin a row.
+    /// ) ] } . , ｣ ） ］ ｝ ． ， 」 。 、; small kana and long-vowel marks may begin a row (the
+    /// tables of lbKinsokuTables; a LineBreakStrictness of lbStrict keeps those off too).
     QString KinsokuLineTop(const QString& S, int32_t& Count, int32_t Limit);
 
     /// The seven postal-code boxes of a Japanese envelope with the digits of Zip (only digits
