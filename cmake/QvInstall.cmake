@@ -64,6 +64,9 @@ set(QV_PUBLIC_HEADERS
   engine/TextUtils.h
   engine/qvPrev.h
   engine/qvPrevQt.h
+  window/EngineGuard.h
+  window/PreviewWidget.h
+  window/PrintPreviewFeed.h
   window/qvPrevForm.h
   formpanel/FormPnl.h)
 foreach(header IN LISTS QV_PUBLIC_HEADERS)

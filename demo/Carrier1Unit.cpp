@@ -36,8 +36,11 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
         {"SpeedButton03Click", &TForm1::SpeedButton03Click},
         {"SpeedButton10Click", &TForm1::SpeedButton10Click},
     };
-    for (const auto& [name, method] : clicks)
-        Handler<qv::TNotifyEvent>(name, [this, method](TComponent* s) { (this->*method)(s); });
+    for (const auto& click : clicks) {
+        const auto method = click.second;
+        Handler<qv::TNotifyEvent>(click.first,
+                                  [this, method](TComponent* s) { (this->*method)(s); });
+    }
     Handler<qv::TMouseWheelEvent>("FormMouseWheel",
                                   [this](TComponent* s, qv::TShiftState sh, int32_t d, qv::TPoint p,
                                          bool& h) { FormMouseWheel(s, sh, d, p, h); });

@@ -21,6 +21,11 @@ const TEnumType BtnOptionInfo{
      "boLastPageBtn", "boZoomDownBtn", "boZoomUpBtn", "boPageWholeBtn", "boPageWidthBtn",
      "boHelpBtn", "boInfoBtn", "boCloseBtn"}};
 const TSetType BtnOptionsInfo{&BtnOptionInfo, 16};
+const TEnumType ViewOptionInfo{
+    "TqvPrevViewOption",
+    {"voPageBox", "voZoomBox", "voScrollPages", "voContinuous", "voFacing", "voThumbnails",
+     "voExport", "voMnemonics", "voFullScreen"}};
+const TSetType ViewOptionsInfo{&ViewOptionInfo, 16};
 const TEnumType FormWindowStateInfo{
     "TqvPrevFormWindowState",
     {"fwNormal", "fwMaximized", "fwMinimized", "fwWorkArea", "fwFullScreen"}};
@@ -77,6 +82,7 @@ TPropList TqvPrev::DeclareProperties() {
         P::Int("FooterMargin", &E::FooterMargin, &E::SetFooterMargin),
         P::Int("PageCount", &E::PageCount, &E::SetPageCount),
         P::Set("BtnOptions", BtnOptionsInfo, &E::BtnOptions, &E::SetBtnOptions),
+        P::Set("ViewOptions", ViewOptionsInfo, &E::ViewOptions, &E::SetViewOptions, 0u),
         P::String("Title", &E::Title, &E::SetTitle),
         P::Int("Cursor", &E::Cursor, &E::SetCursor),
         P::Int("FormLeft", &E::FormLeft, &E::SetFormLeft),

@@ -82,6 +82,22 @@ enum TqvPrevFormWindowState : uint8_t {
 /// member n).
 using TqvPrevBtnOptions = TSmallSet<TqvPrevBtnOption>;
 
+/// Additions to the preview window beyond its classic tool bar and view; none by default.
+enum TqvPrevViewOption : uint8_t {
+    voPageBox,      ///< a page-number field (type a number, Enter) and the page count
+    voZoomBox,      ///< a zoom box; Ctrl+wheel zooms about the pointer, Ctrl+=, Ctrl+- and Ctrl+0
+    voScrollPages,  ///< the wheel and arrow keys go on to the next page past a page's end
+    voContinuous,   ///< the pages one under another
+    voFacing,       ///< two pages side by side, pair under pair (wins over voContinuous)
+    voThumbnails,   ///< a side panel of page thumbnails
+    voExport,       ///< buttons that save the document as PDF and the page as PNG or EMF
+    voMnemonics,    ///< Alt and a caption's underlined letter press that button
+    voFullScreen,   ///< F11 toggles full screen
+    voToolTips      ///< every tool button shows its hint as a tooltip
+};
+/// Set of TqvPrevViewOption (streamed in 16 bits, bit n = member n).
+using TqvPrevViewOptions = TSmallSet<TqvPrevViewOption>;
+
 /// A font's character set (SHIFTJIS_CHARSET 128, DEFAULT_CHARSET 1, ...).
 using TFontCharset = uint8_t;
 
@@ -429,6 +445,8 @@ class TCustomqvPrev : public TComponent {
     void SetPageCount(int32_t Value);
     TqvPrevBtnOptions BtnOptions() const;
     void SetBtnOptions(TqvPrevBtnOptions Value);
+    TqvPrevViewOptions ViewOptions() const;
+    void SetViewOptions(TqvPrevViewOptions Value);
     const QString& Title() const;
     void SetTitle(const QString& Value);
     TCursor Cursor() const;

@@ -39,6 +39,10 @@ TqvPrevBtnOptions TCustomqvPrev::BtnOptions() const { return FState->FBtnOptions
 
 void TCustomqvPrev::SetBtnOptions(TqvPrevBtnOptions Value) { FState->FBtnOptions = Value; }
 
+TqvPrevViewOptions TCustomqvPrev::ViewOptions() const { return FState->FViewOptions; }
+
+void TCustomqvPrev::SetViewOptions(TqvPrevViewOptions Value) { FState->FViewOptions = Value; }
+
 const QString& TCustomqvPrev::Title() const { return FState->FTitle; }
 
 void TCustomqvPrev::SetTitle(const QString& Value) { FState->FTitle = Value; }

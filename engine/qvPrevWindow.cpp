@@ -139,13 +139,12 @@ void TCustomqvPrev::ShowModal() {
             PrepareDocument();
             FState->FIsPrevFormShow = true;
             driver.ShowModal(FState->FForm);
-            FState->FViewWidth = 0;
-            FState->FViewHeight = 0;
-            FState->FIsPrevFormShow = false;
-        } catch (const std::exception&) {
-            FState->FIsPrevFormShow =
-                false;  // a preview that fails to show leaves the engine usable
+        } catch (...) {
+            // Any failure is swallowed and ends as a closed window does: the engine stays usable.
         }
+        FState->FViewWidth = 0;
+        FState->FViewHeight = 0;
+        FState->FIsPrevFormShow = false;
     }
 }
 

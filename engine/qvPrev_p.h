@@ -35,6 +35,7 @@ struct TCustomqvPrevState {
     int32_t PaperRO = 0;
     int32_t PaperBO = 0;
     TqvPrevBtnOptions FBtnOptions;
+    TqvPrevViewOptions FViewOptions;
     std::unique_ptr<TMetafile> FMetaImage;
     std::vector<std::unique_ptr<TMetafile>> MetaImageList;
     std::unique_ptr<TMetafileCanvas> FCanvas;

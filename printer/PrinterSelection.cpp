@@ -21,7 +21,10 @@ void TqvSetPrinter::SelectPrinter() {
 
 QString TqvSetPrinter::PrinterName() const {
     if (FPrintersCount == 0) return {};
-    return MatchPrinterName(FPrinterName);
+    // A chosen printer that is not listed now (its queue removed, the server stopped) stays
+    // the component's choice until another is chosen: saved settings keep it.
+    const QString listed = MatchPrinterName(FPrinterName);
+    return listed.isEmpty() ? FPrinterName : listed;
 }
 
 void TqvSetPrinter::SetPrinterName(const QString& Value) {

@@ -56,6 +56,7 @@ bool TqvSetPrinter::DefineUserPaper(const QString& Name, int32_t W, int32_t H) {
         }
     }
     bool ok = false;
+    bool refused = false;
     std::optional<std::vector<uint8_t>> previous;
     int32_t previousSize = 0;
     {
@@ -72,17 +73,20 @@ bool TqvSetPrinter::DefineUserPaper(const QString& Name, int32_t W, int32_t H) {
             devMode->dmPaperLength = DevModeValue(H);
             devMode->dmPaperWidth = DevModeValue(W);
             FCustomPaperName = Name;
-            if (!UpdateDevMode(devMode)) ok = false;
+            // Refused: the merge failed, or the driver put another paper in the size's place.
+            refused = !UpdateDevMode(devMode) || devMode->dmPaperSize != DevModeValue(number);
+            if (refused) ok = false;
         }
     }
     HandBackPrinter();
-    if (!ok) {
-        // A form the driver cannot take leaves the paper that was in force.
+    if (refused) {
+        // A size the driver cannot take leaves the paper that was in force. A form the driver
+        // does not list keeps paper 256 with the size: the size check decides on it.
         ASettings = std::move(previous);
         DevSize = previousSize;
         RestoreSettings();
-        DeleteUserPaper(Name);
     }
+    if (!ok) DeleteUserPaper(Name);
     return ok;
 }
 

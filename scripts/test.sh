@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks the sources' layout, then builds the toolkit with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test, then the threaded suites under
-# ThreadSanitizer (scripts/tsan.sh).
+# Checks the sources' layout, builds the toolkit with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test, then builds the fuzz targets with clang and
+# replays their stored inputs, and runs the threaded suites under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$root/build-asan}
@@ -14,5 +14,6 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_strin
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+"$root/scripts/fuzz.sh" --replay
 # The threaded suites again under ThreadSanitizer, in their own build folder.
 "$root/scripts/tsan.sh"

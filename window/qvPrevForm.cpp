@@ -5,6 +5,7 @@
 
 #include "platform/ui/FormDefinition.h"
 #include "window/qvPrevFormDriver_p.h"
+#include "window/qvPrevFormExtras_p.h"
 #include "window/qvPrevFormGeometry_p.h"
 #include "window/qvPrevFormGlyphs_p.h"
 
@@ -50,8 +51,10 @@ TqvPrevForm::TqvPrevForm(TComponent* AOwner) : TForm(AOwner) {
         {"ActionHardCopyExecute", &TqvPrevForm::ActionHardCopyExecute},
         {"CloseBtnClick", &TqvPrevForm::CloseBtnClick},
     };
-    for (const auto& [name, method] : clicks)
-        Handler<TNotifyEvent>(name, [this, method](TComponent* s) { (this->*method)(s); });
+    for (const auto& click : clicks) {
+        const auto method = click.second;
+        Handler<TNotifyEvent>(click.first, [this, method](TComponent* s) { (this->*method)(s); });
+    }
     Handler<TMouseWheelEvent>("ScrollBox1MouseWheel",
                               [this](TComponent* s, TShiftState sh, int32_t d, TPoint p, bool& h) {
                                   ScrollBox1MouseWheel(s, sh, d, p, h);
@@ -71,6 +74,8 @@ TqvPrevForm::TqvPrevForm(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TqvPrevForm::~TqvPrevForm() {
+    // The additions sit inside the window's controls, so they go first.
+    FExtras.reset();
     // The destroy event and the controls' last events run while this is still a preview
     // window, not from the base destructor.
     Destroying();
@@ -187,7 +192,9 @@ void TqvPrevForm::SetqvPrev(TCustomqvPrev* Value) {
 
 void TqvPrevForm::Notification(TComponent* AComponent, TOperation Operation) {
     TForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FPrev) FPrev = nullptr;
+    if (Operation != opRemove || AComponent != FPrev) return;
+    FPrev = nullptr;
+    if (FExtras != nullptr) FExtras->DocumentChanged();
 }
 
 void TqvPrevForm::ApplyFormSettings() {
@@ -222,6 +229,9 @@ void TqvPrevForm::ApplyFormSettings() {
             break;
     }
     ArrangeButtons();
+    FExtras.reset();
+    if (e.ViewOptions().Bits() != 0)
+        FExtras = std::make_unique<prevform::ViewExtras>(*this, e.ViewOptions());
 }
 
 void TqvPrevForm::ArrangeButtons() {

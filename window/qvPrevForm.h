@@ -12,11 +12,15 @@
 #include "platform/ui/Menus.h"
 
 #include <array>
+#include <memory>
 
 namespace qv {
 
 class TPrintDialog;
 class TPrinterSetupDialog;
+namespace prevform {
+class ViewExtras;
+}
 
 /// The preview window: one engine (qvPrev) shows its pages here, with a tool bar (print, set-up,
 /// paging, zoom, fits, close), a page view that can be dragged and wheeled, a pop-up menu
@@ -132,6 +136,7 @@ class TqvPrevForm : public TForm {
     /// @cond INTERNAL
 
   private:
+    friend class prevform::ViewExtras;
     void BindControls();
     void BindDialogs();
     void DrawGlyphs();
@@ -161,6 +166,8 @@ class TqvPrevForm : public TForm {
     int32_t MouseDownY = 0;
     bool ImageDragFlag = false;
     bool JobNoteShown = false;
+    // What the engine's ViewOptions add; none without them.
+    std::unique_ptr<prevform::ViewExtras> FExtras;
     /// @endcond
 };
 

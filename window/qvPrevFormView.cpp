@@ -5,6 +5,7 @@
 
 #include "platform/graphics/metafiles/Metafile.h"
 #include "printer/qvSetPrinter.h"
+#include "window/qvPrevFormExtras_p.h"
 #include "window/qvPrevFormGeometry_p.h"
 
 namespace qv {
@@ -34,10 +35,12 @@ void TqvPrevForm::DrawMetaImage() {
     if (!Image1->Visible()) return;
     IApplicationServices& app = Application();
     app.ProcessMessages();
-    Image1->SetGraphic(FPrev->GetMetaImage(FPrev->PageNumber()));
-    Shape1->Show();
-    Shape2->SetVisible(FPrev->ImageShade());
-    AdjustShapes();
+    if (FExtras == nullptr || !FExtras->ShowsPages()) {
+        Image1->SetGraphic(FPrev->GetMetaImage(FPrev->PageNumber()));
+        Shape1->Show();
+        Shape2->SetVisible(FPrev->ImageShade());
+        AdjustShapes();
+    }
     const int32_t page = FPrev->PageNumber();
     if (FPrev->OnAfterView()) FPrev->OnAfterView()(this, page);
     app.ProcessMessages();
@@ -57,6 +60,7 @@ void TqvPrevForm::DrawMetaImage() {
         JobNoteShown = false;
     }
     if (!FPrev->StatusBarText().isEmpty()) StatusBar->Panels()[1].SetText(FPrev->StatusBarText());
+    if (FExtras != nullptr) FExtras->PageShown();
 }
 
 void TqvPrevForm::AdjustShapes() {
@@ -77,6 +81,7 @@ void TqvPrevForm::SetImageBounds(const QRect& Bounds) {
     ImgWidth = Bounds.width();
     ImgHeight = Bounds.height();
     Image1->SetBounds(ImgLeft, ImgTop, ImgWidth, ImgHeight);
+    if (FExtras != nullptr) FExtras->ZoomShown();
 }
 
 void TqvPrevForm::ShowScrollBars(bool Show) {
@@ -115,6 +120,7 @@ void TqvPrevForm::LastPageBtnClick(TComponent* /*Sender*/) {
 }
 
 void TqvPrevForm::PageWholeBtnClick(TComponent* /*Sender*/) {
+    if (FExtras != nullptr && FExtras->Fit(ztWholePage)) return;
     FPrev->SetZoomType(ztWholePage);
     ShowScrollBars(false);
     SetImageBounds(
@@ -123,6 +129,7 @@ void TqvPrevForm::PageWholeBtnClick(TComponent* /*Sender*/) {
 }
 
 void TqvPrevForm::PageWidthBtnClick(TComponent* /*Sender*/) {
+    if (FExtras != nullptr && FExtras->Fit(ztPageWidth)) return;
     FPrev->SetZoomType(ztPageWidth);
     ShowScrollBars(true);
     ScrollBox1->HorzScrollBar().SetPosition(0);
@@ -146,6 +153,7 @@ void TqvPrevForm::FitDone() {
 }
 
 void TqvPrevForm::ZoomDownBtnClick(TComponent* /*Sender*/) {
+    if (FExtras != nullptr && FExtras->ZoomStep(-1)) return;
     FPrev->SetZoomType(ztOther);
     ShowScrollBars(true);
     const auto smaller =
@@ -163,6 +171,7 @@ void TqvPrevForm::ZoomDownBtnClick(TComponent* /*Sender*/) {
 }
 
 void TqvPrevForm::ZoomUpBtnClick(TComponent* /*Sender*/) {
+    if (FExtras != nullptr && FExtras->ZoomStep(1)) return;
     FPrev->SetZoomType(ztOther);
     ShowScrollBars(true);
     const QRect shown(Image1->Left(), Image1->Top(), Image1->Width(), Image1->Height());
@@ -187,9 +196,10 @@ void TqvPrevForm::FormResize(TComponent* /*Sender*/) {
         PageWidthBtnClick(nullptr);
 }
 
-void TqvPrevForm::ScrollBox1MouseWheel(TComponent* /*Sender*/, TShiftState /*Shift*/,
-                                       int32_t WheelDelta, TPoint /*MousePos*/, bool& Handled) {
+void TqvPrevForm::ScrollBox1MouseWheel(TComponent* /*Sender*/, TShiftState Shift,
+                                       int32_t WheelDelta, TPoint MousePos, bool& Handled) {
     Handled = true;
+    if (FExtras != nullptr && FExtras->Wheel(Shift, WheelDelta, MousePos)) return;
     TControlScrollBar& bar = ScrollBox1->VertScrollBar();
     bar.SetPosition(bar.Position() - prevform::WheelScroll(WheelDelta));
 }

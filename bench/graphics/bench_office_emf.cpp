@@ -65,8 +65,8 @@ std::vector<Call> PeerCalls(const TMetafile& form) {
             QBrush brush = s.brush.IsNull() ? QBrush() : QBrush(s.brush.color);
             calls.push_back(Stroke{frame.map(s.path), pen, brush});
         } else if (record.op == RecordOp::ClipPath) {
-            calls.push_back(
-                Clip{record.a ? std::optional(frame.map(data.clips[record.ref])) : std::nullopt});
+            const auto clip = record.a ? data.Clip(record.ref) : std::nullopt;
+            calls.push_back(Clip{clip ? std::optional(frame.map(*clip)) : std::nullopt});
         } else if (record.op == RecordOp::PlacedText) {
             const PlacedText& t = data.placedTexts[record.ref];
             const QTransform m = t.toDevice * frame;

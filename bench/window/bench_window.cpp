@@ -1,8 +1,8 @@
-// The preview window against QPrintPreviewWidget, both showing the same 1,000-page document:
-// time from the finished document to the first page on screen, a page flip and a zoom step at
-// a page of 1240 x 1754 pixels, and resident memory per page, each side measured in a process
-// of its own. The ratios (ours / peer) with their spread over the repetitions are printed at
-// the end.
+// The preview window against QPrintPreviewWidget: time from recording to the first page on
+// screen for documents of 1, 100, 1,000 and 10,000 pages, and, on a 1,000-page document, a
+// page flip and a zoom step at a page of 1240 x 1754 pixels, and resident memory per page,
+// each side measured in a process of its own. The ratios (ours / peer) with their spread over
+// the repetitions are printed at the end.
 
 #include "bench/common/Main.h"
 #include "engine/qvPrev.h"
@@ -75,8 +75,11 @@ std::unique_ptr<qv::TqvPrev> RecordOurs(int pages) {
     return prev;
 }
 
-qv::TqvPrev& Ours() {
-    static const std::unique_ptr<qv::TqvPrev> prev = RecordOurs(kPages);
+// The recorded document of Pages pages, recorded once.
+qv::TqvPrev& Ours(int pages = kPages) {
+    static std::map<int, std::unique_ptr<qv::TqvPrev>> recorded;
+    std::unique_ptr<qv::TqvPrev>& prev = recorded[pages];
+    if (!prev) prev = RecordOurs(pages);
     return *prev;
 }
 
@@ -96,13 +99,17 @@ qv::TqvPrevForm& ShowOurs(qv::TqvPrev& p = Ours()) {
     return form;
 }
 
+// The first page on screen of a document of range(0) pages; recording is measured too, as
+// the peer's side lays every page out before its first one shows.
 void BM_OursFirstPage(benchmark::State& state) {
-    Ours();
+    const int pages = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        qv::TqvPrevForm& form = ShowOurs();
+        std::unique_ptr<qv::TqvPrev> prev = RecordOurs(pages);
+        qv::TqvPrevForm& form = ShowOurs(*prev);
         benchmark::DoNotOptimize(form.Image1->PlaybackCount());
         state.PauseTiming();
-        Ours().Close();
+        prev->Close();
+        prev.reset();
         Settle();
         state.ResumeTiming();
     }
@@ -182,6 +189,7 @@ struct Peer {
 };
 
 void BM_PeerFirstPage(benchmark::State& state) {
+    peerPages = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Peer peer;
         peer.ShowFirst();
@@ -190,6 +198,7 @@ void BM_PeerFirstPage(benchmark::State& state) {
         Settle();
         state.ResumeTiming();
     }
+    peerPages = kPages;
 }
 
 void BM_PeerPageFlip(benchmark::State& state) {
@@ -285,11 +294,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+                times_[run.run_name.function_name + "/" + run.run_name.args].push_back(
+                    run.GetAdjustedRealTime());
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const char* what : {"FirstPage", "PageFlip", "ZoomStep"}) {
+        for (const char* what : {"FirstPage/1", "FirstPage/100", "FirstPage/1000",
+                                 "FirstPage/10000", "PageFlip/", "ZoomStep/"}) {
             const auto& ours = times_["BM_Ours" + std::string(what)];
             const auto& peer = times_["BM_Peer" + std::string(what)];
             if (ours.empty() || peer.empty()) continue;
@@ -303,7 +314,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             for (double r : ratios) spread += (r - mean) * (r - mean);
             spread = ratios.size() > 1 ? std::sqrt(spread / static_cast<double>(ratios.size() - 1))
                                        : 0.0;
-            std::printf("ratio ours/peer %-9s %.4f +- %.4f over %zu repetitions\n", what, mean,
+            std::printf("ratio ours/peer %-15s %.4f +- %.4f over %zu repetitions\n", what, mean,
                         spread, ratios.size());
         }
     }
@@ -314,8 +325,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(BM_OursFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_PeerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_OursFirstPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_PeerFirstPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_OursPageFlip)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_PeerPageFlip)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_OursZoomStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);

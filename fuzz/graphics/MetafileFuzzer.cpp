@@ -1,19 +1,18 @@
 // Reads arbitrary bytes as an enhanced (QV_FUZZ_EMF) or old-style metafile and plays what
 // loaded into a small image.
 
+#include "fuzz/core/FuzzApplication.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/EmfFormat_p.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    qv::fuzz::StartApplication(argc, argv);
     return 0;
 }
 

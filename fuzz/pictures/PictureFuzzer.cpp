@@ -1,12 +1,12 @@
 // Loads arbitrary bytes as a picture file of one of the known extensions (chosen by the first
 // byte) and draws what loaded into a small image.
 
+#include "fuzz/core/FuzzApplication.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/images/Picture.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <array>
@@ -22,7 +22,7 @@ constexpr std::array kExtensions = {"bmp", "ico", "emf", "wmf", "jpg", "png", "g
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QGuiApplication app(*argc, *argv);
+    qv::fuzz::StartApplication(argc, argv);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Writes a few settings files into a folder, as the settings fuzzer's first corpus:
 // fuzz_printer_settings_seeds FOLDER.
 
+#include "fuzz/core/FuzzApplication.h"
 #include "fuzz/printing/FuzzPrinters.h"
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fuzz_printer_settings_seeds FOLDER\n");
         return 2;
     }
-    qv::fuzz::StartGuiApplication(&argc, &argv);
+    qv::fuzz::StartApplication(&argc, &argv);
     qv::fuzz::InstallSamplePrinters();
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const auto& names = qv::fuzz::PrinterNames();

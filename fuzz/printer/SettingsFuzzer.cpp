@@ -4,6 +4,7 @@
 // block the driver accepts unchanged, its image equal to that block, and settings that survive
 // being saved and read again.
 
+#include "fuzz/core/FuzzApplication.h"
 #include "fuzz/core/FuzzRequire.h"
 #include "fuzz/printing/FuzzPrinters.h"
 #include "platform/core/Exception.h"
@@ -102,7 +103,8 @@ void ReadEverything(TqvSetPrinter& settings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qv::fuzz::StartGuiApplication(argc, argv);
+    // Text measuring behind the printer's canvas needs a GUI application.
+    qv::fuzz::StartApplication(argc, argv);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // Input: byte 0 picks the printer (bits 0-6) and whether it is opened (bit 7); the rest is the
 // block.
 
+#include "fuzz/core/FuzzApplication.h"
 #include "fuzz/printing/FuzzPrinters.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/DC.h"
@@ -77,7 +78,8 @@ std::optional<std::vector<uint8_t>> Validate(HANDLE opened, const std::u16string
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qv::fuzz::StartGuiApplication(argc, argv);
+    // Text measuring behind the printer's canvas needs a GUI application.
+    qv::fuzz::StartApplication(argc, argv);
     qv::fuzz::InstallSamplePrinters();
     return 0;
 }

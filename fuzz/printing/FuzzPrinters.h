@@ -6,7 +6,6 @@
 #include "platform/printing/SamplePrinters_p.h"
 #include "tests/support/DescribedPrinters.h"
 
-#include <QGuiApplication>
 #include <QString>
 
 #include <array>
@@ -27,12 +26,6 @@ inline const std::array<QString, 5>& PrinterNames() {
 inline void InstallSamplePrinters() {
     test::UseDescribedPrinters({SamplePrinters::LaserA4(), SamplePrinters::Hidden(),
                                 SamplePrinters::DotMatrix(), SamplePrinters::Plain()});
-}
-
-// Text measuring behind the printer's canvas needs a GUI application; offscreen serves.
-inline void StartGuiApplication(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
 }
 
 }  // namespace qv::fuzz

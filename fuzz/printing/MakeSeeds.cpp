@@ -2,6 +2,7 @@
 // fuzz_printing_devmode_seeds FOLDER. The first byte of each picks the printer as the fuzzer
 // reads it (bit 7: through an opened handle).
 
+#include "fuzz/core/FuzzApplication.h"
 #include "fuzz/printing/FuzzPrinters.h"
 #include "platform/printing/DevMode.h"
 #include "platform/printing/Spooler_p.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fuzz_printing_devmode_seeds FOLDER\n");
         return 2;
     }
-    qv::fuzz::StartGuiApplication(&argc, &argv);
+    qv::fuzz::StartApplication(&argc, &argv);
     qv::fuzz::InstallSamplePrinters();
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const auto unchanged = [](DEVMODEW&) {};

@@ -113,9 +113,10 @@ void ReplaceFile(const QString& path, const QByteArray& bytes) {
         }
     } remover{temporary};
 
-    // The new file keeps the permissions of the one it replaces.
+    // The new file keeps the permissions of the file it replaces. A symbolic link is replaced
+    // itself, not its target, so the target's permissions do not pass to the new file.
     struct stat old {};
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
+    if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(file.Get(), old.st_mode & 07777);
     if (!WriteAll(file.Get(), bytes.constData(), bytes.size()) || ::fsync(file.Get()) != 0) {
         throw EWriteError(

@@ -3,6 +3,7 @@
 #include "platform/core/Strings.h"
 
 #include "platform/core/Streams.h"
+#include "platform/core/TextEncoding_p.h"
 
 #include <QCollator>
 #include <QStringDecoder>
@@ -84,12 +85,15 @@ QString DecodeText(const QByteArray& Bytes) {
     if (starts({0xEF, 0xBB, 0xBF})) return QString::fromUtf8(Bytes.mid(3));
     if (starts({0xFF, 0xFE})) return DecodeUtf16(QStringDecoder::Utf16LE, Bytes.mid(2));
     if (starts({0xFE, 0xFF})) return DecodeUtf16(QStringDecoder::Utf16BE, Bytes.mid(2));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(Bytes);
-    if (!utf8.hasError()) return text;
+    // Decided from a bounded part, as a file streamed line by line decides it.
+    const qsizetype first = FirstBeyondAscii(Bytes);
     QStringDecoder sjis = ShiftJisDecoder();
-    if (!sjis.isValid()) return text;  // no converter: keep the replacement characters
-    return sjis(Bytes);
+    if (first >= 0 && sjis.isValid() &&
+        !WindowIsUtf8(QByteArrayView(Bytes).sliced(first).first(
+            std::min(EncodingWindow, Bytes.size() - first))))
+        return QString::fromLatin1(Bytes.first(first)) + sjis(QByteArrayView(Bytes).sliced(first));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return utf8(Bytes);
 }
 
 QStringDecoder ShiftJisDecoder() {

@@ -36,7 +36,8 @@ class TStrings {
     QString Text() const;
     void SetText(const QString& Value);
     // A byte-order mark selects UTF-8 or UTF-16 (LE/BE); without one the bytes are UTF-8 when
-    // valid, otherwise Shift_JIS (CP932).
+    // the 64 KiB from the first byte beyond ASCII are valid UTF-8 (a later invalid sequence
+    // reads as U+FFFD), otherwise Shift_JIS (CP932).
     void LoadFromFile(const QString& FileName);  // EFOpenError
     void LoadFromStream(TStream& Stream);
     void SaveToFile(const QString& FileName) const;  // UTF-8, LF; EFCreateError

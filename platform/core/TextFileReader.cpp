@@ -1,9 +1,10 @@
-// Streaming the lines of a text file: the encoding is chosen as for a whole file, then the
-// file is decoded block by block.
+// Streaming the lines of a text file: the encoding is chosen as for a whole file, from the
+// same bounded part of it, and the file is decoded block by block.
 
 #include "platform/core/TextFileReader_p.h"
 
 #include "platform/core/Strings.h"
+#include "platform/core/TextEncoding_p.h"
 
 #include <QByteArray>
 
@@ -14,39 +15,6 @@ namespace qv {
 namespace {
 
 constexpr int64_t kBlockBytes = 64 * 1024;
-
-// Length of an incomplete UTF-8 sequence at the end of bytes (0 when the last one is whole).
-qsizetype IncompleteTail(QByteArrayView bytes) {
-    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
-        const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((b & 0xC0) == 0x80) continue;  // a continuation byte
-        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
-
-// Whether all of the stream from Offset is valid UTF-8, read block by block; each block is
-// checked up to its last whole sequence and the rest carried into the next one. The buffers
-// are reused, so a file of any size costs two blocks.
-bool AllUtf8(TStream& stream, int64_t offset) {
-    stream.SetPosition(offset);
-    QByteArray block(3 + kBlockBytes, Qt::Uninitialized);
-    QString decoded(3 + kBlockBytes, Qt::Uninitialized);
-    qsizetype carried = 0;
-    for (;;) {
-        const int64_t n = stream.Read(block.data() + carried, kBlockBytes);
-        const qsizetype size = carried + static_cast<qsizetype>(std::max<int64_t>(n, 0));
-        const QByteArrayView bytes(block.constData(), size);
-        const qsizetype whole = n > 0 ? size - IncompleteTail(bytes) : size;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        utf8.appendToBuffer(decoded.data(), bytes.first(whole));
-        if (utf8.hasError()) return false;
-        if (n <= 0) return true;
-        carried = size - whole;
-        std::memmove(block.data(), block.constData() + whole, static_cast<size_t>(carried));
-    }
-}
 
 bool StartsWith(const QByteArray& head, std::initializer_list<unsigned char> bom) {
     if (head.size() < static_cast<qsizetype>(bom.size())) return false;
@@ -59,35 +27,100 @@ bool StartsWith(const QByteArray& head, std::initializer_list<unsigned char> bom
 
 }  // namespace
 
+// UTF-8 read block by block as a whole file decodes it: each block up to its last whole
+// sequence, the rest carried to the front of the next one; at the end of the file what is left
+// decodes as a cut-off sequence (U+FFFD), as it does at the end of a whole file.
+class Utf8Blocks {
+  public:
+    // Appends the text of the next bytes at Out, which has room for Room(Bytes.size()) units;
+    // no bytes: the end of the file. Answers the end of what was written.
+    QChar* Append(QByteArrayView Bytes, QChar* Out) {
+        QByteArray joined = carried_;
+        joined.append(Bytes);
+        const qsizetype whole =
+            Bytes.isEmpty() ? joined.size() : joined.size() - IncompleteUtf8Tail(joined);
+        QChar* end = decoder_.appendToBuffer(Out, QByteArrayView(joined).first(whole));
+        carried_ = joined.sliced(whole);
+        return end;
+    }
+    static qsizetype Room(qsizetype Bytes) { return Bytes + 3; }
+
+  private:
+    QByteArray carried_;
+    // A U+FEFF anywhere, also at a block's start, is text.
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom};
+};
+
 TTextFileReader::TTextFileReader(const QString& FileName)
     : file_(FileName, fmOpenRead | fmShareDenyNone), block_(kBlockBytes, Qt::Uninitialized) {
-    QByteArray head(3, Qt::Uninitialized);
-    head.resize(static_cast<qsizetype>(file_.Read(head.data(), 3)));
+    QByteArray head(6, Qt::Uninitialized);
+    head.resize(static_cast<qsizetype>(file_.Read(head.data(), 6)));
     int64_t start = 0;
     if (StartsWith(head, {0xEF, 0xBB, 0xBF})) {
-        start = 3;
-        decoder_ = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        // A whole-file load drops a second mark right after the first one too.
+        start = StartsWith(head, {0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF}) ? 6 : 3;
+        utf8_ = std::make_unique<Utf8Blocks>();
     } else if (StartsWith(head, {0xFF, 0xFE}) || StartsWith(head, {0xFE, 0xFF})) {
         start = 2;
         utf16_ = true;
         decoder_ =
             QStringDecoder(static_cast<unsigned char>(head[0]) == 0xFF ? QStringDecoder::Utf16LE
                                                                        : QStringDecoder::Utf16BE);
-    } else if (AllUtf8(file_, 0)) {
-        decoder_ = QStringDecoder(QStringDecoder::Utf8);
     } else {
-        decoder_ = ShiftJisDecoder();
-        if (!decoder_.isValid()) decoder_ = QStringDecoder(QStringDecoder::Utf8);
+        undecided_ = true;  // until the first byte beyond ASCII
     }
     file_.SetPosition(start);
 }
 
+TTextFileReader::~TTextFileReader() = default;
+
+qsizetype TTextFileReader::Decide(QByteArrayView Block) {
+    const qsizetype first = FirstBeyondAscii(Block);
+    if (first < 0) return Block.size();
+    // The window may reach past this block: read ahead, then go back to where the block ends.
+    QByteArray window =
+        Block.sliced(first).first(std::min(EncodingWindow, Block.size() - first)).toByteArray();
+    if (window.size() < EncodingWindow) {
+        const int64_t resume = file_.Position();
+        const qsizetype had = window.size();
+        window.resize(EncodingWindow);
+        const int64_t more = file_.Read(window.data() + had, EncodingWindow - had);
+        window.resize(had + static_cast<qsizetype>(std::max<int64_t>(more, 0)));
+        file_.SetPosition(resume);
+    }
+    undecided_ = false;
+    if (!WindowIsUtf8(window)) decoder_ = ShiftJisDecoder();
+    // UTF-8 also when there is no Shift_JIS converter, as for a whole file.
+    if (!decoder_.isValid()) utf8_ = std::make_unique<Utf8Blocks>();
+    return first;
+}
+
 bool TTextFileReader::Fill() {
     if (atEnd_) return false;
-    const int64_t n = file_.Read(block_.data(), kBlockBytes);
     if (pos_ > 0) {
         buffer_.remove(0, pos_);
         pos_ = 0;
+    }
+    const int64_t n = file_.Read(block_.data(), kBlockBytes);
+    QByteArrayView bytes(block_.constData(), static_cast<qsizetype>(std::max<int64_t>(n, 0)));
+    if (undecided_) {
+        // ASCII reads the same in either encoding.
+        const qsizetype ascii = Decide(bytes);
+        buffer_ += QLatin1StringView(bytes.first(ascii));
+        bytes = bytes.sliced(ascii);
+        if (undecided_) {
+            atEnd_ = n <= 0;
+            return !atEnd_ || !buffer_.isEmpty();
+        }
+    }
+    if (utf8_) {
+        const qsizetype kept = buffer_.size();
+        buffer_.resize(kept + Utf8Blocks::Room(bytes.size()));
+        const QChar* end = utf8_->Append(n > 0 ? bytes : QByteArrayView(), buffer_.data() + kept);
+        buffer_.resize(end - buffer_.constData());
+        atEnd_ = n <= 0;
+        return !atEnd_ || !buffer_.isEmpty();
     }
     if (n <= 0) {
         atEnd_ = true;
@@ -98,7 +131,6 @@ bool TTextFileReader::Fill() {
     }
     utf16Bytes_ += n;
     // Decoded in place: the buffer keeps its memory from block to block.
-    const QByteArrayView bytes(block_.constData(), static_cast<qsizetype>(n));
     const qsizetype kept = buffer_.size();
     buffer_.resize(kept + decoder_.requiredSpace(bytes.size()));
     const QChar* end = decoder_.appendToBuffer(buffer_.data() + kept, bytes);

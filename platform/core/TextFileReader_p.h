@@ -13,6 +13,8 @@
 
 namespace qv {
 
+class Utf8Blocks;
+
 // Gives the lines TStrings::LoadFromFile would give (the same encoding rules, line breaks and
 // replacement of unpaired surrogates), each in pieces of at most PieceUnits UTF-16 units that
 // never split a surrogate pair.
@@ -22,6 +24,7 @@ class TTextFileReader {
 
     // Raises EFOpenError when the file cannot be opened.
     explicit TTextFileReader(const QString& FileName);
+    ~TTextFileReader();
 
     // Starts the next line (skipping what is left of the current one) and gives its first
     // piece, empty for an empty line; false when the file has no more lines.
@@ -32,10 +35,15 @@ class TTextFileReader {
   private:
     // Decodes the next block of the file into buffer_; false at the end of the file.
     bool Fill();
+    // Without a mark: decides the encoding at the block's first byte beyond ASCII, if it has
+    // one; answers how many bytes before it are ASCII.
+    qsizetype Decide(QByteArrayView Block);
     // The piece at pos_ up to the line's end or PieceUnits; sets inLine_.
     QString TakePiece();
 
     TFileStream file_;
+    std::unique_ptr<Utf8Blocks> utf8_;  // set for UTF-8; otherwise decoder_ decodes
+    bool undecided_ = false;            // no mark, and only ASCII so far
     QByteArray block_;
     QStringDecoder decoder_;
     bool utf16_ = false;

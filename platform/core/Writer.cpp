@@ -329,12 +329,9 @@ void TWriter::WriteDescendent(const TComponent& Root, const TComponent* Ancestor
                 return;
             }
             const auto theirs = defined(*ancestor);
-            for (const auto& [name, bytes] : defined(c)) {
-                const auto same = [&](const auto& v) {
-                    return v.first == name && v.second == bytes;
-                };
-                if (std::none_of(theirs.begin(), theirs.end(), same))
-                    d.out.Raw(bytes.constData(), bytes.size());
+            for (const auto& value : defined(c)) {
+                if (std::find(theirs.begin(), theirs.end(), value) == theirs.end())
+                    d.out.Raw(value.second.constData(), value.second.size());
             }
         }
 

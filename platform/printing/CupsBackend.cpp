@@ -516,7 +516,7 @@ class CupsBackend final : public PrinterBackend {
         const QueueInfo* q = Queue(printer);
         if (q == nullptr) return std::nullopt;
         PrinterDescription d = q->description;
-        d.Forms = UserFormsFile().Forms(printer);
+        d.Forms = UserFormsFile().Forms(d);
         return d;
     }
 
@@ -599,7 +599,7 @@ class CupsBackend final : public PrinterBackend {
         if (q == nullptr)
             throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(job.Printer));
         PrinterDescription desc = q->description;
-        desc.Forms = UserFormsFile().Forms(job.Printer);
+        desc.Forms = UserFormsFile().Forms(desc);
         if (static_cast<std::size_t>(job.DevMode.size()) < sizeof(DEVMODEW)) {
             throw EPrinter(QStringLiteral("The print job has no device settings"));
         }

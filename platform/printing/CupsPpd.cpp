@@ -26,12 +26,45 @@ QString Utf8(const char* s) { return s == nullptr ? QString() : QString::fromUtf
 
 QString ChoiceText(const ppd_choice_t& c) { return Utf8(c.text[0] ? c.text : c.choice); }
 
+// The longest side a sheet may have, in points: 32767 tenths of a millimetre.
+constexpr double kMaxPoints = 32767 * 72.0 / 254.0;
+
+// Callers pass lengths within +-kMaxPoints (SaneSize, Extent), which keeps both in range.
 int32_t PointsToTenths(double points) {
     return static_cast<int32_t>(std::lround(points * 254.0 / 72.0));
 }
 int32_t PointsToPixels(double points, int32_t dpi) {
     return static_cast<int32_t>(std::max(0.0, points) * dpi / 72.0);
 }
+
+// At least a tenth of a millimetre, the smallest extent the block can give.
+bool SaneLength(double points) {
+    return std::isfinite(points) && points >= 72.0 / 254.0 && points <= kMaxPoints;
+}
+
+// A size a sheet can have, with its printable area on the sheet (a margin may be negative,
+// which reads as none, but never wider than the sheet).
+bool SaneSize(const ppd_size_t& s) {
+    const double width = s.width, length = s.length;
+    if (!SaneLength(width) || !SaneLength(length)) return false;
+    const auto within = [](double v, double side) {
+        return std::isfinite(v) && v >= -side && v <= 2 * side;
+    };
+    return within(s.left, width) && within(s.right, width) && within(s.bottom, length) &&
+           within(s.top, length) && s.left <= s.right && s.bottom <= s.top;
+}
+
+// A custom-size range with finite bounds; a maximum past any sheet reads as that sheet's
+// length (Extent).
+bool SaneRange(const float min[2], const float max[2]) {
+    for (int k = 0; k < 2; ++k) {
+        if (!std::isfinite(max[k]) || !(min[k] >= 0 && min[k] <= max[k] && max[k] > 0))
+            return false;
+    }
+    return true;
+}
+
+int32_t Extent(double points) { return PointsToTenths(std::min(points, kMaxPoints)); }
 
 QString Lower(const QString& s) {
     QString out;
@@ -41,14 +74,33 @@ QString Lower(const QString& s) {
     return out;
 }
 
+// Every option of every group and subgroup in the file's order, with the group it is listed
+// in and that group's top-level group. The groups are walked, not libcups' option iterator:
+// any lookup by keyword moves that iterator, and a keyword listed in two groups then makes a
+// walk through it cycle.
+using OptionVisitor =
+    std::function<void(const ppd_group_t& top, const ppd_group_t& own, ppd_option_t& option)>;
+
+void ForEachOption(ppd_file_t* ppd, const OptionVisitor& visit) {
+    std::function<void(const ppd_group_t&, ppd_group_t&)> walk = [&](const ppd_group_t& top,
+                                                                     ppd_group_t& g) {
+        for (int k = 0; k < g.num_options; ++k) visit(top, g, g.options[k]);
+        for (int k = 0; k < g.num_subgroups; ++k) walk(top, g.subgroups[k]);
+    };
+    for (int k = 0; k < ppd->num_groups; ++k) walk(ppd->groups[k], ppd->groups[k]);
+}
+
 // Every option's marked choice.
 std::map<QString, QString> Marked(ppd_file_t* ppd) {
     std::map<QString, QString> marked;
-    for (ppd_option_t* o = ppdFirstOption(ppd); o != nullptr; o = ppdNextOption(ppd)) {
-        if (ppd_choice_t* c = ppdFindMarkedChoice(ppd, o->keyword)) {
-            marked[Utf8(o->keyword)] = Utf8(c->choice);
+    ForEachOption(ppd, [&](const ppd_group_t&, const ppd_group_t&, ppd_option_t& o) {
+        for (int c = 0; c < o.num_choices; ++c) {
+            if (o.choices[c].marked) {
+                marked.try_emplace(Utf8(o.keyword), Utf8(o.choices[c].choice));
+                return;
+            }
         }
-    }
+    });
     return marked;
 }
 
@@ -108,26 +160,26 @@ bool Like(const ppd_choice_t& c, const QRegularExpression& re) {
 
 // A vendor's colour option that CUPS does not map: a choice reads as grey, another as colour.
 void GuessColorOption(ppd_file_t* ppd, PpdMapping& m) {
-    for (ppd_option_t* o = ppdFirstOption(ppd); o != nullptr; o = ppdNextOption(ppd)) {
-        if (o->ui != PPD_UI_PICKONE || Installable(ppd, o->keyword)) continue;
+    ForEachOption(ppd, [&](const ppd_group_t&, const ppd_group_t&, ppd_option_t& o) {
+        if (!m.colorOption.isEmpty() || o.ui != PPD_UI_PICKONE || Installable(ppd, o.keyword))
+            return;
         const ppd_choice_t* gray = nullptr;
         const ppd_choice_t* color = nullptr;
-        for (int c = 0; c < o->num_choices; ++c) {
-            const ppd_choice_t& choice = o->choices[c];
+        for (int c = 0; c < o.num_choices; ++c) {
+            const ppd_choice_t& choice = o.choices[c];
             if (Like(choice, kGrayLike)) {
                 if (gray == nullptr) gray = &choice;
             } else if (Like(choice, kColorLike)) {
-                if (color == nullptr || std::strcmp(choice.choice, o->defchoice) == 0)
+                if (color == nullptr || std::strcmp(choice.choice, o.defchoice) == 0)
                     color = &choice;
             }
         }
         if (gray != nullptr && color != nullptr) {
-            m.colorOption = Utf8(o->keyword);
+            m.colorOption = Utf8(o.keyword);
             m.monoChoice = Utf8(gray->choice);
             m.colorChoice = Utf8(color->choice);
-            return;
         }
-    }
+    });
 }
 
 void ReadColor(ppd_file_t* ppd, PrinterDescription& desc, PpdMapping& m) {
@@ -162,7 +214,9 @@ void ReadDuplex(ppd_file_t* ppd, PrinterDescription& desc, PpdMapping& m) {
     m.publicOptions.insert(m.duplexOption);
     m.duplexChoices[DMDUP_SIMPLEX] = one.at(m.duplexOption);
     m.duplexChoices[DMDUP_VERTICAL] = longEdge.at(m.duplexOption);
-    m.duplexChoices[DMDUP_HORIZONTAL] = shortEdge.at(m.duplexOption);
+    // Without a choice for short-edge binding that value has none: the job keeps the default.
+    if (auto it = shortEdge.find(m.duplexOption); it != shortEdge.end())
+        m.duplexChoices[DMDUP_HORIZONTAL] = it->second;
     const QByteArray option = m.duplexOption.toUtf8();
     desc.DuplexDevice =
         Available(ppd, option.constData(), m.duplexChoices[DMDUP_VERTICAL].toUtf8().constData());
@@ -182,19 +236,39 @@ bool NoMargins(const ppd_size_t& s) {
     return left < 0.5 && bottom < 0.5 && right < 0.5 && top < 0.5;
 }
 
+// The sizes that have margins, by their dimensions rounded to whole points, so that a twin of
+// a size is found without walking all of them.
+using MarginedSizes = std::multimap<std::pair<long, long>, const ppd_size_t*>;
+
+MarginedSizes SizesWithMargins(ppd_file_t* ppd) {
+    MarginedSizes sizes;
+    for (int k = 0; k < ppd->num_sizes; ++k) {
+        const ppd_size_t& t = ppd->sizes[k];
+        if (SaneSize(t) && !NoMargins(t))
+            sizes.insert({{std::lround(t.width), std::lround(t.length)}, &t});
+    }
+    return sizes;
+}
+
 // A borderless variant: named so, or a sheet without margins beside a twin that has them.
-bool Borderless(ppd_file_t* ppd, const ppd_size_t& s) {
+bool Borderless(const MarginedSizes& margined, const ppd_size_t& s) {
     const QString name = Utf8(s.name);
     if (name.contains(QStringLiteral(".Borderless"), Qt::CaseInsensitive) ||
         name.contains(QStringLiteral(".Fullbleed"), Qt::CaseInsensitive)) {
         return true;
     }
     if (!NoMargins(s)) return false;
-    for (int k = 0; k < ppd->num_sizes; ++k) {
-        const ppd_size_t& t = ppd->sizes[k];
-        if (&t != &s && std::abs(double{t.width} - double{s.width}) < 1 &&
-            std::abs(double{t.length} - double{s.length}) < 1 && !NoMargins(t)) {
-            return true;
+    // A twin within a point on each side rounds to at most one away.
+    const long w = std::lround(s.width), l = std::lround(s.length);
+    for (long dw = -1; dw <= 1; ++dw) {
+        for (long dl = -1; dl <= 1; ++dl) {
+            const auto [first, last] = margined.equal_range({w + dw, l + dl});
+            for (auto it = first; it != last; ++it) {
+                const ppd_size_t& t = *it->second;
+                if (std::abs(double{t.width} - double{s.width}) < 1 &&
+                    std::abs(double{t.length} - double{s.length}) < 1)
+                    return true;
+            }
         }
     }
     return false;
@@ -218,14 +292,16 @@ QString SizeName(const ppd_size_t& s, const QString& text, const DescribedPaper&
 void ReadPapers(ppd_file_t* ppd, PrinterDescription& desc) {
     ppd_option_t* pageSize = ppdFindOption(ppd, "PageSize");
     std::set<uint16_t> taken;
+    const MarginedSizes margined = SizesWithMargins(ppd);
     for (int k = 0; k < ppd->num_sizes; ++k) {
         const ppd_size_t& s = ppd->sizes[k];
-        if (std::strcmp(s.name, "Custom") == 0) continue;
+        // A size no sheet can have is left out rather than listed with a made-up extent.
+        if (std::strcmp(s.name, "Custom") == 0 || !SaneSize(s)) continue;
         DescribedPaper p;
         p.Keyword = Utf8(s.name);
         p.Width = PointsToTenths(s.width);
         p.Height = PointsToTenths(s.length);
-        const bool borderless = Borderless(ppd, s);
+        const bool borderless = Borderless(margined, s);
         p.Margins = borderless ? PrinterMargins{}
                                : PrinterMargins{PointsToPixels(s.left, desc.XResolution),
                                                 PointsToPixels(s.length - s.top, desc.YResolution),
@@ -251,12 +327,12 @@ void ReadPapers(ppd_file_t* ppd, PrinterDescription& desc) {
         }
     }
     // Custom sizes only within the range the PPD declares.
-    if (ppd->variable_sizes && ppd->custom_max[0] > 0 && ppd->custom_max[1] > 0) {
+    if (ppd->variable_sizes && SaneRange(ppd->custom_min, ppd->custom_max)) {
         desc.Fields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-        desc.MinExtentWidth = std::max(1, PointsToTenths(ppd->custom_min[0]));
-        desc.MinExtentHeight = std::max(1, PointsToTenths(ppd->custom_min[1]));
-        desc.MaxExtentWidth = std::min(32767, PointsToTenths(ppd->custom_max[0]));
-        desc.MaxExtentHeight = std::min(32767, PointsToTenths(ppd->custom_max[1]));
+        desc.MinExtentWidth = std::max(1, Extent(ppd->custom_min[0]));
+        desc.MinExtentHeight = std::max(1, Extent(ppd->custom_min[1]));
+        desc.MaxExtentWidth = Extent(ppd->custom_max[0]);
+        desc.MaxExtentHeight = Extent(ppd->custom_max[1]);
     }
 }
 
@@ -283,12 +359,16 @@ void ReadBins(ppd_file_t* ppd, PrinterDescription& desc) {
     if (!desc.Bins.empty()) desc.Fields |= DM_DEFAULTSOURCE;
 }
 
-// A name already given to an earlier entry gets the entry's keyword added.
+// A name already given to an earlier entry gets the entry's keyword added, and a number when
+// that is taken too (a keyword can repeat, or another entry be named so).
 template <typename Entry>
 void UniqueNames(std::vector<Entry>& entries) {
     std::set<QString> seen;
     for (Entry& e : entries) {
         if (seen.count(e.Name) != 0) e.Name += QStringLiteral(" (%1)").arg(e.Keyword);
+        const QString named = e.Name;
+        for (int n = 2; seen.count(e.Name) != 0; ++n)
+            e.Name = QStringLiteral("%1 %2").arg(named).arg(n);
         seen.insert(e.Name);
     }
 }
@@ -296,14 +376,25 @@ void UniqueNames(std::vector<Entry>& entries) {
 }  // namespace
 
 void NumberAndNamePapers(std::vector<DescribedPaper>& papers, std::set<uint16_t>& taken) {
+    constexpr size_t kFirst = 257, kCount = 30000;
+    std::vector<bool> used(kCount, false);
+    for (uint16_t n : taken) {
+        if (n >= kFirst && n < kFirst + kCount) used[static_cast<size_t>(n - kFirst)] = true;
+    }
+    auto free = static_cast<size_t>(std::count(used.begin(), used.end(), false));
     for (DescribedPaper& p : papers) {
         if (p.Number != 0) continue;
+        if (free == 0) break;  // every number is taken: the rest stay unnumbered
         const QByteArray bytes = p.Keyword.toUtf8();
-        auto n = static_cast<uint16_t>(257 + qChecksum(QByteArrayView(bytes)) % 30000);
-        while (taken.count(n) != 0) n = static_cast<uint16_t>(n == 30256 ? 257 : n + 1);
-        p.Number = n;
-        taken.insert(n);
+        size_t k = qChecksum(QByteArrayView(bytes)) % kCount;
+        while (used[k]) k = (k + 1) % kCount;
+        used[k] = true;
+        --free;
+        p.Number = static_cast<uint16_t>(kFirst + k);
+        taken.insert(p.Number);
     }
+    // A paper without a number cannot be chosen.
+    std::erase_if(papers, [](const DescribedPaper& p) { return p.Number == 0; });
     UniqueNames(papers);
 }
 
@@ -339,29 +430,22 @@ PpdMapping ReadPpd(ppd_file_t* ppd, PrinterDescription& desc) {
 
 std::vector<DriverOption> PpdOptions(ppd_file_t* ppd, const std::set<QString>& publicOptions) {
     std::vector<DriverOption> options;
-    std::function<void(ppd_group_t*, const QString&)> walk = [&](ppd_group_t* g,
-                                                                 const QString& parent) {
-        const QString group = parent.isEmpty() ? Utf8(g->text[0] ? g->text : g->name) : parent;
-        const bool installable = std::strcmp(g->name, "InstallableOptions") == 0;
-        for (int k = 0; k < g->num_options; ++k) {
-            const ppd_option_t& o = g->options[k];
-            const QString keyword = Utf8(o.keyword);
-            if (publicOptions.count(keyword) != 0) continue;
-            DriverOption option;
-            option.Group = group;
-            option.Keyword = keyword;
-            option.Text = Utf8(o.text[0] ? o.text : o.keyword);
-            option.Default = Utf8(o.defchoice);
-            option.Current = option.Default;
-            option.ReadOnly = installable;
-            for (int c = 0; c < o.num_choices; ++c) {
-                option.Choices.push_back({Utf8(o.choices[c].choice), ChoiceText(o.choices[c])});
-            }
-            options.push_back(std::move(option));
+    std::set<QString> listed;  // a keyword listed in a second group is the same option
+    ForEachOption(ppd, [&](const ppd_group_t& top, const ppd_group_t& own, ppd_option_t& o) {
+        const QString keyword = Utf8(o.keyword);
+        if (publicOptions.count(keyword) != 0 || !listed.insert(keyword).second) return;
+        DriverOption option;
+        option.Group = Utf8(top.text[0] ? top.text : top.name);
+        option.Keyword = keyword;
+        option.Text = Utf8(o.text[0] ? o.text : o.keyword);
+        option.Default = Utf8(o.defchoice);
+        option.Current = option.Default;
+        option.ReadOnly = std::strcmp(own.name, "InstallableOptions") == 0;
+        for (int c = 0; c < o.num_choices; ++c) {
+            option.Choices.push_back({Utf8(o.choices[c].choice), ChoiceText(o.choices[c])});
         }
-        for (int k = 0; k < g->num_subgroups; ++k) walk(&g->subgroups[k], group);
-    };
-    for (int k = 0; k < ppd->num_groups; ++k) walk(&ppd->groups[k], {});
+        options.push_back(std::move(option));
+    });
     return options;
 }
 

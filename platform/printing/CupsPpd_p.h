@@ -63,8 +63,9 @@ std::vector<std::pair<QString, QString>> MarkJob(ppd_file_t* ppd, const PpdMappi
 std::pair<QString, QString> ResolveSizeAndSlot(ppd_file_t* ppd, const QString& pageSize,
                                                const QString& inputSlot, const char* chosen);
 
-// Papers without a standard number get one from 257 on that stays the same across runs (from
-// the keyword); a name that repeats gets its keyword added.
+// Papers without a standard number get one of 257 to 30256 that stays the same across runs
+// (from the keyword); past the 30,000 such numbers a paper is left out. A name that repeats
+// gets its keyword added.
 void NumberAndNamePapers(std::vector<DescribedPaper>& papers, std::set<uint16_t>& taken);
 void UniqueBinNames(std::vector<DescribedBin>& bins);
 

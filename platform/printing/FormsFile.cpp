@@ -1,13 +1,14 @@
 // Reading and atomic writing of the user's paper forms file.
 #include "platform/printing/FormsFile_p.h"
 
+#include "platform/core/Exception.h"
+#include "platform/core/FileReplace_p.h"
 #include "platform/printing/DriverModel_p.h"
 #include "platform/printing/Spooler_p.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -29,6 +30,16 @@ QString Unescaped(const QByteArray& text) {
 void Report(const QString& path, const QString& what) {
     std::fprintf(stderr, "qvpreview: paper forms file %s: %s\n", qPrintable(path),
                  qPrintable(what));
+}
+
+bool SameName(const DescribedForm& a, const DescribedForm& b) { return a.Name == b.Name; }
+bool SameNumber(const DescribedForm& a, const DescribedForm& b) { return a.Number == b.Number; }
+
+// A paper the printer lists under the form's name or number: the form would hide it.
+bool Shadows(const PrinterDescription& printer, const DescribedForm& form) {
+    return std::any_of(printer.Papers.begin(), printer.Papers.end(), [&](const DescribedPaper& p) {
+        return p.Name == form.Name || p.Number == form.Number;
+    });
 }
 
 bool SoundForm(const DescribedForm& f) {
@@ -53,10 +64,12 @@ void FormsFile::Refresh() {
     modified_ = modified;
     size_ = size;
     forms_.clear();
+    dropped_.clear();
+    shadowed_.clear();
     if (!info.exists()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Report(path, QStringLiteral("cannot be read; it is replaced on the next change"));
+        Drop(QStringLiteral("cannot be read; it is replaced on the next change"));
         return;
     }
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -79,18 +92,33 @@ void FormsFile::Refresh() {
             ok = w && h && k && number == form.Number && SoundForm(form);
         }
         if (!ok) {
-            Report(path, QStringLiteral("line %1 is damaged and left out").arg(n + 1));
+            Drop(QStringLiteral("line %1 is damaged and left out").arg(n + 1));
             continue;
         }
-        forms_[Unescaped(fields.at(0))].push_back(form);
+        // The first entry of a name or a number is the printer's form; a later one is left out.
+        std::vector<DescribedForm>& forms = forms_[Unescaped(fields.at(0))];
+        const auto same = [&](bool (*match)(const DescribedForm&, const DescribedForm&)) {
+            return std::any_of(forms.begin(), forms.end(),
+                               [&](const DescribedForm& f) { return match(f, form); });
+        };
+        if (same(SameName) || same(SameNumber)) {
+            Drop(QStringLiteral("line %1 repeats the name or number of another form of its "
+                                "printer and is left out")
+                     .arg(n + 1));
+            continue;
+        }
+        forms.push_back(form);
     }
 }
 
+void FormsFile::Drop(const QString& what) {
+    Report(path_, what);
+    dropped_.push_back(what);
+}
+
 FormResult FormsFile::Save() {
-    // A failed mkpath shows as a failed open below.
+    // A failed mkpath shows as a failed save below.
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return Unsaved();
     QByteArray text = kSignature + '\n';
     for (const auto& [printer, forms] : forms_) {
         for (const DescribedForm& f : forms) {
@@ -99,8 +127,12 @@ FormResult FormsFile::Save() {
                     '\n';
         }
     }
-    file.write(text);  // a failed write makes commit() fail
-    if (!file.commit()) return Unsaved();
+    try {
+        // Replaced whole, and a symbolic link in the file's place is replaced, not followed.
+        ReplaceFile(path_, text);
+    } catch (const EStreamError&) {
+        return Unsaved();
+    }
     const QFileInfo info(path_);
     modified_ = info.lastModified();
     size_ = info.size();
@@ -112,10 +144,29 @@ FormResult FormsFile::Unsaved() {
     return FormResult::CannotWrite;
 }
 
-std::vector<DescribedForm> FormsFile::Forms(const QString& printer) {
+std::vector<DescribedForm> FormsFile::Forms(const PrinterDescription& printer) {
     Refresh();
-    auto it = forms_.find(printer);
-    return it == forms_.end() ? std::vector<DescribedForm>{} : it->second;
+    std::vector<DescribedForm> forms;
+    std::vector<QString>& shadowed = shadowed_[printer.Name];
+    shadowed.clear();
+    for (const DescribedForm& f : forms_[printer.Name]) {
+        if (Shadows(printer, f)) {
+            shadowed.push_back(QStringLiteral("the form \"%1\" of %2 has the name or number of "
+                                              "one of the printer's own papers and is left out")
+                                   .arg(f.Name, printer.Name));
+        } else {
+            forms.push_back(f);
+        }
+    }
+    return forms;
+}
+
+std::vector<QString> FormsFile::Dropped() {
+    Refresh();
+    std::vector<QString> dropped = dropped_;
+    for (const auto& [printer, forms] : shadowed_)
+        dropped.insert(dropped.end(), forms.begin(), forms.end());
+    return dropped;
 }
 
 FormResult FormsFile::Add(const std::optional<PrinterDescription>& printer,
@@ -132,17 +183,19 @@ FormResult FormsFile::Add(const std::optional<PrinterDescription>& printer,
     return Save();
 }
 
-std::vector<DescribedForm>::iterator FormsFile::Find(const QString& printer, const QString& name) {
-    std::vector<DescribedForm>& forms = forms_[printer];
-    return std::find_if(forms.begin(), forms.end(),
-                        [&](const DescribedForm& f) { return f.Name == name; });
+std::vector<DescribedForm>::iterator FormsFile::Find(const PrinterDescription& printer,
+                                                     const QString& name) {
+    std::vector<DescribedForm>& forms = forms_[printer.Name];
+    return std::find_if(forms.begin(), forms.end(), [&](const DescribedForm& f) {
+        return f.Name == name && !Shadows(printer, f);
+    });
 }
 
 FormResult FormsFile::Set(const std::optional<PrinterDescription>& printer, const QString& name,
                           const DescribedForm& form) {
     if (!printer) return FormResult::NoSuchPrinter;
     Refresh();
-    auto it = Find(printer->Name, name);
+    auto it = Find(*printer, name);
     if (it == forms_[printer->Name].end()) return FormResult::NoSuchForm;
     it->Width = form.Width;
     it->Height = form.Height;
@@ -153,7 +206,7 @@ FormResult FormsFile::Delete(const std::optional<PrinterDescription>& printer,
                              const QString& name) {
     if (!printer) return FormResult::NoSuchPrinter;
     Refresh();
-    auto it = Find(printer->Name, name);
+    auto it = Find(*printer, name);
     if (it == forms_[printer->Name].end()) return FormResult::NoSuchForm;
     forms_[printer->Name].erase(it);
     return Save();

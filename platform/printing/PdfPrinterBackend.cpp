@@ -12,20 +12,49 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 
 namespace qv {
 namespace {
 
 constexpr int32_t kPdfResolution = 600;
 
+// Characters that would make a name read otherwise than it is: controls (C0, DEL, C1) and the
+// bidirectional embeddings, overrides and isolates.
+bool Hidden(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 QString SafeFileName(const QString& title) {
     QString name;
-    for (QChar c : title) {
-        name += (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20) ? QChar(u'_') : c;
+    for (char32_t c : title.toUcs4()) {
+        if (Hidden(c)) continue;
+        if (c == u'/' || c == u'\\' || c == u':') c = u'_';
+        name += QString::fromUcs4(&c, 1);
     }
     name = name.trimmed();
     if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("document"));
     return name;
+}
+
+// base + suffix as a file name the file system takes (at most NAME_MAX bytes), base shortened
+// at a character boundary when it is too long.
+QString FittedName(QString base, const QString& suffix) {
+    constexpr qsizetype kNameMax = 255;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, base);
+    characters.toEnd();
+    while (QFile::encodeName(base + suffix).size() > kNameMax &&
+           characters.toPreviousBoundary() > 0)
+        base.truncate(characters.position());
+    return base + suffix;
+}
+
+// A name is taken by whatever stands there, also a symbolic link to nothing (a new file cannot
+// be made through it).
+bool Taken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 }  // namespace
@@ -62,7 +91,7 @@ std::optional<PrinterDescription> PdfPrinterBackend::Describe(const QString& pri
     d.MinExtentHeight = 1;
     d.MaxExtentWidth = INT16_MAX;
     d.MaxExtentHeight = INT16_MAX;
-    d.Forms = UserFormsFile().Forms(d.Name);
+    d.Forms = UserFormsFile().Forms(d);
     return d;
 }
 
@@ -89,15 +118,20 @@ QString PdfPrinterBackend::TargetFile(const QString& title) const {
     } else {
         folder = outputPath_;
         if (folder.isEmpty()) {
+            // The documents folder is made when missing, but never a home folder that is.
+            if (!QFileInfo(QDir::homePath()).isDir()) {
+                throw EPrinter(
+                    QStringLiteral("The home folder \"%1\" does not exist").arg(QDir::homePath()));
+            }
             folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         }
         if (folder.isEmpty()) folder = QDir::homePath();
         base = SafeFileName(title);
     }
     const QDir dir(folder);
-    QString candidate = dir.filePath(base + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(candidate); ++n) {
-        candidate = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    QString candidate = dir.filePath(FittedName(base, QStringLiteral(".pdf")));
+    for (int n = 2; Taken(candidate); ++n) {
+        candidate = dir.filePath(FittedName(base, QStringLiteral(" (%1).pdf").arg(n)));
     }
     return candidate;
 }

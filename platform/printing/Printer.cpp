@@ -102,16 +102,22 @@ struct TPrinter::State {
         infoDc.reset();
     }
 
+    // No printer to work with: the chosen one by name, or none at all.
+    [[noreturn]] void RaiseNotAvailable() const {
+        if (selected.isEmpty())
+            throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+        throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(selected));
+    }
+
     void FreeBlock() {
         if (block != 0) GlobalFree(block);
         block = 0;
     }
 
-    // The selected printer, or the default one when none was chosen or it went away.
+    // The selected printer, or the default one when none was chosen. A chosen printer that
+    // went away, or whose details cannot be read, is none: never another in its place.
     std::optional<printing_internal::ResolvedPrinter> Current() {
-        if (!selected.isEmpty()) {
-            if (auto r = printing_internal::Resolve(selected)) return r;
-        }
+        if (!selected.isEmpty()) return printing_internal::Resolve(selected);
         const std::vector<printing_internal::PrinterRef> all = printing_internal::EnumerateAll();
         const int index = printing_internal::DefaultIndex(all);
         if (index < 0) return std::nullopt;
@@ -240,7 +246,7 @@ void TPrinter::SetPrinterIndex(int index) {
 void TPrinter::GetPrinter(char16_t* ADevice, char16_t* ADriver, char16_t* APort,
                           HGLOBAL& ADeviceMode) {
     auto printer = d_->Current();
-    if (!printer) throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+    if (!printer) d_->RaiseNotAvailable();
     if (d_->selected.isEmpty()) d_->selected = printer->Description.Name;
     CopyOut(printer->Description.Name, ADevice);
     CopyOut(printer->Backend->DriverName(), ADriver);
@@ -307,11 +313,8 @@ void TPrinter::SetTitle(const QString& value) { d_->title = value; }
 void TPrinter::BeginDoc() {
     if (d_->job) throw EPrinter(QStringLiteral("Printing in progress"));
     // A job for the printer chosen never goes to another one.
-    if (!d_->selected.isEmpty() && !printing_internal::Resolve(d_->selected)) {
-        throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(d_->selected));
-    }
     auto printer = d_->Current();
-    if (!printer) throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+    if (!printer) d_->RaiseNotAvailable();
 
     auto job = std::make_unique<Job>();
     job->printer = *printer;

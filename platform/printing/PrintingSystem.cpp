@@ -5,6 +5,7 @@
 #include "platform/core/Keyboard.h"
 #include "platform/printing/CupsBackend_p.h"
 #include "platform/printing/DescribedBackend_p.h"
+#include "platform/printing/FormsFile_p.h"
 #include "platform/printing/PdfPrinterBackend_p.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem_p.h"
@@ -149,6 +150,11 @@ QString PdfOutputPath() {
 }
 
 QString LastPdfPrinterFile() { return tLastPdfFile; }
+
+std::vector<QString> DroppedUserForms() {
+    const auto hold = Locked();
+    return UserFormsFile().Dropped();
+}
 
 std::optional<DescribedJob> LastDescribedJob() { return tLastDescribedJob; }
 

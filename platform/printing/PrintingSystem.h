@@ -65,6 +65,12 @@ QString PdfOutputPath();
 /// File the PDF printer wrote last for the calling thread (empty before its first job).
 QString LastPdfPrinterFile();
 
+/// What was left out of the user's paper-forms file (the forms of the CUPS queues and the PDF
+/// printer) when it was last read, one text each naming the line or form and why: a damaged
+/// line, a form that repeats the name or number of another form of its printer, or one with
+/// the name or number of a paper the printer lists itself.
+std::vector<QString> DroppedUserForms();
+
 /// The last job a described printer received from the calling thread (its PDF bytes and
 /// block), for tests; none again after ClearDescribedPrinters on that thread.
 struct DescribedJob {

@@ -95,7 +95,7 @@ void TControl::SetParent(TWinControl* AParent) {
         FWidget->setVisible(FVisible);
         ParentFontChanged();
         ParentColorChanged();
-        FParent->AlignControls();
+        FParent->AlignFor(*this);
     } else {
         FWidget->hide();
         FWidget->setParent(nullptr);
@@ -306,7 +306,7 @@ void TControl::Resize() {
 
 void TControl::Loaded() {
     TComponent::Loaded();
-    if (FParent != nullptr) FParent->AlignControls();
+    if (FParent != nullptr) FParent->AlignFor(*this);
 }
 
 // ---- property table ----

@@ -249,6 +249,9 @@ class TWinControl : public TControl {
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
     void RestackWidgets();
+    // After Child arrived or finished loading: only an aligned child moves the others (or the
+    // first one, which takes the size anchors start from), so adding many is not quadratic.
+    void AlignFor(const TControl& Child);
 
     std::vector<TControl*> FControls;
     bool FDoubleBuffered = false;
@@ -277,10 +280,10 @@ void AppendFontProps(TPropList& List, const QString& Prefix, G Get, S Stored) {
     std::vector<TPropInfo> props{
         P::Int(
             Prefix + ".Charset", [font](const T& c) { return int32_t{font(c).Charset()}; },
-            [font](T& c, int32_t v) { font(c).SetCharset(static_cast<uint8_t>(v)); }, 1),
+            [font](T& c, int32_t v) { font(c).SetCharset(static_cast<uint8_t>(v)); }),
         P::Colour(
             Prefix + ".Color", [font](const T& c) { return font(c).Color(); },
-            [font](T& c, TColor v) { font(c).SetColor(v); }, clWindowText),
+            [font](T& c, TColor v) { font(c).SetColor(v); }),
         P::Int(
             Prefix + ".Height", [font](const T& c) { return font(c).Height(); },
             [font](T& c, int32_t v) { font(c).SetHeight(v); }),
@@ -295,9 +298,10 @@ void AppendFontProps(TPropList& List, const QString& Prefix, G Get, S Stored) {
                 for (int i = 0; i < 4; ++i)
                     if ((v >> i & 1u) != 0) s.Include(static_cast<TFontStyle>(i));
                 font(c).SetStyle(s);
-            },
-            0),
+            }),
     };
+    // A stored font is written whole, defaults too: read into a control, it starts from its
+    // parent's font, so a value left out would come back as the parent's.
     for (TPropInfo& p : props) List.push_back(P::StoredWhen(std::move(p), Stored));
 }
 

@@ -13,7 +13,9 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 
@@ -58,6 +60,16 @@ void TForm::ReadDefinition(const QString& ClassName) {
     const QString path = FormDefinitionOf(ClassName);
     if (path.isEmpty())
         throw EReadError(QStringLiteral("No definition registered for %1").arg(ClassName));
+    // A definition that holds a form of a class whose definition is being read (its own, or
+    // one that holds it) would read itself again without end.
+    static thread_local QStringList reading;
+    if (reading.contains(ClassName)) {
+        throw EReadError(
+            QStringLiteral("%1: the definition holds a form of the class %2 it defines")
+                .arg(path, ClassName));
+    }
+    reading.append(ClassName);
+    const auto done = qScopeGuard([&] { reading.removeLast(); });
     ReadFormDefinition(*this, path);
 }
 

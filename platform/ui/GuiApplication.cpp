@@ -5,9 +5,12 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -54,11 +57,29 @@ QMessageBox::Icon IconOf(uint32_t Flags) {
 TGuiApplication::TGuiApplication() : FOwner(std::make_unique<TComponent>(nullptr)) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         throw EInvalidOperation(QStringLiteral("A GUI application needs a QApplication"));
+    // On X11 Qt appends the display name to every window title; captions read exactly as the
+    // forms set them. An empty name is kept as it is, not replaced by the program's name.
+    QGuiApplication::setApplicationDisplayName(QString(QLatin1String("")));
+    if (QLocale().language() == QLocale::Japanese) {
+        auto texts = std::make_unique<QTranslator>();
+        // Debian's qt6-translations-l10n; without it Qt's texts stay English.
+        if (texts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+            QCoreApplication::installTranslator(texts.get()))
+            FQtTexts = std::move(texts);
+        // fontconfig's default sans is the fixed-pitch IPAGothic here, which sets Latin text
+        // far apart; the windows' face is the proportional one.
+        FDialogFontBefore = QApplication::font("QDialog");
+        QFont face = *FDialogFontBefore;
+        face.setFamilies({QStringLiteral("IPAPGothic")});
+        QApplication::setFont(face, "QDialog");
+    }
 }
 
 TGuiApplication::~TGuiApplication() {
     FMainForm = nullptr;
     FOwner.reset();  // the forms, last created first
+    if (FDialogFontBefore) QApplication::setFont(*FDialogFontBefore, "QDialog");
 }
 
 TGuiApplication* GuiApplication() { return dynamic_cast<TGuiApplication*>(&Application()); }
@@ -66,6 +87,8 @@ TGuiApplication* GuiApplication() { return dynamic_cast<TGuiApplication*>(&Appli
 int32_t TGuiApplication::MessageBox(const QString& Text, const QString& Caption, uint32_t Flags) {
     if (FAnswerer) return FAnswerer(Text, Caption, Flags);
     QMessageBox box(IconOf(Flags), Caption, Text);
+    // Texts carry document titles, printer names and a server's words: never markup.
+    box.setTextFormat(Qt::PlainText);
     const auto buttons = ButtonsOf(Flags);
     std::vector<std::pair<QAbstractButton*, int32_t>> answers;
     for (const auto& [button, answer] : buttons)
@@ -98,10 +121,7 @@ QRect TGuiApplication::WorkArea() const {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-void TGuiApplication::SetTitle(const QString& Title) {
-    FTitle = Title;
-    QGuiApplication::setApplicationDisplayName(Title);
-}
+void TGuiApplication::SetTitle(const QString& Title) { FTitle = Title; }
 
 std::vector<TComponent*> TGuiApplication::Components() const {
     std::vector<TComponent*> all;

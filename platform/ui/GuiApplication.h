@@ -15,9 +15,13 @@
 #include "platform/ui/Form.h"
 
 #include <QEventLoop>
+#include <QFont>
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QTranslator;
 
 namespace qv {
 
@@ -66,6 +70,11 @@ class TGuiApplication final : public IApplicationServices {
     void FormDestroyed(TForm* Form);
 
   private:
+    // Qt's own texts (OK, Cancel, Yes, No) in Japanese under a Japanese locale; none otherwise.
+    std::unique_ptr<QTranslator> FQtTexts;
+    // Under a Japanese locale dialogs take the windows' proportional face; the face they had
+    // comes back with the application object.
+    std::optional<QFont> FDialogFontBefore;
     std::unique_ptr<TComponent> FOwner;
     std::vector<TComponent*> FComponents;
     TMessageBoxAnswerer FAnswerer;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <bitset>
 
 namespace qv {
 
@@ -29,7 +30,7 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::SetCaption(const QString& Value) {
     FCaption = Value;
     if (FParent != nullptr) {
-        for (TMenuItem* sibling : FParent->FItems) sibling->UpdateAction();  // keys may move
+        FParent->UpdateChildren();  // the siblings' keys may move
     } else {
         UpdateAction();
     }
@@ -91,37 +92,64 @@ TMenu* TMenuItem::Menu() const {
     return root->FMenu;
 }
 
-QString TMenuItem::ShownCaption() const {
-    const TMenu* menu = Menu();
-    if (FCaption.contains(u'&') || FCaption == u"-" || menu == nullptr ||
-        menu->AutoHotkeys() != maAutomatic || FParent == nullptr) {
-        return FCaption;
+namespace {
+
+// The caption with an access key before its first ASCII letter or digit that no earlier
+// sibling has taken; one with a key of its own, or a separator, stays as it is.
+QString WithAccessKey(const QString& Caption, const std::bitset<128>& Taken) {
+    if (Caption.contains(u'&') || Caption == u"-") return Caption;
+    for (qsizetype i = 0; i < Caption.size(); ++i) {
+        const QChar c = Caption[i];
+        if (c.isLetterOrNumber() && c.unicode() < 0x80 && !Taken[c.toUpper().unicode()])
+            return Caption.left(i) + u'&' + Caption.mid(i);
     }
-    // Keys taken by the siblings before this one (their own or the ones given to them).
-    QString taken;
-    for (const TMenuItem* sibling : FParent->FItems) {
-        if (sibling == this) break;
-        const QString shown = sibling->ShownCaption();
-        const qsizetype amp = shown.indexOf(u'&');
-        if (amp >= 0 && amp + 1 < shown.size()) taken += shown[amp + 1].toUpper();
-    }
-    for (qsizetype i = 0; i < FCaption.size(); ++i) {
-        const QChar c = FCaption[i];
-        if (c.isLetterOrNumber() && c.unicode() < 0x80 && !taken.contains(c.toUpper()))
-            return FCaption.left(i) + u'&' + FCaption.mid(i);
-    }
-    return FCaption;
+    return Caption;
 }
 
-void TMenuItem::UpdateAction() {
+}  // namespace
+
+std::vector<QString> TMenuItem::ChildCaptions() const {
+    const TMenu* menu = Menu();
+    const bool automatic = menu != nullptr && menu->AutoHotkeys() == maAutomatic;
+    std::vector<QString> shown;
+    shown.reserve(FItems.size());
+    // One pass: each item sees the keys its earlier siblings show.
+    std::bitset<128> taken;
+    for (const TMenuItem* item : FItems) {
+        QString caption = automatic ? WithAccessKey(item->FCaption, taken) : item->FCaption;
+        const qsizetype amp = caption.indexOf(u'&');
+        if (amp >= 0 && amp + 1 < caption.size()) {
+            const QChar key = caption[amp + 1].toUpper();
+            if (key.unicode() < 0x80) taken[key.unicode()] = true;
+        }
+        shown.push_back(std::move(caption));
+    }
+    return shown;
+}
+
+QString TMenuItem::ShownCaption() const {
+    if (FParent == nullptr) return FCaption;
+    const auto& siblings = FParent->FItems;
+    const auto index = std::find(siblings.begin(), siblings.end(), this) - siblings.begin();
+    return FParent->ChildCaptions()[static_cast<size_t>(index)];
+}
+
+void TMenuItem::UpdateAction() { ApplyAction(ShownCaption()); }
+
+void TMenuItem::ApplyAction(const QString& Shown) {
     FAction->setSeparator(FCaption == u"-");
-    FAction->setText(ShownCaption());
+    FAction->setText(Shown);
     FAction->setEnabled(FEnabled);
     FAction->setVisible(FVisible);
     FAction->setCheckable(FChecked);
     FAction->setChecked(FChecked);
     FAction->setIcon(FBitmap.Empty() ? QIcon() : QIcon(QPixmap::fromImage(FBitmap.Image())));
-    for (TMenuItem* item : FItems) item->UpdateAction();
+    UpdateChildren();
+}
+
+void TMenuItem::UpdateChildren() {
+    const std::vector<QString> shown = ChildCaptions();
+    for (size_t i = 0; i < FItems.size(); ++i) FItems[i]->ApplyAction(shown[i]);
 }
 
 void TMenuItem::Rebuild() {

@@ -67,6 +67,10 @@ class TMenuItem : public TComponent {
   private:
     friend class TMenu;
     void UpdateAction();
+    void ApplyAction(const QString& Shown);  // this item's action, then its children's
+    void UpdateChildren();
+    // What each child shows, worked out in one pass over them.
+    std::vector<QString> ChildCaptions() const;
     void Rebuild();
 
     QString FCaption;

@@ -29,11 +29,17 @@ bool TWinControl::ContainsControl(const TControl* Control) const {
 
 void TWinControl::InsertControl(TControl* Control) {
     FControls.push_back(Control);
-    RestackWidgets();
+    // The others keep their order: only the new one goes on top (restacking all of them for
+    // each new control made reading a large definition cubic).
+    Control->Widget()->raise();
 }
 
 void TWinControl::RemoveControl(TControl* Control) {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+}
+
+void TWinControl::AlignFor(const TControl& Child) {
+    if (Child.Align() != alNone || FLastClientSize.width() < 0) AlignControls();
 }
 
 void TWinControl::RestackWidgets() {

@@ -14,6 +14,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,40 @@ TEST(FileReplaceTest, AFullDiskRaisesAWriteErrorFromEveryWriter) {
     // A file stream writes unbuffered: the failing write is the one that reports it.
     EXPECT_THROW(TMemoryStream(big).SaveToFile(dir.filePath(QStringLiteral("stream"))),
                  EWriteError);
+}
+
+// What is replaced gives its permissions: a file its own, a symbolic link none (the link goes,
+// its target stays as it was and lends the new file nothing).
+TEST(FileReplaceTest, PermissionsComeFromWhatIsReplaced) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("file"));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0604), 0);
+    {
+        QFile t(target);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("target");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0751), 0);
+    ASSERT_TRUE(QFile::link(target, link));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+
+    ReplaceFile(file, "new");
+    ReplaceFile(link, "through the link");
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode;
+    };
+    EXPECT_EQ(mode(file) & 07777, 0604u);
+    EXPECT_TRUE(S_ISREG(mode(link)));
+    EXPECT_EQ(mode(link) & 07777, 0666u & ~mask);
+    EXPECT_EQ(Contents(link), "through the link");
+    EXPECT_EQ(Contents(target), "target");
+    EXPECT_EQ(mode(target) & 07777, 0751u);
 }
 
 }  // namespace

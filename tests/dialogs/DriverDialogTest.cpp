@@ -3,6 +3,11 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/SetPrinterFixture.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include <vector>
@@ -49,6 +54,48 @@ TEST_F(DriverDialogTest, DescribedPrinterOffersItsFieldsAndOkWritesThemBack) {
     EXPECT_EQ(dm.dmPaperSize, DMPAPER_B4);
     EXPECT_EQ(dm.dmCopies, 4);
     EXPECT_EQ(dm.dmOrientation, DMORIENT_PORTRAIT);  // left alone
+}
+
+// Option names are the driver's words (a PPD's texts): every label shows them as plain text.
+TEST_F(DriverDialogTest, OptionNamesArePlainText) {
+    std::vector<uint8_t> block = DefaultBlock(kPm3300);
+    WhenModal([](QDialog& d) {
+        const QList<QLabel*> labels = d.findChildren<QLabel*>();
+        EXPECT_EQ(labels.size(), 7);
+        for (const QLabel* label : labels)
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        ClickCancel(d);
+    });
+    EXPECT_EQ(Prompt(kPm3300, block), IDCANCEL);
+}
+
+TEST_F(DriverDialogTest, JapaneseLabelsUnderAJapaneseLocaleAndRoomForItsContent) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese));
+    std::vector<uint8_t> block = DefaultBlock(kPm3300);
+    WhenModal([](QDialog& d) {
+        auto* general = Child<QGroupBox>(d, "General");
+        EXPECT_EQ(general->title(), QStringLiteral("基本設定"));
+        auto* form = qobject_cast<QFormLayout*>(general->layout());
+        ASSERT_NE(form, nullptr);
+        auto* paper = qobject_cast<QLabel*>(form->labelForField(Child<QComboBox>(d, "PaperSize")));
+        ASSERT_NE(paper, nullptr);
+        EXPECT_EQ(paper->text(), QStringLiteral("用紙サイズ"));
+        auto* orientation = Child<QComboBox>(d, "Orientation");
+        EXPECT_EQ(orientation->itemText(0), QStringLiteral("縦"));
+        EXPECT_EQ(orientation->itemText(1), QStringLiteral("横"));
+        EXPECT_TRUE(Child<QComboBox>(d, "PaperSize")->findText(QStringLiteral("B4 (JIS)")) >= 0)
+            << "paper names stay as the driver gives them";
+        // The whole content fits the view: no scroll bar is needed.
+        auto* scroll = d.findChild<QScrollArea*>();
+        const QSize content = scroll->widget()->sizeHint();
+        const QSize view = scroll->maximumViewportSize();
+        EXPECT_LE(content.width(), view.width());
+        EXPECT_LE(content.height(), view.height());
+        ClickCancel(d);
+    });
+    EXPECT_EQ(Prompt(kPm3300, block), IDCANCEL);
+    QLocale::setDefault(before);
 }
 
 TEST_F(DriverDialogTest, CancelAnswersIdCancelAndLeavesTheBlock) {

@@ -5,6 +5,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/SetPrinterFixture.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -38,6 +39,19 @@ TEST_F(PrintDialogTest, OpensOnTheSelectedPrinterWithThePageRangeInItsBounds) {
             EXPECT_EQ(spin->minimum(), 1);
             EXPECT_EQ(spin->maximum(), 3);
         }
+        ClickCancel(d);
+    });
+    EXPECT_FALSE(dialog.Execute());
+}
+
+TEST_F(PrintDialogTest, AltCGoesToTheCopiesCount) {
+    WhenModal([](QDialog& d) {
+        auto* label = Child<QLabel>(d, "copiesLabel");
+        auto* copies = Child<QSpinBox>(d, "copiesSpin");
+        EXPECT_EQ(label->buddy(), copies) << "the caption shows 部数(C): with C underlined";
+        QApplication::setActiveWindow(&d);
+        QTest::keyClick(&d, Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(copies->hasFocus());
         ClickCancel(d);
     });
     EXPECT_FALSE(dialog.Execute());

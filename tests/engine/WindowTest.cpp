@@ -4,6 +4,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <functional>
+#include <new>
 
 namespace qv::test {
 namespace {
@@ -209,6 +210,35 @@ TEST_F(WindowTest, AFailedShowLetsTheWindowGoAndTheNextShowTriesAgain) {
     EXPECT_EQ(named.Form(), &found);
     app_->RemoveComponent(&found);
     named.SetForm(nullptr);
+}
+
+// A window of the application's own that fails while shown modally: every failure ends as a
+// closed window does, with no view size left and the engine free to show again.
+TEST_F(WindowTest, AFailingModalWindowEndsAsAClosedOne) {
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+    } failures[] = {
+        {"toolkit error", [] { throw EInvalidGraphic(QStringLiteral("page")); }},
+        {"standard exception", [] { throw std::bad_alloc(); }},
+        {"anything else", [] { throw 42; }},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        FakeForm own(nullptr, false);
+        ProbePrev prev(nullptr);
+        prev.SetForm(&own);
+        prev.SetViewWidth(320);
+        prev.SetViewHeight(240);
+        driver_.duringModal = f.fail;
+        EXPECT_NO_THROW(prev.ShowModal());
+        EXPECT_EQ(prev.ViewWidth(), 0);
+        EXPECT_EQ(prev.ViewHeight(), 0);
+        driver_.duringModal = nullptr;
+        prev.ShowModal();
+        EXPECT_TRUE(app_->Boxes.empty()) << "not taken for a window still shown";
+        prev.SetForm(nullptr);
+    }
 }
 
 TEST_F(WindowTest, WithoutARegisteredWindowShowRaisesSayingWhatToLink) {

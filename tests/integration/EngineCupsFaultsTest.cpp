@@ -1,6 +1,7 @@
 // A CUPS queue that goes away before printing, on a private cupsd that the test may stop.
 
 #include "platform/core/Exception.h"
+#include "platform/core/Filer.h"
 #include "tests/integration/PrintFixture.h"
 #include "tests/support/MissingService.h"
 #include "tests/support/PrivateCupsd.h"
@@ -66,6 +67,9 @@ TEST_F(VanishingCups, ARemovedQueueRaisesNamingItAndKeepsItsSettings) {
     ExpectRaisedNaming(prev, queue);
     EXPECT_EQ(settings.DevData(), image);
     EXPECT_EQ(settings.dsPrinterName(), queue);
+    // Saved now, the settings keep the user's choice.
+    EXPECT_EQ(settings.PrinterName(), queue);
+    EXPECT_TRUE(ComponentToText(settings).contains(QStringLiteral("PrinterName = 'QV_Removed'")));
 
     // The queue is back: its settings are still the component's own.
     ASSERT_TRUE(Lpadmin({"-p", queue, "-E", "-v", "file:///dev/null", "-P", kPpd}));
@@ -84,6 +88,7 @@ TEST_F(VanishingCups, AStoppedServerRaisesNamingTheQueueAndKeepsItsSettings) {
     ExpectRaisedNaming(prev, queue);
     EXPECT_EQ(settings.DevData(), image);
     EXPECT_EQ(settings.dsPrinterName(), queue);
+    EXPECT_EQ(settings.PrinterName(), queue);
 }
 
 }  // namespace

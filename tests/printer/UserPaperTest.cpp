@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <optional>
 
 namespace qv::test {
@@ -15,6 +16,7 @@ namespace {
 const QString kLaser = QStringLiteral("QV Laser A4 720");
 const QString kRounding = QStringLiteral("Rounding Laser");
 const QString kNoCustom = QStringLiteral("Fixed Sizes");
+const QString kNoForms = QStringLiteral("No Form List");
 
 // The form of that name in the printer's form list (size in 0.001 mm).
 std::optional<SIZEL> FormSize(const QString& printer, const QString& form) {
@@ -59,7 +61,10 @@ class UserPaperTest : public ::testing::Test {
         PrinterDescription fixed = SamplePrinters::LaserA4();
         fixed.Name = kNoCustom;
         fixed.Fields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
-        test::UseDescribedPrinters({SamplePrinters::LaserA4(), rounding, fixed});
+        PrinterDescription noForms = SamplePrinters::LaserA4();
+        noForms.Name = kNoForms;
+        noForms.Forms.reset();
+        test::UseDescribedPrinters({SamplePrinters::LaserA4(), rounding, fixed, noForms});
     }
     void TearDown() override { PrintingSystem::Reset(); }
 };
@@ -109,6 +114,21 @@ TEST_F(UserPaperTest, SheetWithinTwoTenthsOfAMillimetre) {
         EXPECT_EQ(printer.SetUserPaper(name, c.w, c.h), c.fits) << name.toStdString();
         EXPECT_EQ(printer.PaperName(), name) << "selected either way";
     }
+}
+
+// A driver that lists no forms but takes explicit sizes: paper 256 with the size is selected
+// and measures right.
+TEST_F(UserPaperTest, WithoutAFormListTheSizeIsSelectedAsPaper256) {
+    ProbeSetPrinter printer(nullptr);
+    printer.SetPrinterName(kNoForms);  // its default block declares an explicit size
+    EXPECT_TRUE(printer.SetUserPaper(QStringLiteral("Slip"), 1000, 1500));
+    EXPECT_EQ(printer.PaperNumber(), DMPAPER_USER);
+    const auto tenths = [](int32_t pixels, int32_t dpi) {
+        return std::lround(pixels * 254.0 / dpi);
+    };
+    EXPECT_EQ(tenths(printer.PaperWidth(), printer.XResolution()), 1000);
+    EXPECT_EQ(tenths(printer.PaperHeight(), printer.YResolution()), 1500);
+    EXPECT_FALSE(FormSize(kNoForms, QStringLiteral("Slip")));
 }
 
 TEST_F(UserPaperTest, RefusedSizesAndNames) {

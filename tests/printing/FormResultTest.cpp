@@ -3,14 +3,19 @@
 #include "platform/printing/DescribedBackend_p.h"
 #include "platform/printing/FormsFile_p.h"
 #include "platform/printing/PdfPrinterBackend_p.h"
+#include "platform/printing/PrintingSystem.h"
 #include "platform/printing/SamplePrinters_p.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace qv {
@@ -98,7 +103,7 @@ TEST_F(UserForms, TheFileRefusesWhatItCannotKeep) {
     EXPECT_EQ(file.Add(laser, Sized("Flat", 1000, 0)), FormResult::BadForm);
     EXPECT_EQ(file.Add(laser, Sized(QString(32, u'x'), 1000, 2000)), FormResult::BadForm);
     EXPECT_EQ(file.Add(laser, Sized("Label", 100000, 150000)), FormResult::Done);
-    EXPECT_EQ(file.Forms(laser.Name).size(), 1u);
+    EXPECT_EQ(file.Forms(laser).size(), 1u);
 }
 
 TEST_F(UserForms, AChangeThatCannotBeWrittenIsNotKept) {
@@ -112,10 +117,10 @@ TEST_F(UserForms, AChangeThatCannotBeWrittenIsNotKept) {
     blocker.close();
     UseConfig(blocker.fileName());
     EXPECT_EQ(file.Add(laser, Sized("Lost", 1000, 2000)), FormResult::CannotWrite);
-    EXPECT_TRUE(file.Forms(laser.Name).empty()) << "the unsaved form is not listed";
+    EXPECT_TRUE(file.Forms(laser).empty()) << "the unsaved form is not listed";
 
     UseConfig(config_.path());
-    const std::vector<DescribedForm> forms = file.Forms(laser.Name);
+    const std::vector<DescribedForm> forms = file.Forms(laser);
     ASSERT_EQ(forms.size(), 1u);
     EXPECT_EQ(forms[0].Name, QStringLiteral("Kept"));
 }
@@ -129,6 +134,68 @@ TEST_F(UserForms, ThePdfPrinterKeepsItsFormsInTheFile) {
     EXPECT_EQ(pdf.SetForm(name, "Missing", Sized("Missing", 1, 1)), FormResult::NoSuchForm);
     EXPECT_EQ(pdf.DeleteForm(name, "Receipt"), FormResult::Done);
     EXPECT_TRUE(pdf.Describe(name)->Forms->empty());
+}
+
+QString WriteFormsFile(const QByteArray& entries) {
+    const QString path = FormsFile::DefaultPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# qvpreview paper forms 1\n" + entries);
+    return path;
+}
+
+// A hand-edited file: the first form of a name or number is the printer's, one named as a
+// paper of the printer is neither listed nor deleted in its place, and each is reported.
+TEST_F(UserForms, ReadingKeepsNamesAndNumbersUniqueAndSaysWhatItLeftOut) {
+    PdfPrinterBackend pdf;
+    const QByteArray printer = QUrl::toPercentEncoding(PdfPrinterBackend::PrinterName());
+    WriteFormsFile(printer + "\tA4\t1000\t2000\t300\n" +   //
+                   printer + "\tdup\t1000\t2000\t301\n" +  //
+                   printer + "\tdup\t3000\t4000\t302\n" +  //
+                   printer + "\tother\t1000\t2000\t301\n" + printer + "\tok\t5000\t6000\t303\n");
+    const std::vector<DescribedForm> forms = *pdf.Describe(PdfPrinterBackend::PrinterName())->Forms;
+    ASSERT_EQ(forms.size(), 2u);
+    const auto entry = [](const DescribedForm& f) {
+        return std::tuple(f.Name, f.Width, f.Height, f.Number);
+    };
+    EXPECT_EQ(entry(forms[0]), std::tuple(QString("dup"), 1000, 2000, uint16_t{301}));
+    EXPECT_EQ(entry(forms[1]), std::tuple(QString("ok"), 5000, 6000, uint16_t{303}));
+    EXPECT_EQ(PrintingSystem::DroppedUserForms(),
+              (std::vector<QString>{
+                  "line 4 repeats the name or number of another form of its printer and is left "
+                  "out",
+                  "line 5 repeats the name or number of another form of its printer and is left "
+                  "out",
+                  QStringLiteral("the form \"A4\" of %1 has the name or number of one of the "
+                                 "printer's own papers and is left out")
+                      .arg(PdfPrinterBackend::PrinterName())}));
+    EXPECT_EQ(pdf.DeleteForm(PdfPrinterBackend::PrinterName(), "A4"), FormResult::NoSuchForm);
+    EXPECT_EQ(pdf.AddForm(PdfPrinterBackend::PrinterName(), Sized("A4", 1000, 2000)),
+              FormResult::NameTaken);
+}
+
+// The file is replaced as a whole: a symbolic link in its place is replaced, and what it
+// pointed to stays as it was.
+TEST_F(UserForms, ASymbolicLinkInTheFilesPlaceIsReplacedNotFollowed) {
+    const QString target = config_.filePath("elsewhere");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not forms");
+    }
+    const QString path = FormsFile::DefaultPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(QFile::link(target, path));
+    FormsFile file;
+    ASSERT_EQ(file.Add(SamplePrinters::LaserA4(), Sized("Label", 1000, 2000)), FormResult::Done);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("# qvpreview paper forms 1\n"));
+    QFile untouched(target);
+    ASSERT_TRUE(untouched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(untouched.readAll(), "not forms");
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <tuple>
 
 namespace qv {
@@ -140,6 +143,29 @@ TEST_F(PrintJob, MisuseRaisesAndAbortDeliversNothing) {
     EXPECT_TRUE(PrintingSystem::LastDescribedJob().has_value());
 }
 
+// A printer chosen by name that cannot be had any more is an error naming it: neither the
+// settings nor the job fall back to the default printer.
+TEST_F(PrintJob, AChosenPrinterThatIsGoneIsNeverReplacedByTheDefault) {
+    const QString dot = SamplePrinters::DotMatrix().Name;
+    Printer().SetPrinterIndex(static_cast<int>(Printer().Printers().indexOf(dot)));
+    ASSERT_TRUE(PrintingSystem::RemoveDescribedPrinter(dot));
+    const auto raisesNamingIt = [&](const std::function<void()>& call) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const EPrinter& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("The printer \"%1\" is not available").arg(dot));
+        }
+    };
+    char16_t device[PrinterNameBufferSize] = {};
+    HGLOBAL block = 0;
+    raisesNamingIt([&] { Printer().GetPrinter(device, nullptr, nullptr, block); });
+    EXPECT_EQ(device[0], u'\0') << "the default printer's name was handed out";
+    raisesNamingIt([] { Printer().BeginDoc(); });
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_FALSE(PrintingSystem::LastDescribedJob().has_value());
+}
+
 TEST_F(PrintJob, NoPrinterAtAll) {
     test::UseDescribedPrinters({});
     EXPECT_TRUE(Printer().Printers().isEmpty());
@@ -210,6 +236,53 @@ TEST_F(PdfPrinter, OneCopyAsksForNothing) {
     Printer().EndDoc();
     EXPECT_FALSE(testing::PdfUncompressed(PrintingSystem::LastPdfPrinterFile())
                      .contains("/ViewerPreferences"));
+}
+
+// The file name comes from the job's title: shortened at a character boundary to what the file
+// system takes, without characters that would make it read otherwise, and never the name of
+// something that stands there already, a link to nothing included.
+TEST_F(PdfPrinter, FileNamesFromTitles) {
+    PrintingSystem::SetPdfOutputPath(dir_.path());
+    const QString longTitle = QString(300, QChar(u'あ'));
+    ASSERT_TRUE(QFile::link(dir_.filePath("gone"), dir_.filePath("taken.pdf")));
+    const struct {
+        QString title;
+        QString file;
+    } cases[] = {
+        {longTitle, QString(83, QChar(u'あ')) + ".pdf"},
+        {longTitle, QString(82, QChar(u'あ')) + " (2).pdf"},
+        {QStringLiteral("\u202Egpj.exe"), "gpj.exe.pdf"},
+        {QStringLiteral("a\u0001b\u007Fc\u0085d\u2066e\u202Af\u2069"), "abcdef.pdf"},
+        {QStringLiteral("e\u0301t\u00E9 / r\u00E9sum\u00E9"),
+         "e\u0301t\u00E9 _ r\u00E9sum\u00E9.pdf"},
+        {"taken", "taken (2).pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        Printer().SetTitle(c.title);
+        Printer().BeginDoc();
+        Printer().NewPage();
+        ASSERT_NO_THROW(Printer().EndDoc());
+        EXPECT_EQ(PrintingSystem::LastPdfPrinterFile(), dir_.filePath(c.file));
+        EXPECT_TRUE(QFileInfo(dir_.filePath(c.file)).isFile());
+    }
+}
+
+TEST_F(PdfPrinter, AMissingHomeIsNotMade) {
+    const QString home = dir_.filePath("no-home");
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    PrintingSystem::SetPdfOutputPath({});
+    Printer().BeginDoc();
+    Printer().NewPage();
+    EXPECT_THROW(Printer().EndDoc(), EPrinter);
+    EXPECT_FALSE(QFileInfo::exists(home));
+    ASSERT_TRUE(QDir().mkdir(home));
+    Printer().BeginDoc();
+    Printer().NewPage();
+    EXPECT_NO_THROW(Printer().EndDoc());
+    EXPECT_TRUE(PrintingSystem::LastPdfPrinterFile().startsWith(home + u'/'));
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(PdfPrinter, UnwritableTargetRaisesAPrinterError) {

@@ -4,6 +4,9 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +15,43 @@
 
 namespace qv {
 namespace {
+
+TEST(GuiApplication, AJapaneseLocaleGetsQtsTextsInJapaneseAndAProportionalDialogFace) {
+    const QFont face = QApplication::font("QDialog");
+    const struct {
+        QLocale::Language Language;
+        const char* Cancel;
+        bool Proportional;
+    } cases[] = {{QLocale::Japanese, "キャンセル", true}, {QLocale::English, "Cancel", false}};
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cancel);
+        QLocale::setDefault(QLocale(c.Language));
+        {
+            TScopedApplication services(std::make_unique<TGuiApplication>());
+            QDialogButtonBox box(QDialogButtonBox::Cancel);
+            EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.Cancel));
+            QDialog dialog;
+            auto* label = new QLabel(QStringLiteral("Letter 1"), &dialog);  // owned by dialog
+            dialog.show();
+            EXPECT_EQ(QFontInfo(label->font()).family() == QStringLiteral("IPAPGothic"),
+                      c.Proportional);
+        }
+        QLocale::setDefault(before);
+    }
+    QDialogButtonBox after(QDialogButtonBox::Cancel);
+    EXPECT_EQ(after.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"))
+        << "the translation goes with the application object";
+    EXPECT_EQ(QApplication::font("QDialog"), face) << "and so does the face";
+}
+
+TEST(GuiApplication, TheTitleIsNotAddedToEveryWindowsCaption) {
+    TScopedApplication services(std::make_unique<TGuiApplication>());
+    Application().SetTitle(QStringLiteral("印刷プレビューテスト"));
+    EXPECT_EQ(Application().Title(), QStringLiteral("印刷プレビューテスト"));
+    // The X11 platform appends a non-empty display name to each window's title.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString());
+}
 
 TEST(GuiApplication, MessageBoxIsARealDialogAnsweredByItsButton) {
     TScopedApplication services(std::make_unique<TGuiApplication>());
@@ -38,6 +78,27 @@ TEST(GuiApplication, MessageBoxIsARealDialogAnsweredByItsButton) {
     EXPECT_EQ(icon, QMessageBox::Question);
     EXPECT_EQ(buttons.size(), 3);
     EXPECT_TRUE(defaultIsNo);
+}
+
+// Texts carry document titles, printer names and a server's words: markup in them is shown as
+// it is, never rendered (an <img> would load the file it names).
+TEST(GuiApplication, MessageBoxTextIsPlain) {
+    TScopedApplication services(std::make_unique<TGuiApplication>());
+    const QString text = QStringLiteral("<h1>PAYMENT REQUIRED</h1><img src=\"/dev/zero\">");
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        format = label->textFormat();
+        shown = label->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(Application().MessageBox(text, QStringLiteral("<b>caption</b>"), MB_OK), IDOK);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, text);
 }
 
 TEST(GuiApplication, AnswererStandsInForTheUserAndPumpingRunsQueuedWork) {

@@ -6,6 +6,7 @@
 #include "platform/ui/FormDefinition.h"
 #include "platform/ui/Screen.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +156,8 @@ TEST(Definition, BadDefinitionsAreRefusedWithNothingLeft) {
          "Error reading B.Glyph.Data"},
         {"control in a picture control",
          "  object I: TImage\n    object J: TImage\n    end\n  end\n", "cannot hold the control J"},
+        {"form of its own class inside", "  object Inner: TBadForm\n  end\n",
+         "the definition holds a form of the class TBadForm it defines"},
         {"cut-off stream", "  object P: TPanel\n    Left = 1\n", "Line "},
     };
     QTemporaryDir dir;
@@ -179,6 +182,43 @@ TEST(Definition, BadDefinitionsAreRefusedWithNothingLeft) {
         EXPECT_EQ(owner.ComponentCount(), 0);
         EXPECT_EQ(Screen().FormCount(), forms);
     }
+}
+
+// Each control read goes on top of the ones before it without the others being restacked.
+TEST(Definition, ManyControlsReadInLinearTime) {
+    RegisterClass<TBadForm>();
+    QTemporaryDir dir;
+    // Reads a definition of that many overlapping buttons; answers the form and the time taken.
+    const auto read = [&](int buttons, std::unique_ptr<TBadForm>& form) {
+        QByteArray text("object BadForm: TBadForm\n");
+        for (int i = 0; i < buttons; ++i)
+            text += "  object B" + QByteArray::number(i) +
+                    ": TSpeedButton\n    Left = 8\n    Top = 8\n    Width = 20\n    Height = "
+                    "20\n  end\n";
+        text += "end\n";
+        const QString path = dir.filePath(QStringLiteral("many%1.qvf").arg(buttons));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        RegisterFormDefinition("TBadForm", path);
+        QElapsedTimer timer;
+        timer.start();
+        form.reset(TForm::Create<TBadForm>(nullptr));
+        return timer.nsecsElapsed();
+    };
+    std::unique_ptr<TBadForm> form;
+    const qint64 few = read(500, form);
+    constexpr int kButtons = 4000;
+    const qint64 many = read(kButtons, form);
+    // Eight times the controls: about eight times the time (restacking made it 512 times).
+    EXPECT_LT(many, 24 * few) << few << " ns for 500 buttons";
+    ASSERT_EQ(form->ControlCount(), kButtons);
+    const TControl* last = form->Controls(kButtons - 1);
+    EXPECT_EQ(last->Name(), QStringLiteral("B%1").arg(kButtons - 1));
+    EXPECT_EQ(form->ControlAtPos({10, 10}), last);
+    const QObjectList stack = form->ClientWidget()->children();
+    EXPECT_EQ(stack.indexOf(last->Widget()), stack.size() - 1);
 }
 
 }  // namespace

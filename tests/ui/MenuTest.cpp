@@ -4,6 +4,7 @@
 #include "platform/ui/Menus.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -55,6 +56,25 @@ TEST(Menu, AccessKeysAreAssignedOnlyWhenAutomatic) {
     menu.SetAutoHotkeys(maManual);
     EXPECT_EQ(a.ShownCaption(), "Copy");
     EXPECT_EQ(b.Action()->text(), "Close");
+}
+
+// Keys are worked out in one pass over the siblings: a menu of a few hundred items is built
+// and shown at once, each item with the first letter no earlier sibling took.
+TEST(Menu, AccessKeysOfALargeMenu) {
+    TForm form(nullptr);
+    auto& menu = *new TPopupMenu(&form);
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<TMenuItem*> items;
+    for (int i = 0; i < 300; ++i) items.push_back(&Item(form, menu.Items(), "Entry"));
+    items[1]->SetCaption("&Next");
+    EXPECT_LT(timer.elapsed(), 5000);  // it never ended before
+    const QStringList expected{"&Entry", "&Next", "En&try", "Ent&ry", "Entr&y", "Entry"};
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(items[static_cast<size_t>(i)]->ShownCaption(), expected[i]) << i;
+        EXPECT_EQ(items[static_cast<size_t>(i)]->Action()->text(), expected[i]) << i;
+    }
+    EXPECT_EQ(items.back()->Action()->text(), "Entry");
 }
 
 std::vector<QString> Captions(const std::vector<TMenuItem*>& items) {

@@ -158,15 +158,15 @@ class PainterTarget final : public PaintTarget {
     void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
                const DeviceBackground& bk) override {
         if (rop2_ == R2_NOP) return;
-        const auto [outline, interior] = ShapeBoxesOf(box, !pen.IsNull());
+        const ShapeBoxes boxes = ShapeBoxesOf(box, !pen.IsNull());
         if (!brush.IsNull()) {
             p_.setPen(Qt::NoPen);
             auto fill = [&](const QBrush& b) {
                 p_.setBrush(b);
                 if (kind == ShapeKind::Rectangle) {
-                    p_.drawRect(interior);
+                    p_.drawRect(boxes.interior);
                 } else {
-                    p_.drawEllipse(outline);
+                    p_.drawEllipse(boxes.outline);
                 }
             };
             if (brush.style == BS_HATCHED && bk.opaque) fill(QBrush(bk.color));
@@ -176,9 +176,9 @@ class PainterTarget final : public PaintTarget {
             p_.setBrush(Qt::NoBrush);
             Stroke(pen, bk, [&] {
                 if (kind == ShapeKind::Rectangle) {
-                    p_.drawRect(outline);
+                    p_.drawRect(boxes.outline);
                 } else {
-                    p_.drawEllipse(outline);
+                    p_.drawEllipse(boxes.outline);
                 }
             });
         }

@@ -87,7 +87,7 @@ QImage WithAlpha(const QImage& image, const ByteView& r, uint32_t offBmi, uint32
 }
 
 // A region's rectangles (RGNDATA: a 32-byte header, then the rectangles) in device units.
-QPainterPath RegionOf(const CheckedRecord& r, size_t at, uint32_t size) {
+QPainterPath RegionOf(ImportDevice& d, const CheckedRecord& r, size_t at, uint32_t size) {
     r.Ensure(size >= 32);
     r.Need(at, size);
     const uint32_t count = r.U32(at + 8);
@@ -98,7 +98,7 @@ QPainterPath RegionOf(const CheckedRecord& r, size_t at, uint32_t size) {
         const RECT b = ReadRect(r, at + 32 + i * 16);
         region.addRect(QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)).normalized());
     }
-    return region.simplified();
+    return d.Simplified(region);
 }
 
 QColor VertexColour(const ByteView& r, size_t at) {
@@ -187,7 +187,7 @@ class EmfPlayer {
                 if (cb == 0) {
                     d_.SelectClipRegion(nullptr, mode);
                 } else {
-                    const QPainterPath region = Device(RegionOf(r, 16, cb));
+                    const QPainterPath region = Device(RegionOf(d_, r, 16, cb));
                     d_.SelectClipRegion(&region, mode);
                 }
                 break;
@@ -354,17 +354,17 @@ class EmfPlayer {
                 SmallText(r);
                 break;
             case EMR_FILLRGN:
-                d_.FillRegion(Device(RegionOf(r, 32, r.U32(24))), r.U32(28));
+                d_.FillRegion(Device(RegionOf(d_, r, 32, r.U32(24))), r.U32(28));
                 break;
             case EMR_FRAMERGN:
-                d_.FrameRegion(Device(RegionOf(r, 40, r.U32(24))), r.U32(28),
+                d_.FrameRegion(Device(RegionOf(d_, r, 40, r.U32(24))), r.U32(28),
                                QSizeF(r.I32(32), r.I32(36)));
                 break;
             case EMR_PAINTRGN:
-                d_.PaintRegion(Device(RegionOf(r, 28, r.U32(24))));
+                d_.PaintRegion(Device(RegionOf(d_, r, 28, r.U32(24))));
                 break;
             case EMR_INVERTRGN:
-                d_.InvertRegion(Device(RegionOf(r, 28, r.U32(24))));
+                d_.InvertRegion(Device(RegionOf(d_, r, 28, r.U32(24))));
                 break;
             case EMR_BITBLT:
             case EMR_STRETCHBLT: {
@@ -516,10 +516,10 @@ class EmfPlayer {
 
     void Gradient(const CheckedRecord& r) {
         const uint32_t vertices = r.U32(24), shapes = r.U32(28), mode = r.U32(32);
-        r.Ensure(vertices <= (r.Size() - 36) / 16);
+        r.NeedItems(36, vertices, 16);
         const size_t meshes = 36 + size_t{vertices} * 16;
         const size_t each = mode == 2 ? 12 : 8;
-        r.Ensure(shapes <= (r.Size() - meshes) / each);
+        r.NeedItems(meshes, shapes, each);
         auto vertex = [&](uint32_t i) { return 36 + size_t{i} * 16; };
         for (uint32_t s = 0; s < shapes; ++s) {
             const size_t at = meshes + s * each;
@@ -588,11 +588,11 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes) {
     }
     ImportDevice device(target);
     // The frame's corner is the picture's origin.
-    const QPointF origin(std::round(frame.left * dpiX / 2540.0),
-                         std::round(frame.top * dpiY / 2540.0));
+    const QPointF origin(std::round(frame.left * static_cast<double>(dpiX) / 2540.0),
+                         std::round(frame.top * static_cast<double>(dpiY) / 2540.0));
     device.SetOrigin(origin);
     EmfPlayer player(device, origin);
-    PlayRecords([&] {
+    PlayRecords(kKind, [&] {
         for (size_t at = headerSize; at + 8 <= total;) {
             const uint32_t type = file.U32(at), size = file.U32(at + 4);
             if (type == EMR_EOF) break;

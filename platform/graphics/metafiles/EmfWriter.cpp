@@ -148,12 +148,15 @@ class EmfTarget final : public PaintTarget {
             return;
         }
         const QImage part = image.copy(source).convertToFormat(QImage::Format_RGB32);
+        const auto placing = Placing(target, part.width(), part.height());
+        if (!placing) return;
         const uint32_t stride = static_cast<uint32_t>(part.width()) * 4;
         const uint32_t bits = stride * static_cast<uint32_t>(part.height());
+        World(*placing);
         Begin(EMR_STRETCHDIBITS, 80 + 40 + bits);
         Bounds(target.boundingRect());
-        w_.I32(RoundToInt(target[0].x()));
-        w_.I32(RoundToInt(target[0].y()));
+        w_.I32(0);
+        w_.I32(0);
         w_.I32(0);
         w_.I32(0);
         w_.I32(part.width());
@@ -164,9 +167,10 @@ class EmfTarget final : public PaintTarget {
         w_.U32(bits);
         w_.U32(DIB_RGB_COLORS);
         w_.U32(SRCCOPY);
-        w_.I32(RoundToInt(target[1].x() - target[0].x()));
-        w_.I32(RoundToInt(target[2].y() - target[0].y()));
+        w_.I32(part.width());
+        w_.I32(part.height());
         WriteDib(part);
+        World(QTransform());
     }
 
   private:
@@ -311,7 +315,10 @@ class EmfTarget final : public PaintTarget {
         }
     }
 
+    // A path's points in sixteenths of a pixel: the world transform scales them back while
+    // the path is recorded, and the path is drawn or clipped by with the plain transform.
     void WritePath(const QPainterPath& path) {
+        World(QTransform::fromScale(1 / kFine, 1 / kFine));
         Begin(EMR_BEGINPATH, 8);
         const int n = path.elementCount();
         QPointF start;
@@ -320,8 +327,8 @@ class EmfTarget final : public PaintTarget {
             if (e.isMoveTo()) {
                 start = e;
                 Begin(EMR_MOVETOEX, 16);
-                w_.I32(RoundToInt(e.x));
-                w_.I32(RoundToInt(e.y));
+                w_.I32(Fine(e.x));
+                w_.I32(Fine(e.y));
                 ++i;
                 continue;
             }
@@ -349,25 +356,49 @@ class EmfTarget final : public PaintTarget {
             Bounds(QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect());
             w_.U32(count);
             for (const QPointF& p : points) {
-                w_.I32(RoundToInt(p.x()));
-                w_.I32(RoundToInt(p.y()));
+                w_.I32(Fine(p.x()));
+                w_.I32(Fine(p.y()));
             }
             const bool closes = i >= n || path.elementAt(i).isMoveTo();
             if (closes && points.back() == start) Begin(EMR_CLOSEFIGURE, 8);
         }
         Begin(EMR_ENDPATH, 8);
+        World(QTransform());
+    }
+
+    // Sixteenths of a pixel, the unit of paths, which the world transform scales back.
+    static constexpr double kFine = 16;
+    static int32_t Fine(double pixels) { return RoundToInt(pixels * kFine); }
+
+    void World(const QTransform& t) {
+        Begin(EMR_SETWORLDTRANSFORM, 32);
+        for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
+            w_.F32(static_cast<float>(v));
+    }
+
+    // The world transform that lays a width x height image's logical rectangle at (0, 0) onto
+    // the parallelogram target (top-left, top-right, bottom-left), turned or not; none for a
+    // target without area.
+    static std::optional<QTransform> Placing(const QPolygonF& target, int width, int height) {
+        const QPointF x = (target[1] - target[0]) / width, y = (target[2] - target[0]) / height;
+        const QTransform t(x.x(), x.y(), y.x(), y.y(), target[0].x(), target[0].y());
+        if (!t.isInvertible()) return std::nullopt;
+        return t;
     }
 
     // An image with transparency: blended with its own (premultiplied) alpha.
     void AlphaImage(const QImage& part, const QPolygonF& target) {
+        const auto placing = Placing(target, part.width(), part.height());
+        if (!placing) return;
         const uint32_t bits =
             static_cast<uint32_t>(part.width()) * 4 * static_cast<uint32_t>(part.height());
+        World(*placing);
         Begin(EMR_ALPHABLEND, 108 + 40 + bits);
         Bounds(target.boundingRect());
-        w_.I32(RoundToInt(target[0].x()));
-        w_.I32(RoundToInt(target[0].y()));
-        w_.I32(RoundToInt(target[1].x() - target[0].x()));
-        w_.I32(RoundToInt(target[2].y() - target[0].y()));
+        w_.I32(0);
+        w_.I32(0);
+        w_.I32(part.width());
+        w_.I32(part.height());
         w_.U32(0x01FF0000);  // AC_SRC_OVER, constant alpha 255, AC_SRC_ALPHA
         w_.I32(0);
         w_.I32(0);
@@ -381,6 +412,7 @@ class EmfTarget final : public PaintTarget {
         w_.I32(part.width());
         w_.I32(part.height());
         WriteDib(part);
+        World(QTransform());
     }
 
     // A 32-bit image as a bottom-up DIB: its header, then its rows.
@@ -456,13 +488,14 @@ class EmfTarget final : public PaintTarget {
         const int32_t width = RoundToInt(pen.width <= 1 ? 0 : pen.width);
         const bool geometric = width > 1 && !pen.IsNull();
         PenKey key{pen.style, width, RefOf(pen.color), {}};
-        if (geometric) {
+        if (geometric)
             key.style |= PS_GEOMETRIC | (pen.endCap & PS_ENDCAP_MASK) | (pen.join & PS_JOIN_MASK);
-            if (!pen.dashes.empty()) {
-                key.style = (key.style & ~PS_STYLE_MASK) | PS_USERSTYLE;
-                for (double d : pen.dashes)
-                    key.dashes.push_back(std::max(1, RoundToInt(d * width)));
-            }
+        if (!pen.IsNull() && !pen.dashes.empty()) {
+            // Dashes as long as they are drawn: in pixels, as many widths of the pen as it
+            // is wide (not its rounded width), or of one pixel when it is thin.
+            key.style = (key.style & ~PS_STYLE_MASK) | PS_USERSTYLE;
+            const double unit = pen.width > 1 ? pen.width : 1;
+            for (double d : pen.dashes) key.dashes.push_back(std::max(1, RoundToInt(d * unit)));
         }
         if (pen_ && *pen_ == key) return;
         if (pen_) {
@@ -470,7 +503,7 @@ class EmfTarget final : public PaintTarget {
             Replace(kPen);
         }
         pen_ = key;
-        if (!geometric) {
+        if (!geometric && key.dashes.empty()) {
             Begin(EMR_CREATEPEN, 28);
             w_.U32(kPen);
             w_.U32(key.style);
@@ -486,7 +519,7 @@ class EmfTarget final : public PaintTarget {
             w_.U32(0);
             w_.U32(0);
             w_.U32(key.style);
-            w_.U32(static_cast<uint32_t>(width));
+            w_.U32(geometric ? static_cast<uint32_t>(width) : 1);  // a cosmetic pen's is 1
             w_.U32(BS_SOLID);
             w_.U32(key.color);
             w_.U32(0);

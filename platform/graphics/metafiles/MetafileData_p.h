@@ -32,6 +32,13 @@ struct ShapeRecord {
     DeviceBackground background;
 };
 
+// A clip of a picture file: one of its distinct clip paths, moved by offset (device pixels).
+// Clips that differ only by where they lie share the path.
+struct ClipRecord {
+    uint32_t path = 0;  // into MetafileData::clipPaths
+    QPointF offset;
+};
+
 // Text of a picture file: its logical font and the transform of its logical units to device
 // pixels; the font is realised when the text is played, at the size it is played.
 struct PlacedText {
@@ -75,11 +82,14 @@ class MetafileData : public std::enable_shared_from_this<MetafileData> {
     std::vector<BitmapRecord> bitmaps;
     std::vector<std::shared_ptr<const MetafileData>> nested;
     std::vector<ShapeRecord> shapes;
-    std::vector<QPainterPath> clips;
+    std::vector<QPainterPath> clipPaths;
+    std::vector<ClipRecord> clips;
     std::vector<PlacedText> placedTexts;
     std::vector<PlacedImage> placedImages;
 
     size_t ByteSize() const;
+    // The clip clips[index] in device pixels; none for an index it does not hold.
+    std::optional<QPainterPath> Clip(uint32_t index) const;
 };
 
 // Plays data into rect (logical units of dc).

@@ -82,7 +82,15 @@ DeviceBackground ImportDevice::Background() const {
 
 void ImportDevice::Sync(int rop2) {
     if (state_.clipId != emittedClip_) {
-        recorder_.Clip(state_.clip);
+        // Each clip is laid on the target again when the picture is played.
+        if (state_.clip) Worked(*state_.clip);
+        if (state_.clip && !state_.clipStored) {
+            budget_.Hold(static_cast<uint64_t>(state_.clip->elementCount()));
+            state_.clipStored = recorder_.StoreClipPath(*state_.clip);
+        }
+        recorder_.Clip(state_.clip
+                           ? std::optional(ClipRecord{*state_.clipStored, state_.clipOffset})
+                           : std::nullopt);
         emittedClip_ = state_.clipId;
     }
     if (rop2 != emittedRop2_) {
@@ -96,7 +104,12 @@ void ImportDevice::Emit(QPainterPath device, const DevicePen& pen, const DeviceB
     if (state_.rop2 == R2_NOP) return;
     device.setFillRule(state_.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     Sync(state_.rop2);
-    recorder_.Shape(ShapeRecord{std::move(device), std::nullopt, {}, pen, brush, Background()});
+    Record(ShapeRecord{std::move(device), std::nullopt, {}, pen, brush, Background()});
+}
+
+void ImportDevice::Record(ShapeRecord shape) {
+    budget_.Hold(static_cast<uint64_t>(shape.path.elementCount()));
+    recorder_.Shape(std::move(shape));
 }
 
 void ImportDevice::Figure(const QPainterPath& device, bool fill, bool stroke) {
@@ -269,7 +282,7 @@ void ImportDevice::Box(ShapeKind kind, const QRectF& box) {
     const QRectF r = t.mapRect(box.normalized());
     ShapeRecord shape{device, kind, QPolygonF(r), DevPen(), DevBrush(state_.brush), Background()};
     Sync(state_.rop2);
-    recorder_.Shape(std::move(shape));
+    Record(std::move(shape));
 }
 
 QPainterPath ImportDevice::ArcPath(ArcKind kind, const QRectF& box, QPointF start,
@@ -377,6 +390,13 @@ void ImportDevice::Text(QPointF reference, uint32_t options, const QRectF* box, 
     }
     placed.reference = reference;
     if (shown.isEmpty() && !placed.opaqueBox) return;
+    if (placed.clipBox && state_.clip) {
+        // Played within the clip and the box, which the player combines.
+        QPainterPath within;
+        within.addPolygon(*placed.clipBox);
+        within.closeSubpath();
+        Charge(*Clip(), within, RGN_AND);
+    }
     Sync(state_.rop2);
     recorder_.PlaceText(std::move(placed), shown, dx);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/metafiles/MetafileImport_p.h"
 
+#include "platform/graphics/metafiles/PathWork_p.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -61,8 +63,10 @@ void ImportDevice::WidenPath() {
     stroker.setJoinStyle(pen.join == PS_JOIN_BEVEL   ? Qt::BevelJoin
                          : pen.join == PS_JOIN_MITER ? Qt::MiterJoin
                                                      : Qt::RoundJoin);
+    Worked(path_);
     path_ = stroker.createStroke(path_);
     path_.setFillRule(Qt::WindingFill);
+    Worked(path_);
 }
 
 void ImportDevice::SelectClipPath(int mode) {
@@ -83,26 +87,36 @@ QPainterPath ImportDevice::Everything() const {
 
 void ImportDevice::SetClip(std::optional<QPainterPath> clip) {
     state_.clip = std::move(clip);
+    state_.clipOffset = QPointF();
+    state_.clipStored.reset();
     state_.clipId = ++clipSerial_;
+}
+
+std::optional<QPainterPath> ImportDevice::Clip() const {
+    if (!state_.clip || state_.clipOffset.isNull()) return state_.clip;
+    return state_.clip->translated(state_.clipOffset);
 }
 
 void ImportDevice::IntersectClip(const QRectF& box) {
     QPainterPath logical;
     logical.addRect(box.normalized());
     const QPainterPath device = ToDevice().map(logical);
-    SetClip(state_.clip ? state_.clip->intersected(device) : device);
+    const auto clip = Clip();
+    SetClip(clip ? Combined(*clip, device, RGN_AND) : device);
 }
 
 void ImportDevice::ExcludeClip(const QRectF& box) {
     QPainterPath logical;
     logical.addRect(box.normalized());
-    SetClip((state_.clip ? *state_.clip : Everything()).subtracted(ToDevice().map(logical)));
+    const QPainterPath device = ToDevice().map(logical);
+    SetClip(Combined(Clip().value_or(Everything()), device, RGN_DIFF));
 }
 
 void ImportDevice::OffsetClip(QPointF logical) {
     if (!state_.clip) return;
-    const QPointF d = Dev(logical) - Dev(QPointF(0, 0));
-    SetClip(state_.clip->translated(d));
+    // The same path moved: the picture keeps it once.
+    state_.clipOffset += Dev(logical) - Dev(QPointF(0, 0));
+    state_.clipId = ++clipSerial_;
 }
 
 void ImportDevice::SelectClipRegion(const QPainterPath* region, int mode) {
@@ -110,26 +124,59 @@ void ImportDevice::SelectClipRegion(const QPainterPath* region, int mode) {
         if (mode == RGN_COPY) SetClip(std::nullopt);
         return;
     }
-    const QPainterPath current = state_.clip ? *state_.clip : Everything();
+    if (mode == RGN_COPY) {
+        SetClip(*region);
+    } else if (mode >= RGN_AND && mode <= RGN_DIFF) {
+        SetClip(Combined(Clip().value_or(Everything()), *region, mode));
+    }
+}
+
+namespace {
+
+// An upright rectangle, which the clipper intersects with without its general work.
+bool IsUprightRect(const QPainterPath& path) {
+    if (path.elementCount() != 5) return false;
+    for (int i = 1; i < 5; ++i) {
+        const QPainterPath::Element a = path.elementAt(i - 1), b = path.elementAt(i);
+        if (!b.isLineTo() || (a.x != b.x && a.y != b.y)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QPainterPath ImportDevice::Combined(const QPainterPath& a, const QPainterPath& b, int mode) {
+    Charge(a, b, mode);
     switch (mode) {
         case RGN_AND:
-            SetClip(current.intersected(*region));
-            break;
+            return a.intersected(b);
         case RGN_OR:
-            SetClip(current.united(*region));
-            break;
+            return a.united(b);
         case RGN_XOR:
-            SetClip(current.united(*region).subtracted(current.intersected(*region)));
-            break;
-        case RGN_DIFF:
-            SetClip(current.subtracted(*region));
-            break;
-        case RGN_COPY:
-            SetClip(*region);
-            break;
+            return a.united(b).subtracted(a.intersected(b));
         default:
-            break;
+            return a.subtracted(b);
     }
+}
+
+QPainterPath ImportDevice::Simplified(const QPainterPath& rectangles) {
+    budget_.Work(CombineWork(rectangles, QPainterPath(), budget_.WorkLeft()));
+    return rectangles.simplified();
+}
+
+void ImportDevice::Charge(const QPainterPath& a, const QPainterPath& b, int mode) {
+    if (mode == RGN_AND && IsUprightRect(b)) {
+        Worked(a);
+        return;
+    }
+    // Exclusive or works through both three times.
+    const uint64_t work = CombineWork(a, b, budget_.WorkLeft());
+    budget_.Work(mode == RGN_XOR ? 3 * work : work);
+}
+
+void ImportDevice::Worked(const QPainterPath& path) {
+    // Widening, and the rasteriser's playing, cost little against the clipper's work.
+    budget_.Work(static_cast<uint64_t>(path.elementCount()) / 32);
 }
 
 void ImportDevice::FillRegion(const QPainterPath& region, const Brush& brush) {
@@ -151,7 +198,9 @@ void ImportDevice::FrameRegion(const QPainterPath& region, uint32_t brushIndex, 
     QPainterPathStroker stroker;
     stroker.setWidth(2 * w);
     // The frame lies inside the region.
-    FillRegion(stroker.createStroke(region).intersected(region), *brush);
+    Worked(region);
+    const QPainterPath frame = stroker.createStroke(region);
+    FillRegion(Combined(frame, region, RGN_AND), *brush);
 }
 
 void ImportDevice::PaintRegion(const QPainterPath& region) { FillRegion(region, state_.brush); }

@@ -136,7 +136,8 @@ void ImportDevice::GradientTriangle(const QPointF (&p)[3], const QColor (&c)[3])
         }
     }
     if (!Budget(image)) return;
-    Sync(state_.rop2);
+    // Like a copied image, a gradient does not mix with the mix mode of pens and brushes.
+    Sync(R2_COPYPEN);
     QPolygonF corners;
     corners << box.topLeft() << box.topRight() << box.bottomLeft();
     recorder_.PlaceImage(PlacedImage{image, image.rect(), corners});

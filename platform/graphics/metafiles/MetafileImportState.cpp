@@ -221,12 +221,16 @@ void ImportDevice::Create(uint32_t index, Object object) {
 }
 
 void ImportDevice::CreateNext(Object object) {
-    uint32_t index = 0;
-    for (const auto& entry : objects_) {
-        if (entry.first != index) break;
-        ++index;
+    uint32_t index = nextSlot_;
+    if (!freedSlots_.empty()) {
+        index = *freedSlots_.begin();
+        freedSlots_.erase(freedSlots_.begin());
+    } else if (nextSlot_ <= kMaxObjects) {
+        ++nextSlot_;
+    } else {
+        return;  // the table is full
     }
-    if (index <= kMaxObjects) objects_.emplace(index, std::move(object));
+    objects_[index] = std::move(object);
 }
 
 const ImportDevice::Object* ImportDevice::Find(uint32_t index) const {
@@ -250,7 +254,9 @@ void ImportDevice::Select(uint32_t index) {
     if (const auto* region = std::get_if<QPainterPath>(object)) SelectClipRegion(region, RGN_COPY);
 }
 
-void ImportDevice::Delete(uint32_t index) { objects_.erase(index); }
+void ImportDevice::Delete(uint32_t index) {
+    if (objects_.erase(index) && index < nextSlot_) freedSlots_.insert(index);
+}
 
 // Settings.
 

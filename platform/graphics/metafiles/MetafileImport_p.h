@@ -6,6 +6,7 @@
 // settings). Every drawing call becomes a record in the picture's device pixels.
 
 #include "platform/graphics/metafiles/MetafileRecorder_p.h"
+#include "platform/graphics/metafiles/PictureBudget_p.h"
 
 #include <QPainterPath>
 #include <QTransform>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <variant>
 #include <vector>
@@ -128,6 +130,10 @@ class ImportDevice {
     void OffsetClip(QPointF logical);
     // region: device pixels; none with RGN_COPY removes the clip.
     void SelectClipRegion(const QPainterPath* region, int mode);
+    // a combined with b (device pixels) by a region mode, within the picture's work budget.
+    QPainterPath Combined(const QPainterPath& a, const QPainterPath& b, int mode);
+    // A region's rectangles as one path, within the budget.
+    QPainterPath Simplified(const QPainterPath& rectangles);
     // Regions, in device pixels.
     void FillRegion(const QPainterPath& region, const Brush& brush);
     void FillRegion(const QPainterPath& region, uint32_t brushIndex);
@@ -155,7 +161,11 @@ class ImportDevice {
         QPointF windowOrg, viewportOrg;
         QSizeF windowExt{1, 1}, viewportExt{1, 1};
         QTransform world;
+        // The clip is clip moved by clipOffset; clipStored: clip's place among the picture's
+        // clip paths once it is stored.
         std::optional<QPainterPath> clip;
+        QPointF clipOffset;
+        std::optional<uint32_t> clipStored;
         uint32_t clipId = 0;
         Pen pen;
         Brush brush;
@@ -182,6 +192,14 @@ class ImportDevice {
     void Emit(QPainterPath device, const DevicePen& pen, const DeviceBrush& brush);
     void Sync(int rop2);
     void SetClip(std::optional<QPainterPath> clip);
+    // The clip in device pixels.
+    std::optional<QPainterPath> Clip() const;
+    // Charges the work of combining a with b by mode to the budget.
+    void Charge(const QPainterPath& a, const QPainterPath& b, int mode);
+    // The work of widening or of playing a path's elements, within the budget.
+    void Worked(const QPainterPath& path);
+    // Records shape, keeping its path within the budget.
+    void Record(ShapeRecord shape);
     QPainterPath Everything() const;
     // A rectangle, rounded rectangle or ellipse in device pixels.
     QPainterPath BoxShape(const QRectF& box, QSizeF corner, bool ellipse) const;
@@ -201,6 +219,9 @@ class ImportDevice {
     State state_;
     std::vector<State> saved_;
     std::map<uint32_t, Object> objects_;
+    // CreateNext's slots: those below nextSlot_ were taken once, freedSlots_ are free again.
+    uint32_t nextSlot_ = 0;
+    std::set<uint32_t> freedSlots_;
     mutable QTransform transform_;
     mutable bool transformValid_ = false;
     bool inPath_ = false;
@@ -209,6 +230,7 @@ class ImportDevice {
     uint32_t emittedClip_ = 0;
     int emittedRop2_ = R2_COPYPEN;
     int64_t imagePixels_ = 0;
+    PictureBudget budget_;
 };
 
 }  // namespace qv

@@ -85,8 +85,8 @@ class MetafilePlayer {
             case RecordOp::ClipPath:
                 if (r.a == 0) {
                     s.Clip(std::nullopt);
-                } else if (r.ref < data.clips.size()) {
-                    s.Clip(data.clips[r.ref]);
+                } else if (const auto clip = data.Clip(r.ref)) {
+                    s.Clip(clip);
                 }
                 break;
             case RecordOp::Rop2:

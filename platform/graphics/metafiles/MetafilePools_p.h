@@ -45,7 +45,7 @@ enum class RecordOp : uint8_t {
     Play,           // a, b, c, d: rect; ref: nested picture
     // Records of pictures read from files, already in the picture's device pixels.
     Shape,        // ref: shape
-    ClipPath,     // a: 1 with a clip, 0 without; ref: clip path
+    ClipPath,     // a: 1 with a clip, 0 without; ref: clip
     Rop2,         // a: mix mode
     PlacedText,   // ref: placed text
     PlacedImage,  // ref: placed image

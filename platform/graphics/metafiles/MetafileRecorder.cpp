@@ -102,7 +102,33 @@ void MetafileRecorder::Shape(ShapeRecord shape) {
     data_->shapes.push_back(std::move(shape));
 }
 
-void MetafileRecorder::Clip(const std::optional<QPainterPath>& clip) {
+namespace {
+
+size_t HashOf(const QPainterPath& path) {
+    size_t hash = std::hash<int>()(path.fillRule());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        for (size_t part : {std::hash<double>()(e.x), std::hash<double>()(e.y),
+                            std::hash<int>()(static_cast<int>(e.type))})
+            hash = hash * 1000003u ^ part;
+    }
+    return hash;
+}
+
+}  // namespace
+
+uint32_t MetafileRecorder::StoreClipPath(const QPainterPath& path) {
+    const size_t hash = HashOf(path);
+    const auto [from, to] = clipPathIndex_.equal_range(hash);
+    for (auto it = from; it != to; ++it)
+        if (data_->clipPaths[it->second] == path) return it->second;
+    const auto place = static_cast<uint32_t>(data_->clipPaths.size());
+    data_->clipPaths.push_back(path);
+    clipPathIndex_.emplace(hash, place);
+    return place;
+}
+
+void MetafileRecorder::Clip(const std::optional<ClipRecord>& clip) {
     Add(RecordOp::ClipPath, clip ? 1 : 0, 0, 0, 0, static_cast<uint32_t>(data_->clips.size()));
     if (clip) data_->clips.push_back(*clip);
 }
@@ -131,6 +157,7 @@ std::shared_ptr<const MetafileData> MetafileRecorder::Finish() {
     data_->pixelHeight = done->pixelHeight;
     data_->reference = done->reference;
     objectIndex_.clear();
+    clipPathIndex_.clear();
     done->records.Seal();
     done->text.shrink_to_fit();
     done->runs.Seal();
@@ -148,12 +175,19 @@ size_t MetafileData::ByteSize() const {
     for (const auto& n : nested) bytes += sizeof n + (n ? n->ByteSize() : 0);
     for (const ShapeRecord& s : shapes)
         bytes += sizeof s + static_cast<size_t>(s.path.elementCount()) * 24;
-    for (const QPainterPath& c : clips)
+    for (const QPainterPath& c : clipPaths)
         bytes += sizeof c + static_cast<size_t>(c.elementCount()) * 24;
+    bytes += clips.size() * sizeof(ClipRecord);
     bytes += placedTexts.size() * sizeof(PlacedText);
     for (const PlacedImage& i : placedImages)
         bytes += sizeof i + static_cast<size_t>(i.image.sizeInBytes());
     return bytes;
+}
+
+std::optional<QPainterPath> MetafileData::Clip(uint32_t index) const {
+    if (index >= clips.size() || clips[index].path >= clipPaths.size()) return std::nullopt;
+    const ClipRecord& clip = clips[index];
+    return clipPaths[clip.path].translated(clip.offset);
 }
 
 }  // namespace qv

@@ -32,7 +32,9 @@ class MetafileRecorder {
     void Play(std::shared_ptr<const MetafileData> picture, const RECT& rect);
     // Records of pictures read from files (device pixels).
     void Shape(ShapeRecord shape);
-    void Clip(const std::optional<QPainterPath>& clip);
+    // A clip path in device pixels, kept once however often it is stored; returns its place.
+    uint32_t StoreClipPath(const QPainterPath& path);
+    void Clip(const std::optional<ClipRecord>& clip);
     void PlaceText(PlacedText text, QStringView units, std::span<const int32_t> advances);
     void PlaceImage(PlacedImage image);
 
@@ -59,6 +61,8 @@ class MetafileRecorder {
 
     std::shared_ptr<MetafileData> data_;
     std::unordered_map<ObjectKey, uint32_t, ObjectKeyHash> objectIndex_;
+    // Stored clip paths by a hash of their elements.
+    std::unordered_multimap<size_t, uint32_t> clipPathIndex_;
 };
 
 }  // namespace qv

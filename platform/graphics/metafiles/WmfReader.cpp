@@ -143,7 +143,8 @@ QImage DibInRecord(const CheckedRecord& r, size_t at) {
 
 // A region object: a 22-byte header, then scans (count, top, bottom, count/2 pairs of left and
 // right, count again) in logical units.
-QPainterPath RegionOf(const CheckedRecord& r, size_t at, const QTransform& toDevice) {
+QPainterPath RegionOf(ImportDevice& d, const CheckedRecord& r, size_t at) {
+    const QTransform& toDevice = d.ToDevice();
     const uint16_t scans = r.U16(at + 10);
     size_t p = at + 22;
     QPainterPath region;
@@ -162,7 +163,7 @@ QPainterPath RegionOf(const CheckedRecord& r, size_t at, const QTransform& toDev
         }
         p += 6 + size_t{count} * 2 + 2;
     }
-    return region.simplified();
+    return d.Simplified(region);
 }
 
 class WmfPlayer {
@@ -305,7 +306,7 @@ class WmfPlayer {
                 d_.CreateNext(Font(r, p));
                 break;
             case META_CREATEREGION:
-                d_.CreateNext(RegionOf(r, p, d_.ToDevice()));
+                d_.CreateNext(RegionOf(d_, r, p));
                 break;
             case META_CREATEPALETTE:
             case META_CREATEPATTERNBRUSH:
@@ -547,7 +548,7 @@ std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes) {
     device.SetWindowExt(bounds.width(), bounds.height());
     device.SetViewportExt(frame.pixelWidth, frame.pixelHeight);
     WmfPlayer player(device);
-    PlayRecords([&] {
+    PlayRecords(kKind, [&] {
         while (at + 6 <= end) {
             const uint64_t words = file.U32(at);
             const uint16_t function = file.U16(at + 4);

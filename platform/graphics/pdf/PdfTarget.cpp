@@ -100,7 +100,7 @@ class PdfTarget final : public PaintTarget {
     void Shape(ShapeKind kind, const QPolygonF& box, const DevicePen& pen, const DeviceBrush& brush,
                const DeviceBackground& bk) override {
         if (Skips() || !Placeable(box)) return;
-        const auto [outline, interior] = ShapeBoxesOf(box, !pen.IsNull());
+        const ShapeBoxes boxes = ShapeBoxesOf(box, !pen.IsNull());
         PdfContent& c = doc_.Content();
         auto add = [&](const QRectF& rect) {
             if (kind == ShapeKind::Rectangle) {
@@ -109,8 +109,9 @@ class PdfTarget final : public PaintTarget {
                 c.AddEllipse(rect);
             }
         };
-        FillWith(brush, bk, false, [&] { add(kind == ShapeKind::Rectangle ? interior : outline); });
-        Stroke(pen, bk, [&] { add(outline); });
+        FillWith(brush, bk, false,
+                 [&] { add(kind == ShapeKind::Rectangle ? boxes.interior : boxes.outline); });
+        Stroke(pen, bk, [&] { add(boxes.outline); });
     }
 
     void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {

@@ -9,15 +9,47 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace qv::dialogs {
 
 namespace {
+
+constexpr int kChoiceChars = 24;
+
+// The public fields' own words under a Japanese locale; a driver's (PPD) texts and paper names
+// stay as the driver gives them.
+QString Localized(const QString& Text) {
+    static const std::map<QString, QString> japanese = {
+        {QStringLiteral("General"), QStringLiteral("基本設定")},
+        {QStringLiteral("Orientation"), QStringLiteral("印刷の向き")},
+        {QStringLiteral("Paper size"), QStringLiteral("用紙サイズ")},
+        {QStringLiteral("Paper source"), QStringLiteral("給紙方法")},
+        {QStringLiteral("Resolution"), QStringLiteral("解像度")},
+        {QStringLiteral("Color"), QStringLiteral("カラー")},
+        {QStringLiteral("Two-sided printing"), QStringLiteral("両面印刷")},
+        {QStringLiteral("Copies"), QStringLiteral("部数")},
+        {QStringLiteral("Collate"), QStringLiteral("部単位で印刷")},
+        {QStringLiteral("Portrait"), QStringLiteral("縦")},
+        {QStringLiteral("Landscape"), QStringLiteral("横")},
+        {QStringLiteral("Monochrome"), QStringLiteral("モノクロ")},
+        {QStringLiteral("Off"), QStringLiteral("しない")},
+        {QStringLiteral("On"), QStringLiteral("する")},
+        {QStringLiteral("Long edge"), QStringLiteral("長辺とじ")},
+        {QStringLiteral("Short edge"), QStringLiteral("短辺とじ")},
+    };
+    if (QLocale().language() != QLocale::Japanese) return Text;
+    const auto it = japanese.find(Text);
+    return it != japanese.end() ? it->second : Text;
+}
 
 QWidget* Editor(const DriverOption& option, QWidget* parent) {
     const QString& value = option.Current;
@@ -29,7 +61,10 @@ QWidget* Editor(const DriverOption& option, QWidget* parent) {
         return spin;
     }
     auto* combo = new QComboBox(parent);
-    for (const DriverChoice& c : option.Choices) combo->addItem(c.Text, c.Keyword);
+    // A driver's longest choice must not set the dialog's width; the list shows it whole.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(kChoiceChars);
+    for (const DriverChoice& c : option.Choices) combo->addItem(Localized(c.Text), c.Keyword);
     combo->setCurrentIndex(combo->findData(value));
     combo->setObjectName(option.Keyword);
     return combo;
@@ -40,6 +75,14 @@ QString ValueOf(const QWidget* editor) {
         return QString::number(spin->value());
     const auto* combo = qobject_cast<const QComboBox*>(editor);
     return combo != nullptr ? combo->currentData().toString() : QString();
+}
+
+// A PPD's text is the driver's words, not markup: a label would otherwise read "<img ...>" as
+// a picture to load.
+QLabel* PlainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
 }
 
 // The PDF printer's driver knows nothing but the sheet.
@@ -63,23 +106,42 @@ DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* Parent, const QStrin
         if (!Shown(Printer, option)) continue;
         QFormLayout*& form = forms[option.Group];
         if (form == nullptr) {
-            auto* box = new QGroupBox(option.Group, content);
+            // The driver's words, shown as they are: an '&' is no access key here.
+            auto* box =
+                new QGroupBox(Localized(option.Group).replace(u'&', QStringLiteral("&&")), content);
             box->setObjectName(option.Group);
             form = new QFormLayout(box);
             groups->addWidget(box);
         }
         QWidget* editor = Editor(option, form->parentWidget());
         editor->setEnabled(!option.ReadOnly);
-        form->addRow(option.Text, editor);
+        form->addRow(PlainLabel(Localized(option.Text), form->parentWidget()), editor);
         editors_.emplace_back(option, editor);
     }
     groups->addStretch();
     auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(OkCancelButtons(*this));
+}
+
+void DocumentPropertiesDialog::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    // The room the options lack in the view, as far as the screen allows.
+    const QSize lacking =
+        (scroll_->widget()->sizeHint() - scroll_->viewport()->size()).expandedTo(QSize(0, 0));
+    if (lacking.width() == 0 && lacking.height() == 0) return;
+    const QScreen* shown = screen();
+    if (shown == nullptr) return;
+    const QRect room = shown->availableGeometry();
+    QRect wanted(pos(), (size() + lacking).boundedTo(room.size() * 9 / 10));
+    // Kept on the screen, where it grew past its edge.
+    wanted.moveRight(std::min(wanted.right(), room.right()));
+    wanted.moveBottom(std::min(wanted.bottom(), room.bottom()));
+    setGeometry(wanted);
 }
 
 std::vector<uint8_t> DocumentPropertiesDialog::EditedBlock() const {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+class QScrollArea;
+
 namespace qv::dialogs {
 
 class DocumentPropertiesDialog : public QDialog {
@@ -26,7 +28,12 @@ class DocumentPropertiesDialog : public QDialog {
     // keep their bytes.
     std::vector<uint8_t> EditedBlock() const;
 
+  protected:
+    // Grows to show the options without scroll bars once their face and layout are known.
+    void showEvent(QShowEvent* Event) override;
+
   private:
+    QScrollArea* scroll_ = nullptr;  // owned as a child widget
     QString printer_;
     std::vector<uint8_t> block_;
     // Each option with the widget that edits it (a QComboBox or a QSpinBox named after the

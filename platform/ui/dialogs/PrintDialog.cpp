@@ -86,7 +86,12 @@ PrintDialog::PrintDialog(QWidget* Parent, const TPrintDialog& Settings)
     auto* copiesBox = new QGroupBox(QStringLiteral("印刷部数"), this);
     auto* copiesLayout = new QHBoxLayout(copiesBox);
     copies_ = Spin(copiesBox, "copiesSpin", 1, 1, 1);
-    copiesLayout->addWidget(new QLabel(QStringLiteral("部数(&C):"), copiesBox));
+    auto* copiesLabel = new QLabel(QStringLiteral("部数(&C):"), copiesBox);
+    copiesLabel->setObjectName(QStringLiteral("copiesLabel"));
+    // With its buddy the label shows the mnemonic instead of a literal "&", and Alt+C goes to
+    // the count.
+    copiesLabel->setBuddy(copies_);
+    copiesLayout->addWidget(copiesLabel);
     copiesLayout->addWidget(copies_);
 
     buttons_ = OkCancelButtons(*this);

@@ -48,7 +48,7 @@ TEST(CheckedRecord, PlaybackKeepsWhatCameBeforeTheLyingRecord) {
     const QByteArray bytes(8, '\0');
     const CheckedRecord r{ByteView(bytes)};
     std::vector<int> played;
-    PlayRecords([&] {
+    PlayRecords("metafile", [&] {
         for (int i = 0; i < 4; ++i) {
             r.Need(0, static_cast<size_t>(i) * 4);  // the fourth claims 12 of the 8 bytes
             played.push_back(i);

@@ -193,6 +193,31 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_TRUE(Red(i.pixel(27, 60)));
                  EXPECT_TRUE(Red(i.pixel(50, 24)));  // ten pixels wide
              }},
+        Case{"UserDashes",
+             [](EmfBuilder& b) {
+                 // Dashes of 10 and gaps of 6 pixels: a thin pen, and one 3 pixels wide.
+                 b.Add(EMR_EXTCREATEPEN,
+                       {1, 0, 0, 0, 0, PS_USERSTYLE, 1, BS_SOLID, kRed, 0, 2, 10, 6})
+                     .Add(EMR_EXTCREATEPEN,
+                          {2, 0, 0, 0, 0, PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 3, BS_SOLID,
+                           kRed, 0, 2, 10, 6})
+                     .Add(EMR_SELECTOBJECT, {1})
+                     .Add(EMR_MOVETOEX, {0, 20})
+                     .Add(EMR_LINETO, {100, 20})
+                     .Add(EMR_SELECTOBJECT, {2})
+                     .Add(EMR_MOVETOEX, {0, 60})
+                     .Add(EMR_LINETO, {100, 60});
+             },
+             [](const QImage& i) {
+                 for (int y : {20, 60}) {
+                     SCOPED_TRACE(y);
+                     EXPECT_TRUE(Red(i.pixel(5, y)));
+                     EXPECT_FALSE(Red(i.pixel(13, y)));
+                     EXPECT_TRUE(Red(i.pixel(21, y)));
+                     EXPECT_FALSE(Red(i.pixel(45, y)));
+                     EXPECT_TRUE(Red(i.pixel(53, y)));
+                 }
+             }},
         Case{"HatchOnOpaqueBackground",
              [](EmfBuilder& b) {
                  b.Add(EMR_CREATEBRUSHINDIRECT, {1, BS_HATCHED, kRed, HS_CROSS})
@@ -265,6 +290,18 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_GT(qRed(i.pixel(97, 50)), 235);
                  EXPECT_NEAR(qRed(i.pixel(50, 50)), 128, 8);
                  EXPECT_EQ(qGreen(i.pixel(50, 50)), 0);
+             }},
+        Case{"GradientTriangleIgnoresTheMixMode",
+             [](EmfBuilder& b) {
+                 // Red at every corner, drawn while pens and brushes mix by exclusive or.
+                 b.Add(EMR_SETROP2, {R2_XORPEN})
+                     .Add(EMR_GRADIENTFILL,
+                          {0,   0, 100,    100, 3,  1,   2,      0, 0, 0xFF00, 0,
+                           100, 0, 0xFF00, 0,   50, 100, 0xFF00, 0, 0, 1,      2});
+             },
+             [](const QImage& i) {
+                 EXPECT_TRUE(Red(i.pixel(50, 30)));
+                 EXPECT_EQ(i.pixel(5, 90), qRgb(255, 255, 255));
              }},
         Case{"PieOfAQuarter",
              [](EmfBuilder& b) {

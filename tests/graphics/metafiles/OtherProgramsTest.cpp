@@ -5,8 +5,7 @@
 #include "platform/graphics/metafiles/MetafileData_p.h"
 #include "tests/graphics/metafiles/InkOverlap.h"
 #include "tests/graphics/metafiles/Playback.h"
-
-#include <QFile>
+#include "tests/graphics/metafiles/SourceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +16,7 @@ namespace qv {
 namespace {
 
 QByteArray ReadData(const QString& name) {
-    QFile file(QStringLiteral(QV_TEST_DATA_DIR "/metafiles/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll();
+    return test::SourceFile(QStringLiteral("tests/data/metafiles/") + name);
 }
 
 // Drawn at 96 dpi, as the references are.

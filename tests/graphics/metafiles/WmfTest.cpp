@@ -210,5 +210,30 @@ TEST(Wmf, UnknownRecordsAreSkippedAndOtherObjectsKeepTheirSlot) {
     EXPECT_EQ(test::BoundingBox(test::Played(metafile)), QRect(10, 10, 29, 29));
 }
 
+TEST(Wmf, NewObjectsTakeTheLowestFreeSlot) {
+    WmfBuilder b;
+    b.Record(0x02FA, {5 /* PS_NULL */, 0, 0, 0, 0})  // object 0
+        .Record(0x012D, {0})
+        .Record(0x02FC, {0, 0x00FF, 0, 0})     // red: 1
+        .Record(0x02FC, {0, 0xFF00, 0, 0})     // green: 2
+        .Record(0x02FC, {0, 0x0000, 0xFF, 0})  // blue: 3
+        .Record(0x01F0, {2})
+        .Record(0x01F0, {1})
+        .Record(0x02FC, {0, 0xFFFF, 0, 0})     // yellow: 1, though 2 was freed last
+        .Record(0x02FC, {0, 0xFF00, 0xFF, 0})  // cyan: 2
+        .Record(0x012D, {1})
+        .Record(0x041B, {20, 20, 0, 0})
+        .Record(0x012D, {2})
+        .Record(0x041B, {20, 50, 0, 30})
+        .Record(0x012D, {3})
+        .Record(0x041B, {50, 20, 30, 0});
+    TMetafile metafile;
+    metafile.LoadFromBytes(b.Bytes(50, 50, 96));
+    const QImage image = test::Played(metafile);
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 0));
+    EXPECT_EQ(image.pixel(40, 10), qRgb(0, 255, 255));
+    EXPECT_EQ(image.pixel(10, 40), qRgb(0, 0, 255));
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,12 +1,13 @@
 // An application of the installed toolkit, written from its public headers alone: a Qt
 // program with its own QApplication and main window. It records three pages of a Japanese
-// report, previews them, destroys preview and host in both orders, prints them to the built-in
-// PDF printer, exports them and uses every Qt helper. Exit code 0 when every step gave what it
-// should.
+// report, previews them in a preview window and in a widget of its own layout, destroys preview
+// and host in both orders, prints them to the built-in PDF printer, exports them and uses every
+// Qt helper. Exit code 0 when every step gave what it should.
 #include <qvpreview/engine/qvPrev.h>
 #include <qvpreview/engine/qvPrevQt.h>
 #include <qvpreview/platform/printing/PrintingSystem.h>
 #include <qvpreview/printer/qvSetPrinter.h>
+#include <qvpreview/window/PreviewWidget.h>
 #include <qvpreview/window/qvPrevForm.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
@@ -48,8 +50,7 @@ void Record(qv::TqvPrev& prev) {
     prev.EndDoc();
 }
 
-// The preview next to the program's own main window, and both destroyed in either order.
-// (A preview inside the host's layout joins here once the toolkit has a preview widget.)
+// The preview window next to the program's own main window, both destroyed in either order.
 void CheckPreviewBesideHost(bool hostFirst) {
     auto host = std::make_unique<QMainWindow>();
     host->show();
@@ -66,12 +67,38 @@ void CheckPreviewBesideHost(bool hostFirst) {
     QApplication::processEvents();
 }
 
+// The preview widget in a layout of the program's own window, both destroyed in either order.
+void CheckWidgetInLayout(bool hostFirst) {
+    auto host = std::make_unique<QMainWindow>();
+    auto prev = std::make_unique<qv::TqvPrev>(nullptr);
+    Record(*prev);
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    auto* preview = new qv::PreviewWidget(prev.get());
+    layout->addWidget(preview);
+    host->setCentralWidget(central);
+    int shownPage = 0;
+    QObject::connect(preview, &qv::PreviewWidget::pageChanged, [&](int page) { shownPage = page; });
+    host->show();
+    preview->setCurrentPage(2);
+    QApplication::processEvents();
+    Check(preview->pageCount() == 3 && shownPage == 2,
+          hostFirst ? "widget in a layout pages, host destroyed first"
+                    : "widget in a layout pages, engine destroyed first");
+    if (hostFirst) host.reset();
+    prev.reset();
+    QApplication::processEvents();
+    host.reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     CheckPreviewBesideHost(true);
     CheckPreviewBesideHost(false);
+    CheckWidgetInLayout(true);
+    CheckWidgetInLayout(false);
 
     QTemporaryDir work;
     qv::TqvSetPrinter settings(nullptr);
