@@ -64,6 +64,9 @@ set(QV_PUBLIC_HEADERS
   engine/TextUtils.h
   engine/qvPrev.h
   engine/qvPrevQt.h
+  window/EngineGuard.h
+  window/PreviewWidget.h
+  window/PrintPreviewFeed.h
   window/qvPrevForm.h
   formpanel/FormPnl.h)
 foreach(header IN LISTS QV_PUBLIC_HEADERS)
@@ -74,6 +77,14 @@ foreach(header IN LISTS QV_PUBLIC_HEADERS)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qvpreview/${dir})
 endforeach()
 file(WRITE ${PROJECT_BINARY_DIR}/qv-public-headers.txt "${QV_PUBLIC_HEADERS}")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(qv_header_dir "${CMAKE_INSTALL_INCLUDEDIR}/qvpreview")
+else()
+  set(qv_header_dir "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}/qvpreview")
+endif()
+install(CODE "set(QV_HEADER_DIR \"${qv_header_dir}\")
+              set(QV_PUBLIC_HEADERS \"${QV_PUBLIC_HEADERS}\")")
+install(SCRIPT cmake/QvRewriteIncludes.cmake)
 
 if(QV_EXPORTED_TARGETS)
   install(TARGETS ${QV_EXPORTED_TARGETS} EXPORT QvPreviewTargets
@@ -96,5 +107,6 @@ install(FILES ${PROJECT_BINARY_DIR}/QvPreviewConfig.cmake
 list(TRANSFORM QV_EXPORTED_TARGETS PREPEND "-l" OUTPUT_VARIABLE QV_PC_LIBS)
 list(REVERSE QV_PC_LIBS)
 list(JOIN QV_PC_LIBS " " QV_PC_LIBS)
+file(RELATIVE_PATH QV_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 configure_file(cmake/qvpreview.pc.in ${PROJECT_BINARY_DIR}/qvpreview.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qvpreview.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

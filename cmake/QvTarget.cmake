@@ -7,6 +7,13 @@ if(QV_SANITIZE)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(QV_SANITIZE_THREAD)
+  if(QV_SANITIZE)
+    message(FATAL_ERROR "QV_SANITIZE_THREAD and QV_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 if(QV_BUILD_FUZZ)
   # Coverage feedback from every library, not only from the fuzzers' own files.
   add_compile_options(-fsanitize=fuzzer-no-link)
@@ -20,11 +27,16 @@ function(qv_library name)
   add_library(${name} ${ARG_SOURCES})
   add_library(Qv::${name} ALIAS ${name})
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+  # Installed headers are included as <qvpreview/engine/qvPrev.h>; the public headers need
+  # C++20, which consumers get from the target rather than from a failing template.
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/qvpreview>)
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_compile_features(${name} PUBLIC cxx_std_20)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  set_target_properties(${name} PROPERTIES EXPORT_NAME ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${name}
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+    INSTALL_RPATH "$ORIGIN")
   set(QV_EXPORTED_TARGETS ${QV_EXPORTED_TARGETS} ${name} CACHE INTERNAL "")
 endfunction()
 

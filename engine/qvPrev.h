@@ -12,13 +12,20 @@
 #include "platform/core/Strings.h"
 #include "platform/graphics/dc/Canvas.h"
 
+#include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+class QColor;
+class QFont;
+class QMarginsF;
+class QPageSize;
 
 namespace qv {
 
@@ -197,13 +204,19 @@ class TCustomqvPrev : public TComponent {
     virtual void NewPage();
     /// Stores the last page and sets PageCount. Without an open page it does nothing.
     virtual void EndDoc();
+    /// True between BeginDoc and EndDoc, while pages are being recorded.
+    bool Recording() const;
     /// Shows the pages in a modal preview window and returns when it closes.
+    /// @throws EInvalidOperation when no preview window type is registered (link qv_window).
     virtual void ShowModal();
     /// Shows the pages in a preview window (found by FormName, bound through Form, or made for
     /// the occasion) and returns at once. On a printer whose name holds "ACROBAT" it prints.
+    /// Linking qv_window registers the preview window; windows belong to the GUI thread.
+    /// @throws EInvalidOperation when no preview window type is registered (link qv_window).
     virtual void Show();
     /// Prints pages PrintFromPage to PrintToPage (all when 0) as one job and puts the printer
     /// settings back afterwards.
+    /// @throws EInvalidOperation while recording (before EndDoc): nothing is printed.
     /// @throws EPrinter when the job fails; the settings are put back first.
     virtual void Print();
     /// A hook for subclasses, called before a window shows the pages and by Print when no
@@ -223,6 +236,10 @@ class TCustomqvPrev : public TComponent {
 
     /// Sets the designed paper size in page units (used when UseOriginPaperSize is set).
     void DesignedPaperSize(int32_t W, int32_t H);
+    /// The designed paper size of a Qt page size, turned for landscape.
+    /// @throws EInvalidArgument for an invalid page size.
+    void DesignedPaperSize(const QPageSize& Size,
+                           QPageLayout::Orientation Orientation = QPageLayout::Portrait);
 
     /// Rounds half away from zero, saturating at the 32-bit range (NaN gives 0).
     static int32_t Roundoff(double X);
@@ -246,6 +263,23 @@ class TCustomqvPrev : public TComponent {
     void LineWidth(int32_t V);
     void BrushColor(TColor V);
     void BrushStyle(TBrushStyle V);
+    ///@}
+    /// @name Drawing state in Qt types
+    /// The colours as a QColor or Qt::GlobalColor (red, green and blue; alpha is ignored). Pass
+    /// the QColor itself: QColor::rgb() carries an alpha byte that reads as a system colour.
+    /// FontAssign(QFont) takes the family, the point size and bold, italic, underline and
+    /// strike-out.
+    ///@{
+    void FontColor(const QColor& V);
+    void FontColor(Qt::GlobalColor V);
+    void PenColor(const QColor& V);
+    void PenColor(Qt::GlobalColor V);
+    void LineColor(const QColor& V);
+    void LineColor(Qt::GlobalColor V);
+    void BrushColor(const QColor& V);
+    void BrushColor(Qt::GlobalColor V);
+    /// @throws EInvalidArgument for a font sized in pixels, which has no size on paper.
+    void FontAssign(const QFont& V);
     ///@}
     /// @name Lines and shapes
     /// Coordinates in page units; rectangles as (X1, X2, Y1, Y2). Rectangle outlines with the
@@ -326,17 +360,23 @@ class TCustomqvPrev : public TComponent {
     /// @return the y just below the last row used: Yt + RowH x rows; Yt for an empty list.
     int32_t StringListOut(TStringList& SL, TFormatOptions Options, int32_t Xl, int32_t Xr,
                           int32_t Yt, int32_t Yb, int32_t RowH, int32_t KinsokuCnt);
+    /// StringListOut on a QStringList: Lines keeps exactly what was not drawn.
+    int32_t StringListOut(QStringList& Lines, TFormatOptions Options, int32_t Xl, int32_t Xr,
+                          int32_t Yt, int32_t Yb, int32_t RowH, int32_t KinsokuCnt);
     /// Reads the text file FileName (a byte-order mark selects UTF-8 or UTF-16, otherwise the
     /// system code page) and flows it justified from Yt down to the bottom margin with rows RowH
     /// apart between Xl and Xr; what does not fit is dropped. Note that Yt comes first.
     /// @return as StringListOut.
     /// @throws EFOpenError when the file cannot be read.
     int32_t TextOutFile(int32_t Yt, int32_t Xl, int32_t Xr, int32_t RowH, const QString& FileName);
-    /// The characters at the end of S's first Count characters that must not end a row (opening
-    /// brackets), at most Limit of them; Count is reduced by their number.
+    /// The characters at the end of S's first Count characters that must not end a row, at
+    /// most Limit of them; Count is reduced by their number. These are the 8 opening brackets
+    /// ( [ { ｢ （ ［ ｛ 「.
     QString KinsokuLineEnd(const QString& S, int32_t& Count, int32_t Limit);
-    /// The characters at the start of S that must not begin a row (closing brackets, small kana,
-    /// punctuation), at most Limit of them; Count is increased by their number.
+    /// The characters at the start of S that must not begin a row, at most Limit of them; Count
+    /// is increased by their number. These are the 14 closing brackets and stops
+    /// ) ] } . , ｣ ） ］ ｝ ． ， 」 。 、; small kana and long-vowel marks may begin a row (the
+    /// tables of lbKinsokuTables; a LineBreakStrictness of lbStrict keeps those off too).
     QString KinsokuLineTop(const QString& S, int32_t& Count, int32_t Limit);
 
     /// The seven postal-code boxes of a Japanese envelope with the digits of Zip (only digits
@@ -370,7 +410,10 @@ class TCustomqvPrev : public TComponent {
     static QString AlpToHank(const QString& S);
 
     /// @name Stored settings
-    /// Published properties, stored in window definitions. Margins and sizes are page units;
+    /// Published properties, stored in window definitions. qvSetPrinter is the printer-settings
+    /// component in use: the engine's internal "Default" (owned by the engine) until
+    /// SetqvSetPrinter links one of yours (not owned; the engine lets go when it is freed).
+    /// FormIcon is owned by the engine (SetFormIcon copies). Margins and sizes are page units;
     /// Form... settings describe the preview window; PaperColor paints the preview's paper;
     /// PrintOffsetX/Y shift the printed page; InversePrint turns it by 180 degrees; ViewClip
     /// clips drawing to the paper.
@@ -392,6 +435,8 @@ class TCustomqvPrev : public TComponent {
     void SetRightMargin(int32_t Value) { SetMargin(4, Value); }
     int32_t BottomMargin() const;
     void SetBottomMargin(int32_t Value) { SetMargin(2, Value); }
+    /// Left, top, right and bottom margins in millimetres (rounded to page units).
+    void SetMargins(const QMarginsF& Millimetres);
     int32_t HeaderMargin() const;
     void SetHeaderMargin(int32_t Value) { SetMargin(5, Value); }
     int32_t FooterMargin() const;
@@ -506,10 +551,12 @@ class TCustomqvPrev : public TComponent {
     ///@}
 
     /// @name Run-time state
-    /// Not stored. Canvas is the current page's drawing surface (null when no page is open).
-    /// AcrobatOut is true when the printer's name holds "ACROBAT". ProcName draws page
-    /// PageNumber of an on-demand document. Form and FormParent are the preview window and the
-    /// control it is embedded in (not owned). Paper and view sizes and offsets are page units.
+    /// Not stored. Canvas is the current page's drawing surface (null when no page is open),
+    /// owned by the engine. AcrobatOut is true when the printer's name holds "ACROBAT".
+    /// ProcName draws page PageNumber of an on-demand document. Form is the preview window: the
+    /// engine owns one it made for Show or ShowModal (freed when it closes or with the engine),
+    /// not one set with SetForm or found by FormName. FormParent is the control the window is
+    /// embedded in (not owned). Paper and view sizes and offsets are page units.
     ///@{
     bool ImageVisible() const;
     void SetImageVisible(bool Value);

@@ -9,7 +9,6 @@ inline constexpr auto kCaption = u"印刷プレビュー制御コンポーネン
 inline constexpr auto kNothingToDraw = u"Canvasへの描画コードが見つかりません．　　";
 inline constexpr auto kNoPrinter = u"プリンタがインストールされていないので印刷できません．　　";
 inline constexpr auto kNoPrinterCaption = u" 印刷";
-inline constexpr auto kStillRecording = u"ドキュメントの作成中(EndDoc前)は印刷できません．　　";
 inline constexpr auto kModalWhileShown =
     u"表示中のフォームをモーダル表示で開くことはできません(矛盾)．　　";
 

@@ -59,12 +59,9 @@ class CtrlHeldDown {
 
 void TCustomqvPrev::Print() {
     // The pages of a document still being recorded are not stored yet: they would print blank.
-    if (FState->FDrawType == dtCont && FState->FCanvas) {
-        Application().MessageBox(QString::fromUtf16(prevmessages::kStillRecording),
-                                 QString::fromUtf16(prevmessages::kCaption),
-                                 MB_ICONWARNING | MB_OK);
-        return;
-    }
+    if (Recording())
+        throw EInvalidOperation(
+            QStringLiteral("Print needs a finished document: call EndDoc before Print"));
     // A printer chosen earlier that has gone away (its queue removed, the server unreachable)
     // is an error: the job must not go elsewhere, nor the settings be replaced by another's.
     if (const std::optional<QString> missing = FState->FqvSetPrinter->MissingPrinter()) {

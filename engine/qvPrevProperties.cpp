@@ -255,6 +255,10 @@ int32_t TCustomqvPrev::LeftOffset() const { return FState->FLeftOffset; }
 
 bool TCustomqvPrev::Printing() const { return FState->FPrinting; }
 
+bool TCustomqvPrev::Recording() const {
+    return FState->FDrawType == dtCont && FState->FCanvas != nullptr;
+}
+
 const TNotifyEvent& TCustomqvPrev::OnClose() const { return FState->FOnClose; }
 
 void TCustomqvPrev::SetOnClose(HandlerOf<TNotifyEvent> Value) {

@@ -3,6 +3,7 @@
 #include "engine/qvPrevQt.h"
 
 #include "engine/qvPrev.h"
+#include "engine/qvPrev_p.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/dc/Canvas.h"
 #include "platform/graphics/dc/Surfaces.h"
@@ -77,6 +78,27 @@ void Paint(const TMetafile& picture, TCustomqvPrev& Prev, QPainter& painter, con
 
 QString PageFileName(const QString& pattern, int32_t page) { return pattern.arg(page); }
 
+// An export writes a finished document: pages being recorded are not stored yet, and an
+// engine without a document would give blank paper.
+void RequireFinishedDocument(const TCustomqvPrev& Prev, const char* call) {
+    if (Prev.Recording())
+        throw EInvalidOperation(
+            QStringLiteral("%1 needs a finished document: call EndDoc first").arg(call));
+    if (StateOf(Prev).FDrawType == dtNone)
+        throw EInvalidOperation(
+            QStringLiteral("%1: the engine has no document (record one with BeginDoc ... EndDoc, "
+                           "or set PageCount and ProcName)")
+                .arg(call));
+}
+
+// One file per page: the pattern must tell the pages apart.
+void RequirePagePattern(const QString& pattern, const char* call) {
+    if (!pattern.contains(QLatin1String("%1")))
+        throw EInvalidArgument(
+            QStringLiteral("%1: the file name pattern \"%2\" has no %3 for the page number")
+                .arg(QLatin1String(call), pattern, QLatin1String("%1")));
+}
+
 }  // namespace
 
 QImage RenderPage(TCustomqvPrev& Prev, int32_t Page, double Dpi) {
@@ -101,6 +123,7 @@ bool PaintPage(TCustomqvPrev& Prev, int32_t Page, QPainter& Painter, const QRect
 }
 
 void ExportPdf(TCustomqvPrev& Prev, const QString& FileName) {
+    RequireFinishedDocument(Prev, "ExportPdf");
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EFCreateError(
@@ -134,6 +157,11 @@ void ExportPdf(TCustomqvPrev& Prev, const QString& FileName) {
 }
 
 QStringList ExportPng(TCustomqvPrev& Prev, const QString& FileNamePattern, double Dpi) {
+    RequireFinishedDocument(Prev, "ExportPng");
+    RequirePagePattern(FileNamePattern, "ExportPng");
+    if (!(Dpi > 0))
+        throw EInvalidArgument(
+            QStringLiteral("ExportPng: the resolution %1 is not positive").arg(Dpi));
     QStringList written;
     for (int32_t page = 1; page <= Prev.PageCount(); ++page) {
         const QImage image = RenderPage(Prev, page, Dpi);
@@ -147,6 +175,8 @@ QStringList ExportPng(TCustomqvPrev& Prev, const QString& FileNamePattern, doubl
 }
 
 QStringList ExportEmf(TCustomqvPrev& Prev, const QString& FileNamePattern) {
+    RequireFinishedDocument(Prev, "ExportEmf");
+    RequirePagePattern(FileNamePattern, "ExportEmf");
     QStringList written;
     for (int32_t page = 1; page <= Prev.PageCount(); ++page) {
         const auto picture = PagePicture(Prev, page);

@@ -41,18 +41,24 @@ bool PaintPage(TCustomqvPrev& Prev, int32_t Page, QPainter& Painter, const QRect
 
 /// Writes every page into one PDF file, each page on a sheet of the engine's paper size, text
 /// embedded as real fonts. An existing file is replaced.
+/// @throws EInvalidOperation while recording (before EndDoc) or without a document;
+/// nothing is written.
 /// @throws EFCreateError when the file cannot be written.
 void ExportPdf(TCustomqvPrev& Prev, const QString& FileName);
 
 /// Writes every page as a PNG file at @p Dpi. @p FileNamePattern holds "%1", which becomes the
 /// page number ("page-%1.png").
 /// @return the files written, in page order.
+/// @throws EInvalidOperation while recording (before EndDoc) or without a document, and
+/// EInvalidArgument when the pattern lacks "%1" or Dpi is not positive; nothing is written.
 /// @throws EFCreateError when a file cannot be written; the files before it stay.
 QStringList ExportPng(TCustomqvPrev& Prev, const QString& FileNamePattern, double Dpi = 150);
 
 /// Writes every page as an enhanced metafile (EMF), the form the clipboard gets a page in. @p
 /// FileNamePattern holds "%1" for the page number.
 /// @return the files written, in page order.
+/// @throws EInvalidOperation while recording (before EndDoc) or without a document, and
+/// EInvalidArgument when the pattern lacks "%1"; nothing is written.
 /// @throws EFCreateError when a file cannot be written; the files before it stay.
 QStringList ExportEmf(TCustomqvPrev& Prev, const QString& FileNamePattern);
 

@@ -5,6 +5,7 @@
 
 #include "engine/AsciiCase_p.h"
 #include "engine/qvPrevMessages_p.h"
+#include "platform/core/Exception.h"
 
 namespace qv {
 
@@ -21,6 +22,16 @@ class DisplayGuard {
   private:
     bool& flag_;
 };
+
+// Show and ShowModal have nothing to show in without a registered window type: say so.
+IqvPrevFormDriver& RequireFormDriver() {
+    IqvPrevFormDriver* driver = PrevFormDriver();
+    if (driver == nullptr)
+        throw EInvalidOperation(QStringLiteral(
+            "No preview window type is registered: link the window library (Qv::qv_window), "
+            "which registers TqvPrevForm"));
+    return *driver;
+}
 
 }  // namespace
 
@@ -68,15 +79,15 @@ void TCustomqvPrev::Show() {
         if (FState->FDrawType == dtCont) Print();
         return;
     }
+    IqvPrevFormDriver& driver = RequireFormDriver();
     DisplayGuard guard(FState->fgDisplay);
-    IqvPrevFormDriver* driver = PrevFormDriver();
     if (FState->FIsPrevFormShow) {
-        if (driver != nullptr && FState->FForm != nullptr && driver->IsPreviewForm(FState->FForm))
-            driver->Show(FState->FForm);
+        if (FState->FForm != nullptr && driver.IsPreviewForm(FState->FForm))
+            driver.Show(FState->FForm);
     } else if (AttachForm()) {
         PrepareDocument();
         try {
-            driver->Show(FState->FForm);
+            driver.Show(FState->FForm);
         } catch (...) {
             AbandonForm();
             throw;
@@ -104,6 +115,7 @@ void TCustomqvPrev::ShowModal() {
         if (FState->FDrawType == dtCont) Print();
         return;
     }
+    IqvPrevFormDriver& driver = RequireFormDriver();
     if (FState->FIsPrevFormShow) {
         Application().MessageBox(QString::fromUtf16(prevmessages::kModalWhileShown),
                                  QString::fromUtf16(prevmessages::kCaption),
@@ -111,23 +123,22 @@ void TCustomqvPrev::ShowModal() {
         return;
     }
     DisplayGuard guard(FState->fgDisplay);
-    IqvPrevFormDriver* driver = PrevFormDriver();
     if (AttachForm()) {
         PrepareDocument();
         FState->FIsPrevFormShow = true;
         try {
-            driver->ShowModal(FState->FForm);
+            driver.ShowModal(FState->FForm);
         } catch (...) {
             AbandonForm();
             throw;
         }
         // Normally the window has let go of itself while closing.
         if (FState->FAutoCreateForm) AbandonForm();
-    } else if (FState->FForm != nullptr && driver != nullptr) {
+    } else if (FState->FForm != nullptr) {
         try {
             PrepareDocument();
             FState->FIsPrevFormShow = true;
-            driver->ShowModal(FState->FForm);
+            driver.ShowModal(FState->FForm);
         } catch (...) {
             // Any failure is swallowed and ends as a closed window does: the engine stays usable.
         }

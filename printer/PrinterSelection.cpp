@@ -1,6 +1,8 @@
 // Choosing the component's printer and adopting what the shared printer object holds.
 #include "printer/qvSetPrinter.h"
 
+#include "platform/core/Exception.h"
+
 namespace qv {
 
 void TqvSetPrinter::SelectPrinter() {
@@ -41,6 +43,16 @@ void TqvSetPrinter::SetPrinterName(const QString& Value) {
     if (!ComponentState().Contains(csDesigning) && FOnPrinterChange && FPrinterName != old) {
         FOnPrinterChange(this);
     }
+}
+
+void TqvSetPrinter::SelectInstalledPrinter(const QString& Name) {
+    if (Name.isEmpty() || MatchPrinterName(Name).isEmpty()) {
+        const QStringList installed = Printer().Printers();
+        throw EPrinter(QStringLiteral("No printer is named \"%1\"; installed printers: %2")
+                           .arg(Name, installed.isEmpty() ? QStringLiteral("none")
+                                                          : installed.join(QStringLiteral(", "))));
+    }
+    SetPrinterName(Name);
 }
 
 void TqvSetPrinter::SetPrinterNumber(int32_t Value) {

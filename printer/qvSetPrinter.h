@@ -65,10 +65,15 @@ class TqvSetPrinter : public TComponent {
     /// takes its default settings; PrinterNumber is its position. dsPrinterName is the name the
     /// settings were designed for. GetPrinterInfo re-reads the printer object's selection;
     /// CallSetting puts this component's printer and settings in force on it.
+    /// A name no printer has selects the system default printer instead (as a stored design
+    /// value must still load); SelectInstalledPrinter is the strict form for program code.
     ///@{
     int32_t PrintersCount() const;
     QString PrinterName() const;
     void SetPrinterName(const QString& Value);
+    /// Selects the printer that SetPrinterName would find for Name; raises EPrinter, and keeps
+    /// the selection and settings as they were, when no installed printer matches Name.
+    void SelectInstalledPrinter(const QString& Name);
     int32_t PrinterNumber() const { return FPrinterNumber; }
     void SetPrinterNumber(int32_t Value);
     const QString& dsPrinterName() const { return FdsPrinterName; }
@@ -81,6 +86,7 @@ class TqvSetPrinter : public TComponent {
     /// The name of this component's printer when that printer is no longer installed (its
     /// queue removed, its print server unreachable); none when it is there or none is chosen.
     std::optional<QString> MissingPrinter() const;
+    /// Null: the component has the property but makes no object for it.
     TqvPrinterProperties* Properties() const { return FProperties; }
     ///@}
 
@@ -118,6 +124,8 @@ class TqvSetPrinter : public TComponent {
     void SetCopies(int32_t Value);
     int32_t Duplex();
     void SetDuplex(int32_t Value);
+    /// The paper and bin names of this component's printer, refilled on every call, owned by
+    /// the component.
     TStringList* PaperList();
     TStringList* BinList();
     ///@}

@@ -172,7 +172,7 @@ class TqvPrevForm : public TForm {
 };
 
 /// Registers the window class and its definition and lets engines create and drive preview
-/// windows. Programs that show engines without placing a window themselves call it once.
+/// windows. Linking qv_window does this already; calling it again changes nothing.
 void RegisterqvPrevForm();
 
 }  // namespace qv

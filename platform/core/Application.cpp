@@ -2,6 +2,9 @@
 
 #include "platform/core/Application.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -48,7 +51,16 @@ std::unique_ptr<IApplicationServices>& Installed() {
 
 }  // namespace
 
-IApplicationServices& Application() { return *Installed(); }
+IApplicationServices& Application() {
+    // The installed services work on the application's thread; other threads get answers of
+    // their own that show nothing (a worker's message box must not open a window).
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr && QThread::currentThread() != app->thread()) {
+        thread_local THeadlessApplication worker;
+        return worker;
+    }
+    return *Installed();
+}
 
 std::unique_ptr<IApplicationServices> SetApplication(
     std::unique_ptr<IApplicationServices> Services) {

@@ -109,7 +109,8 @@ class THeadlessApplication : public IApplicationServices {
     std::vector<TComponent*> FComponents;
 };
 
-// The installed services (a THeadlessApplication until something else is installed).
+// The installed services (a THeadlessApplication until something else is installed); on a
+// thread other than the application object's, a headless set of that thread's own.
 IApplicationServices& Application();
 // Installs Services and returns the previous one (null restores the headless default).
 std::unique_ptr<IApplicationServices> SetApplication(

@@ -43,6 +43,11 @@ QV_DECLARE_EXCEPTION(EPrinter, Exception);
 QV_DECLARE_EXCEPTION(EPrintCancelled, EPrinter);
 QV_DECLARE_EXCEPTION(EListError, Exception);
 QV_DECLARE_EXCEPTION(EInvalidCast, Exception);
+// A call made in a state that does not allow it (printing while recording, a window off the
+// GUI thread, no preview window to show).
+QV_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+// An argument the call cannot use (a file-name pattern without its page number).
+QV_DECLARE_EXCEPTION(EInvalidArgument, Exception);
 
 #undef QV_DECLARE_EXCEPTION
 

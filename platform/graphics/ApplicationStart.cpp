@@ -6,7 +6,25 @@
 
 #include <QGuiApplication>
 
+#include <unistd.h>
+
 namespace qv {
+
+namespace {
+
+QGuiApplication* gOwnApplication = nullptr;
+
+// Qt calls this from every application object's constructor. A second one replacing ours would
+// leave fonts, images and windows on a destroyed platform, so it ends the program with the fix.
+void RefuseSecondApplication() {
+    if (gOwnApplication == nullptr || QCoreApplication::instance() == gOwnApplication) return;
+    qFatal(
+        "qvpreview: this program creates its application object after a qvpreview engine, "
+        "printer or font created a QGuiApplication for it, and Qt allows only one; create "
+        "the QApplication before any qvpreview object");
+}
+
+}  // namespace
 
 void EnsureGuiApplication() {
     if (QCoreApplication::instance() != nullptr) {
@@ -16,6 +34,11 @@ void EnsureGuiApplication() {
                 "a QCoreApplication; create a QGuiApplication instead"));
         return;
     }
+    // Qt's windows, fonts and event delivery belong to the thread that made the application.
+    if (gettid() != getpid())
+        throw Exception(QStringLiteral(
+            "qvpreview makes its QGuiApplication on the main thread only: create the first "
+            "engine, printer or font there, or a QGuiApplication, before using worker threads"));
     const bool display =
         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (!display && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -25,8 +48,8 @@ void EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "qvpreview";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* const app = new QGuiApplication(argc, argv);
-    (void)app;
+    gOwnApplication = new QGuiApplication(argc, argv);
+    qAddPreRoutine(RefuseSecondApplication);
 }
 
 }  // namespace qv

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/Color.h"
 
+#include <QColor>
+
 #include <array>
 
 namespace qv {
@@ -26,6 +28,13 @@ COLORREF ColorToRGB(TColor color) {
         return index < kSystemColors.size() ? kSystemColors[index] : RGB(0, 0, 0);
     }
     return value & 0x00FFFFFFu;
+}
+
+TColor ColorFromQColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return static_cast<TColor>(RGB(static_cast<uint8_t>(rgb.red()),
+                                   static_cast<uint8_t>(rgb.green()),
+                                   static_cast<uint8_t>(rgb.blue())));
 }
 
 }  // namespace qv

@@ -11,8 +11,10 @@
 #include "platform/printing/PrintingSystem_p.h"
 #include "platform/printing/Spooler_p.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -393,8 +395,7 @@ void TPrinter::EndDoc() {
     backend->Submit(submitted);
     const bool toFile = backend == &printing_internal::PdfBackend();
     d_->handedOver = {d_->handedOver.Serial + 1, submitted.Printer,
-                      toFile ? printing_internal::PdfBackend().LastFile() : QString(),
-                      submitted.Pages};
+                      toFile ? PrintingSystem::LastPdfPrinterFile() : QString(), submitted.Pages};
 }
 
 void TPrinter::Abort() {
@@ -430,9 +431,15 @@ void TPrinter::Reset() {
 
 TPrinter& Printer() {
     EnsureGuiApplication();
-    // Never destroyed: it must outlive every component and the statics of the libraries its
-    // device contexts use, whatever order they were created in.
-    static TPrinter* const printer = new TPrinter;
+    // A selection, a settings block and a job are one thread's work, so each thread has its
+    // own printer object. The main thread's is never destroyed: it must outlive every
+    // component and the statics of the libraries its device contexts use, whatever order they
+    // were created in. A worker's goes with its thread.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        static TPrinter* const printer = new TPrinter;
+        return *printer;
+    }
+    thread_local const std::unique_ptr<TPrinter> printer(new TPrinter);
     return *printer;
 }
 

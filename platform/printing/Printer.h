@@ -96,7 +96,9 @@ class TPrinter {
     std::unique_ptr<State> d_;
 };
 
-// The one printer object of the application, shared by every component.
+// The printer object of the calling thread, shared by every component used on it: each thread
+// selects, sets up and prints on its own. The main thread's lives as long as the program, a
+// worker thread's until the thread ends.
 TPrinter& Printer();
 
 }  // namespace qv

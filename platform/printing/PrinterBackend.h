@@ -26,7 +26,8 @@ struct PrintJob {
     int32_t Pages = 0;
 };
 
-// A printer "driver" family. One backend serves many printers, identified by name.
+// A printer "driver" family. One backend serves many printers, identified by name. The
+// printing system hands backends out wrapped in SerializedBackend, which forwards each call.
 class PrinterBackend {
   public:
     virtual ~PrinterBackend() = default;

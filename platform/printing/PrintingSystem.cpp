@@ -6,12 +6,15 @@
 #include "platform/printing/CupsBackend_p.h"
 #include "platform/printing/DescribedBackend_p.h"
 #include "platform/printing/FormsFile_p.h"
+#include "platform/printing/PdfPrinterBackend_p.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem_p.h"
+#include "platform/printing/SerializedBackend_p.h"
 #include "platform/printing/Spooler_p.h"
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace qv {
 namespace {
@@ -19,11 +22,22 @@ namespace {
 const std::vector<PrinterBackendKind> kDefaultBackends{PrinterBackendKind::Cups,
                                                        PrinterBackendKind::PdfPrinter};
 
+// What a thread printed last: each thread asks about its own jobs.
+thread_local QString tLastPdfFile;
+thread_local std::optional<PrintingSystem::DescribedJob> tLastDescribedJob;
+
+// Shared by every thread; each call below and each backend call holds the lock.
 struct SystemState {
+    std::recursive_mutex lock;
     std::vector<PrinterBackendKind> active = kDefaultBackends;
     DescribedBackend described;
     PdfPrinterBackend pdf;
     std::unique_ptr<PrinterBackend> cups = CreateCupsBackend();
+    printing_internal::SerializedBackend serializedDescribed{
+        described, lock, [this] { tLastDescribedJob = described.LastJob(); }};
+    printing_internal::SerializedBackend serializedPdf{pdf, lock,
+                                                       [this] { tLastPdfFile = pdf.LastFile(); }};
+    printing_internal::SerializedBackend serializedCups{*cups, lock};
     QString defaultPrinter;
     PrintingSystem::DriverDialogHook hook;
 };
@@ -33,15 +47,17 @@ SystemState& state() {
     return s;
 }
 
+std::unique_lock<std::recursive_mutex> Locked() { return std::unique_lock(state().lock); }
+
 PrinterBackend* BackendOf(PrinterBackendKind kind) {
     SystemState& s = state();
     switch (kind) {
         case PrinterBackendKind::Described:
-            return &s.described;
+            return &s.serializedDescribed;
         case PrinterBackendKind::Cups:
-            return s.cups.get();
+            return &s.serializedCups;
         case PrinterBackendKind::PdfPrinter:
-            return &s.pdf;
+            return &s.serializedPdf;
     }
     return nullptr;
 }
@@ -56,26 +72,42 @@ void ResetKeyboard() {
 namespace PrintingSystem {
 
 void SetActiveBackends(std::vector<PrinterBackendKind> kinds) {
-    state().active = std::move(kinds);
-    RefreshPrinters();
+    {
+        const auto hold = Locked();
+        state().active = std::move(kinds);
+        RefreshPrinters();
+    }
     Printer().Reset();
 }
 
-std::vector<PrinterBackendKind> ActiveBackends() { return state().active; }
+std::vector<PrinterBackendKind> ActiveBackends() {
+    const auto hold = Locked();
+    return state().active;
+}
 
 void AddDescribedPrinter(const PrinterDescription& description) {
+    const auto hold = Locked();
     state().described.Add(description);
 }
 
-bool RemoveDescribedPrinter(const QString& name) { return state().described.Remove(name); }
+bool RemoveDescribedPrinter(const QString& name) {
+    const auto hold = Locked();
+    return state().described.Remove(name);
+}
 
-void ClearDescribedPrinters() { state().described.Clear(); }
+void ClearDescribedPrinters() {
+    const auto hold = Locked();
+    state().described.Clear();
+    tLastDescribedJob.reset();
+}
 
 std::optional<PrinterDescription> DescribedPrinter(const QString& name) {
+    const auto hold = Locked();
     return state().described.Describe(name);
 }
 
 void RefreshPrinters() {
+    const auto hold = Locked();
     SystemState& s = state();
     s.described.Refresh();
     s.pdf.Refresh();
@@ -83,35 +115,56 @@ void RefreshPrinters() {
 }
 
 void Reset() {
-    SystemState& s = state();
-    s.active = kDefaultBackends;
-    s.described.Clear();
-    s.pdf.SetOutputPath({});
-    s.pdf.ResetLastFile();
-    s.defaultPrinter.clear();
-    s.hook = nullptr;
+    {
+        const auto hold = Locked();
+        SystemState& s = state();
+        s.active = kDefaultBackends;
+        s.described.Clear();
+        s.pdf.SetOutputPath({});
+        s.pdf.ResetLastFile();
+        s.defaultPrinter.clear();
+        s.hook = nullptr;
+        RefreshPrinters();
+    }
+    tLastPdfFile.clear();
+    tLastDescribedJob.reset();
     ResetKeyboard();
-    RefreshPrinters();
     Printer().Reset();
 }
 
-void SetDefaultPrinter(const QString& name) { state().defaultPrinter = name; }
+void SetDefaultPrinter(const QString& name) {
+    const auto hold = Locked();
+    state().defaultPrinter = name;
+}
 
 QString PdfPrinterName() { return PdfPrinterBackend::PrinterName(); }
 
-void SetPdfOutputPath(const QString& fileOrFolder) { state().pdf.SetOutputPath(fileOrFolder); }
+void SetPdfOutputPath(const QString& fileOrFolder) {
+    const auto hold = Locked();
+    state().pdf.SetOutputPath(fileOrFolder);
+}
 
-QString PdfOutputPath() { return state().pdf.OutputPath(); }
+QString PdfOutputPath() {
+    const auto hold = Locked();
+    return state().pdf.OutputPath();
+}
 
-QString LastPdfPrinterFile() { return state().pdf.LastFile(); }
+QString LastPdfPrinterFile() { return tLastPdfFile; }
 
-std::vector<QString> DroppedUserForms() { return UserFormsFile().Dropped(); }
+std::vector<QString> DroppedUserForms() {
+    const auto hold = Locked();
+    return UserFormsFile().Dropped();
+}
 
-std::optional<DescribedJob> LastDescribedJob() { return state().described.LastJob(); }
+std::optional<DescribedJob> LastDescribedJob() { return tLastDescribedJob; }
 
-void SetDriverDialogHook(DriverDialogHook hook) { state().hook = std::move(hook); }
+void SetDriverDialogHook(DriverDialogHook hook) {
+    const auto hold = Locked();
+    state().hook = std::move(hook);
+}
 
 std::vector<PrinterBackend*> Backends() {
+    const auto hold = Locked();
     std::vector<PrinterBackend*> result;
     for (PrinterBackendKind kind : state().active) {
         if (PrinterBackend* b = BackendOf(kind)) result.push_back(b);
@@ -139,7 +192,10 @@ std::vector<PrinterRef> EnumerateAll() {
 
 int DefaultIndex(const std::vector<PrinterRef>& printers) {
     if (printers.empty()) return -1;
-    const QString& chosen = state().defaultPrinter;
+    const QString chosen = [] {
+        const auto hold = Locked();
+        return state().defaultPrinter;
+    }();
     if (!chosen.isEmpty()) {
         for (std::size_t i = 0; i < printers.size(); ++i) {
             if (printers[i].Identity.Name == chosen) return static_cast<int>(i);
@@ -171,9 +227,12 @@ std::optional<ResolvedPrinter> Resolve(const QString& name) {
     return Describe(*found);
 }
 
-const PrintingSystem::DriverDialogHook& DialogHook() { return state().hook; }
+const PrinterBackend& PdfBackend() { return state().serializedPdf; }
 
-PdfPrinterBackend& PdfBackend() { return state().pdf; }
+PrintingSystem::DriverDialogHook DialogHook() {
+    const auto hold = Locked();
+    return state().hook;
+}
 
 }  // namespace printing_internal
 

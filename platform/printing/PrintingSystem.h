@@ -25,7 +25,9 @@ enum class PrinterBackendKind {
 };
 
 /// Application-wide choices of the printing layer: which backends are active, the described
-/// printers, where the PDF printer writes, and the driver dialog hook.
+/// printers, where the PDF printer writes, and the driver dialog hook. These are shared by
+/// every thread and may be called from any; set them up before worker threads print, since a
+/// change applies to every thread's next lookup.
 namespace PrintingSystem {
 
 /// Default: { Cups, PdfPrinter }. Enumeration follows the order given. Resets Printer() and
@@ -47,7 +49,7 @@ std::optional<PrinterDescription> DescribedPrinter(const QString& name);
 void RefreshPrinters();
 
 /// Everything back to the application defaults (backends, described printers, PDF output,
-/// dialog hook, default printer, printer object).
+/// dialog hook, default printer, and the calling thread's printer object and last jobs).
 void Reset();
 
 /// The default printer by name; empty: the first backend's default, else the first printer.
@@ -60,7 +62,7 @@ void SetDefaultPrinter(const QString& name);
 QString PdfPrinterName();
 void SetPdfOutputPath(const QString& fileOrFolder);
 QString PdfOutputPath();
-/// File the PDF printer wrote last (empty before the first job).
+/// File the PDF printer wrote last for the calling thread (empty before its first job).
 QString LastPdfPrinterFile();
 
 /// What was left out of the user's paper-forms file (the forms of the CUPS queues and the PDF
@@ -69,7 +71,8 @@ QString LastPdfPrinterFile();
 /// the name or number of a paper the printer lists itself.
 std::vector<QString> DroppedUserForms();
 
-/// The last job a described printer received (its PDF bytes and block), for tests.
+/// The last job a described printer received from the calling thread (its PDF bytes and
+/// block), for tests; none again after ClearDescribedPrinters on that thread.
 struct DescribedJob {
     QString Printer;     ///< printer name
     QString Title;       ///< job title

@@ -3,7 +3,6 @@
 // Private to the toolkit: not installed and not part of its API.
 // What the spooler calls and the printer object share of the printing system.
 
-#include "platform/printing/PdfPrinterBackend_p.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/printing/PrintingSystem.h"
 
@@ -33,7 +32,8 @@ std::optional<ResolvedPrinter> Describe(const PrinterRef& printer);
 // A printer by name: exact first, then ignoring letter case.
 std::optional<ResolvedPrinter> Resolve(const QString& name);
 
-const PrintingSystem::DriverDialogHook& DialogHook();
-PdfPrinterBackend& PdfBackend();
+PrintingSystem::DriverDialogHook DialogHook();
+// The built-in PDF printer's backend, as the enumeration hands it out.
+const PrinterBackend& PdfBackend();
 
 }  // namespace qv::printing_internal

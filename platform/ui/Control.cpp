@@ -2,18 +2,34 @@
 
 #include "platform/ui/Control.h"
 
+#include "platform/core/Exception.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/fonts/FontFace_p.h"
 #include "platform/ui/ControlWidget_p.h"
 
 #include <QApplication>
 #include <QPalette>
+#include <QThread>
 
 #include <algorithm>
 
 namespace qv {
 
+namespace {
+
+// Qt widgets, and so every window and control, live on the thread of the application object.
+void RequireGuiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr && QThread::currentThread() != app->thread())
+        throw EInvalidOperation(QStringLiteral(
+            "Windows and controls belong to the GUI thread; this one was created on another "
+            "thread (engines, printing and export work on any thread, preview windows do not)"));
+}
+
+}  // namespace
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    RequireGuiThread();
     FFont.OnChange = [this] { FontChanged(); };
     SetWidget(new ControlWidget(*this));
 }

@@ -528,9 +528,11 @@ bool TForm::WidgetEvent(QWidget& Target, QEvent& Event) {
     if (&Target == Widget()) {
         switch (Event.type()) {
             case QEvent::Close:
-                // The window's close button asks like Close does; hiding is Close's decision.
-                Event.ignore();
+                // The window's close button, and an application quitting, ask like Close does;
+                // hiding is Close's decision. A window that stays open keeps the quit from
+                // ending the program, one that closed lets it go on.
                 Close();
+                Event.setAccepted(!Widget()->isVisible());
                 return true;
             case QEvent::Move:
                 if (Parent() == nullptr && Widget()->isVisible() && !FInResize) {

@@ -21,6 +21,7 @@
 //
 //   auto* f = TForm::Create<TMainForm>(owner);   // constructs, then fires OnCreate
 
+#include "platform/core/Exception.h"
 #include "platform/graphics/images/Icon.h"
 #include "platform/ui/Control.h"
 
@@ -32,11 +33,6 @@
 namespace qv {
 
 class TMainMenu;
-
-class EInvalidOperation : public Exception {
-  public:
-    using Exception::Exception;
-};
 
 enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };

@@ -241,11 +241,19 @@ TEST_F(WindowTest, AFailingModalWindowEndsAsAClosedOne) {
     }
 }
 
-TEST_F(WindowTest, NoDriverShowsNothing) {
+TEST_F(WindowTest, WithoutARegisteredWindowShowRaisesSayingWhatToLink) {
     SetPrevFormDriver(nullptr);
     ProbePrev prev(nullptr);
-    prev.Show();
-    prev.ShowModal();
+    for (auto show : {&TCustomqvPrev::Show, &TCustomqvPrev::ShowModal}) {
+        try {
+            (prev.*show)();
+            ADD_FAILURE() << "showed nothing without saying so";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("No preview window type is registered: link "
+                                                  "the window library (Qv::qv_window), which "
+                                                  "registers TqvPrevForm"));
+        }
+    }
     prev.Close();
     EXPECT_EQ(prev.Form(), nullptr);
     EXPECT_FALSE(StateOf(prev).FIsPrevFormShow);

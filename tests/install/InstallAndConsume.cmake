@@ -1,11 +1,33 @@
-# Installs the built toolkit into a fresh prefix, checks that exactly the public headers went in
-# and that they include nothing else of ours, then builds and runs a consumer against it.
+# Builds the toolkit alone as shared libraries (no tests: neither GoogleTest nor Qt Test may be
+# looked for), installs it into a fresh prefix and checks what went in: exactly the public
+# headers, including each other as <qvpreview/...>; versioned libraries that find each other
+# through their RUNPATH; no programs. Then builds and runs the consumer with CMake and with
+# pkg-config, warnings as errors, and runs each without LD_LIBRARY_PATH; the guide's complete
+# programs build too.
 file(REMOVE_RECURSE "${WORK}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${WORK}/prefix"
-                COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
+set(prefix "${WORK}/prefix")
 
-set(include_root "${WORK}/prefix/include/qvpreview")
-file(READ "${BUILD}/qv-public-headers.txt" public)
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT code EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command}\nfailed (${code}):\n${out}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+run(${CMAKE_COMMAND} -S "${TOOLKIT}" -B "${WORK}/toolkit" -G Ninja -DBUILD_SHARED_LIBS=ON
+    -DQV_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE= "-DCMAKE_INSTALL_PREFIX=${prefix}")
+file(STRINGS "${WORK}/toolkit/CMakeCache.txt" test_packages REGEX "^(GTest|Qt6Test)_DIR:")
+if(test_packages)
+  message(FATAL_ERROR "a build without tests looked for test packages: ${test_packages}")
+endif()
+run(${CMAKE_COMMAND} --build "${WORK}/toolkit" --parallel ${JOBS}
+    --target qv_window qv_formpanel qv_dialogs)
+run(${CMAKE_COMMAND} --install "${WORK}/toolkit")
+
+set(include_root "${prefix}/include/qvpreview")
+file(READ "${WORK}/toolkit/qv-public-headers.txt" public)
 file(GLOB_RECURSE installed RELATIVE "${include_root}" "${include_root}/*")
 list(SORT public)
 list(SORT installed)
@@ -18,18 +40,76 @@ if(NOT installed STREQUAL public)
                       "missing: ${missing}")
 endif()
 foreach(header IN LISTS installed)
-  file(STRINGS "${include_root}/${header}" includes REGEX "^#include \"")
+  file(STRINGS "${include_root}/${header}" quoted REGEX "^#include \"")
+  if(quoted)
+    message(FATAL_ERROR "public header ${header} still includes by a relative name: ${quoted}")
+  endif()
+  file(STRINGS "${include_root}/${header}" includes REGEX "^#include <qvpreview/")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
-    if(NOT EXISTS "${include_root}/${included}")
+    string(REGEX REPLACE "^#include <([^>]+)>.*" "\\1" included "${line}")
+    if(NOT EXISTS "${prefix}/include/${included}")
       message(FATAL_ERROR "public header ${header} includes ${included}, which is not public")
     endif()
   endforeach()
 endforeach()
+foreach(folder IN ITEMS engine platform printer window formpanel)
+  if(EXISTS "${prefix}/include/${folder}")
+    message(FATAL_ERROR "a generic folder ${folder}/ landed on the include path")
+  endif()
+endforeach()
+if(EXISTS "${prefix}/bin")
+  message(FATAL_ERROR "programs were installed without being asked for")
+endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE}" -B "${WORK}/build" -G Ninja
-                        "-DCMAKE_PREFIX_PATH=${WORK}/prefix" "-DCMAKE_CXX_FLAGS=${FLAGS}"
-                        "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}"
-                COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
-execute_process(COMMAND ${CMAKE_COMMAND} --build "${WORK}/build" COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND "${WORK}/build/consumer" COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB libraries "${prefix}/lib*/libqv_*.so")
+list(LENGTH libraries count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no shared libraries installed")
+endif()
+foreach(library IN LISTS libraries)
+  get_filename_component(name "${library}" NAME)
+  run(readelf -d "${library}")
+  if(NOT run_output MATCHES "\\(SONAME\\)[^\n]*\\[${name}\\.0\\]")
+    message(FATAL_ERROR "${name} has no versioned SONAME ${name}.0:\n${run_output}")
+  endif()
+  if(NOT run_output MATCHES "\\(RUNPATH\\)[^\n]*\\[\\$ORIGIN\\]")
+    message(FATAL_ERROR "${name} has no RUNPATH $ORIGIN:\n${run_output}")
+  endif()
+endforeach()
+
+set(warnings -Wall -Wextra -Wpedantic -Werror)
+list(JOIN warnings " " warning_flags)
+run(${CMAKE_COMMAND} -S "${CONSUMER}" -B "${WORK}/cmake-consumer" -G Ninja
+    "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_FLAGS=${warning_flags}")
+run(${CMAKE_COMMAND} --build "${WORK}/cmake-consumer")
+
+set(ENV{PKG_CONFIG_PATH} "")
+file(GLOB pc_dir "${prefix}/lib*/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+run(pkg-config --cflags --libs qvpreview)
+separate_arguments(pc_flags UNIX_COMMAND "${run_output}")
+run(pkg-config --variable=libdir qvpreview)
+string(STRIP "${run_output}" pc_libdir)
+run(c++ ${warnings} "${CONSUMER}/main.cpp" -o "${WORK}/pc-consumer" ${pc_flags}
+    "-Wl,-rpath,${pc_libdir}")
+
+# The guide's complete programs build as written.
+file(MAKE_DIRECTORY "${WORK}/guide")
+run(awk -v "dir=${WORK}/guide" -f "${CMAKE_CURRENT_LIST_DIR}/GuideExamples.awk" "${GUIDE}")
+file(GLOB examples "${WORK}/guide/example-*.cpp")
+set(programs 0)
+foreach(example IN LISTS examples)
+  file(READ "${example}" code)
+  if(code MATCHES "int main\\(")
+    math(EXPR programs "${programs} + 1")
+    run(c++ ${warnings} "${example}" -o "${example}.out" ${pc_flags} "-Wl,-rpath,${pc_libdir}")
+  endif()
+endforeach()
+if(programs LESS 2)
+  message(FATAL_ERROR "the guide's programs were not found (${programs} of 2)")
+endif()
+
+foreach(program IN ITEMS "${WORK}/cmake-consumer/consumer" "${WORK}/pc-consumer")
+  run("${program}" -platform offscreen)
+  message(STATUS "${program}:\n${run_output}")
+endforeach()

@@ -72,15 +72,20 @@ TEST_F(PrintJob, PrintWhileTheDocumentIsRecordedIsRefused) {
     TqvPrev prev(nullptr);
     prev.BeginDoc();
     prev.TextOut(300, 300, QStringLiteral("第1頁"));
-    prev.Print();
-    ASSERT_EQ(app_->Boxes.size(), 1u);
-    EXPECT_EQ(app_->Boxes[0].Text,
-              QStringLiteral("ドキュメントの作成中(EndDoc前)は印刷できません．　　"));
-    EXPECT_EQ(app_->Boxes[0].Caption, QStringLiteral("印刷プレビュー制御コンポーネント"));
-    EXPECT_EQ(app_->Boxes[0].Flags, static_cast<uint32_t>(MB_ICONWARNING | MB_OK));
+    EXPECT_TRUE(prev.Recording());
+    try {
+        prev.Print();
+        ADD_FAILURE() << "printed while recording";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Print needs a finished document: call EndDoc before Print"));
+    }
+    EXPECT_TRUE(app_->Boxes.empty());
     EXPECT_FALSE(PrintingSystem::LastDescribedJob());
+    EXPECT_FALSE(Printer().Printing());
     // The recording goes on as if nothing had happened.
     prev.EndDoc();
+    EXPECT_FALSE(prev.Recording());
     prev.Print();
     EXPECT_EQ(Printer().LastJobPageCount(), 1);
 }

@@ -118,6 +118,42 @@ TEST_F(SetPrinterTest, PrinterNumberSelectsByPositionOrFallsBackToTheDefault) {
     }
 }
 
+TEST_F(SetPrinterTest, StrictSelectionRefusesANameNoPrinterHasAndKeepsTheSelection) {
+    TqvSetPrinter printer(nullptr);
+    printer.SelectInstalledPrinter(QStringLiteral("epson vp-880"));
+    EXPECT_EQ(printer.PrinterName(), kVp880);
+    ASSERT_TRUE(printer.SetOrientation(poLandscape));
+    for (const char* name : {"Nowhere 9000", "", "Fax"}) {
+        SCOPED_TRACE(name);
+        try {
+            printer.SelectInstalledPrinter(QString::fromUtf8(name));
+            ADD_FAILURE() << "no EPrinter";
+        } catch (const EPrinter& e) {
+            EXPECT_TRUE(e.Message().startsWith(
+                QStringLiteral("No printer is named \"%1\"; installed printers: ").arg(name)))
+                << e.what();
+        }
+        EXPECT_EQ(printer.PrinterName(), kVp880);
+        EXPECT_EQ(SelectedPrinter(), kVp880);
+        EXPECT_EQ(printer.Orientation(), poLandscape);
+    }
+}
+
+TEST_F(SetPrinterTest, StrictSelectionWithoutPrintersNamesNone) {
+    test::UseDescribedPrinters({});
+    TqvSetPrinter printer(nullptr);
+    EXPECT_THROW(
+        {
+            try {
+                printer.SelectInstalledPrinter(kVp880);
+            } catch (const EPrinter& e) {
+                EXPECT_TRUE(e.Message().endsWith(QStringLiteral("installed printers: none")));
+                throw;
+            }
+        },
+        EPrinter);
+}
+
 TEST_F(SetPrinterTest, ReselectingPutsTheWholeImageBackPrivatePartIncluded) {
     TqvSetPrinter printer(nullptr);
     printer.SetPrinterName(kVp880);

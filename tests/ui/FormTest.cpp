@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace qv {
 namespace {
@@ -63,6 +64,51 @@ TEST(Form, CloseQueryCanRefuseAndTheWindowButtonAsksToo) {
     form.Widget()->close();
     EXPECT_FALSE(form.Visible());
     EXPECT_EQ(closes, 1);
+}
+
+// QApplication::quit closes every window first; the form's own close decides, once per window.
+TEST(Form, ApplicationQuitEndsTheLoopUnlessAFormStaysOpen) {
+    for (const bool allow : {true, false}) {
+        SCOPED_TRACE(allow);
+        TForm open(nullptr);
+        TForm hidden(nullptr);
+        int queries = 0;
+        int hiddenQueries = 0;
+        open.OnCloseQuery = [&](TComponent*, bool& can) {
+            ++queries;
+            can = allow;
+        };
+        hidden.OnCloseQuery = [&](TComponent*, bool&) { ++hiddenQueries; };
+        hidden.Show();
+        hidden.Hide();
+        open.Show();
+        bool ended = false;
+        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        // A quit that a form refused leaves the loop running: end it from outside.
+        QTimer::singleShot(200, [&] {
+            if (!ended) QCoreApplication::exit(7);
+        });
+        const int code = QCoreApplication::exec();
+        ended = true;
+        EXPECT_EQ(code, allow ? 0 : 7);
+        EXPECT_EQ(queries, 1);
+        EXPECT_EQ(hiddenQueries, 0);
+        EXPECT_EQ(open.Visible(), !allow);
+    }
+}
+
+TEST(Form, AWindowMadeOnAnotherThreadIsRefused) {
+    QString message;
+    std::thread worker([&] {
+        try {
+            TForm form(nullptr);
+        } catch (const EInvalidOperation& e) {
+            message = e.Message();
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Windows and controls belong to the GUI thread")))
+        << message.toStdString();
 }
 
 TEST(Form, ShowModalReturnsTheButtonsResult) {

@@ -89,13 +89,14 @@ QString FontFace::SubstituteFamily(const QString& faceName) {
 std::shared_ptr<const FontFace> FontFace::Resolve(const QString& faceName, int32_t weight,
                                                   bool italic) {
     EnsureGuiApplication();
-    static std::mutex mutex;
     // Names seen so far (bounded: files may name any number of faces), and one face per font.
-    static std::map<std::tuple<QString, int32_t, bool>, std::shared_ptr<const FontFace>> byName;
-    static std::map<std::tuple<QString, QString, int32_t, bool>, std::shared_ptr<const FontFace>>
+    // Per thread: a QRawFont and its font engine may be used on one thread only.
+    thread_local std::map<std::tuple<QString, int32_t, bool>, std::shared_ptr<const FontFace>>
+        byName;
+    thread_local std::map<std::tuple<QString, QString, int32_t, bool>,
+                          std::shared_ptr<const FontFace>>
         byFont;
     const int32_t weightKey = weight >= 600 ? 700 : 400;
-    std::lock_guard lock(mutex);
     auto key = std::make_tuple(faceName, weightKey, italic);
     if (auto it = byName.find(key); it != byName.end()) return it->second;
     if (byName.size() >= 256) byName.clear();
@@ -280,10 +281,9 @@ std::shared_ptr<const FontInstance> FontInstance::Get(const LOGFONTW& lf, double
         double sx = 0, sy = 0;
         std::shared_ptr<const FontInstance> instance;
     };
-    static std::mutex mutex;
-    static std::array<Entry, 64> cache;  // replaced round robin
-    static size_t next = 0;
-    std::lock_guard lock(mutex);
+    // Per thread, as the faces they draw with.
+    thread_local std::array<Entry, 64> cache;  // replaced round robin
+    thread_local size_t next = 0;
     for (const Entry& e : cache) {
         if (e.instance && e.sx == scaleX && e.sy == scaleY &&
             std::memcmp(&e.lf, &lf, sizeof lf) == 0)

@@ -1,20 +1,28 @@
-// An application of the installed toolkit, written from its public headers alone: it creates no
-// Qt application object, records three pages, prints them to the built-in PDF printer and
-// uses every Qt helper. Exit code 0 when every step gave what it should.
-#include "engine/qvPrev.h"
-#include "engine/qvPrevQt.h"
-#include "platform/printing/PrintingSystem.h"
-#include "printer/qvSetPrinter.h"
+// An application of the installed toolkit, written from its public headers alone: a Qt
+// program with its own QApplication and main window. It records three pages of a Japanese
+// report, previews them in a preview window and in a widget of its own layout, destroys preview
+// and host in both orders, prints them to the built-in PDF printer, exports them and uses every
+// Qt helper. Exit code 0 when every step gave what it should.
+#include <qvpreview/engine/qvPrev.h>
+#include <qvpreview/engine/qvPrevQt.h>
+#include <qvpreview/platform/printing/PrintingSystem.h>
+#include <qvpreview/printer/qvSetPrinter.h>
+#include <qvpreview/window/PreviewWidget.h>
+#include <qvpreview/window/qvPrevForm.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -32,15 +40,7 @@ bool HasInk(const QImage& image) {
     return false;
 }
 
-}  // namespace
-
-int main() {
-    QTemporaryDir work;
-    qv::TqvSetPrinter settings(nullptr);
-    settings.SetPrinterName(qv::PrintingSystem::PdfPrinterName());
-    qv::TqvPrev prev(nullptr);
-    prev.SetqvSetPrinter(&settings);
-
+void Record(qv::TqvPrev& prev) {
     prev.BeginDoc();
     for (int page = 1; page <= 3; ++page) {
         if (page > 1) prev.NewPage();
@@ -48,6 +48,64 @@ int main() {
         prev.Rectangle(100, 1000, 100, 400);
     }
     prev.EndDoc();
+}
+
+// The preview window next to the program's own main window, both destroyed in either order.
+void CheckPreviewBesideHost(bool hostFirst) {
+    auto host = std::make_unique<QMainWindow>();
+    host->show();
+    auto prev = std::make_unique<qv::TqvPrev>(nullptr);
+    Record(*prev);
+    prev->Show();
+    const auto* form = dynamic_cast<const qv::TqvPrevForm*>(prev->Form());
+    Check(form != nullptr && form->Visible(), hostFirst ? "preview shown, host destroyed first"
+                                                        : "preview shown, engine destroyed first");
+    QApplication::processEvents();
+    if (hostFirst) host.reset();
+    prev.reset();
+    host.reset();
+    QApplication::processEvents();
+}
+
+// The preview widget in a layout of the program's own window, both destroyed in either order.
+void CheckWidgetInLayout(bool hostFirst) {
+    auto host = std::make_unique<QMainWindow>();
+    auto prev = std::make_unique<qv::TqvPrev>(nullptr);
+    Record(*prev);
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    auto* preview = new qv::PreviewWidget(prev.get());
+    layout->addWidget(preview);
+    host->setCentralWidget(central);
+    int shownPage = 0;
+    QObject::connect(preview, &qv::PreviewWidget::pageChanged, [&](int page) { shownPage = page; });
+    host->show();
+    preview->setCurrentPage(2);
+    QApplication::processEvents();
+    Check(preview->pageCount() == 3 && shownPage == 2,
+          hostFirst ? "widget in a layout pages, host destroyed first"
+                    : "widget in a layout pages, engine destroyed first");
+    if (hostFirst) host.reset();
+    prev.reset();
+    QApplication::processEvents();
+    host.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    CheckPreviewBesideHost(true);
+    CheckPreviewBesideHost(false);
+    CheckWidgetInLayout(true);
+    CheckWidgetInLayout(false);
+
+    QTemporaryDir work;
+    qv::TqvSetPrinter settings(nullptr);
+    settings.SelectInstalledPrinter(qv::PrintingSystem::PdfPrinterName());
+    qv::TqvPrev prev(nullptr);
+    prev.SetqvSetPrinter(&settings);
+    Record(prev);
     Check(prev.PageCount() == 3, "three pages recorded");
 
     const QString printed = work.filePath(QStringLiteral("printed.pdf"));
