@@ -11,6 +11,7 @@
 #include "tests/integration/CupsPrint.h"
 #include "tests/integration/PageInk.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/PdfInspect.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,14 +157,20 @@ class PaperMatchesPreview : public ::testing::TestWithParam<Target> {
     // Prints the whole document and reads back every page the device received.
     std::vector<InkGrid> PrintAndReadBack(TqvPrev& prev) {
         const Target& t = GetParam();
-        const QString title = NewJobTitle();
-        prev.SetTitle(title);
+        QString title;
         std::optional<QueueLock> lock;
-        if (!t.queueFile.isEmpty()) {
-            lock.emplace(t.queueFile);
-            QFile::remove(OutputFile(t.queueFile));
+        // Tests that print to the server's default queue without reading it back may replace
+        // its file meanwhile; a file that names another job is printed again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            title = NewJobTitle();
+            prev.SetTitle(title);
+            if (!t.queueFile.isEmpty()) {
+                lock.emplace(t.queueFile);
+                QFile::remove(OutputFile(t.queueFile));
+            }
+            prev.Print();
+            if (!ReadByAnotherJob(t, title)) break;
         }
-        prev.Print();
         switch (t.received) {
             case Received::DescribedJob: {
                 const auto job = PrintingSystem::LastDescribedJob();
@@ -189,6 +196,19 @@ class PaperMatchesPreview : public ::testing::TestWithParam<Target> {
         const QString file = OutputFile(t.queueFile);
         if (t.received == Received::QueueRaster) return RasterPages(file);
         return GridsOf(RenderedPages(file, t.received == Received::QueuePostScript, kPreviewDpi));
+    }
+
+    // Whether the queue's file holds a job other than the one titled `title`.
+    static bool ReadByAnotherJob(const Target& t, const QString& title) {
+        if (t.received != Received::QueuePdf && t.received != Received::QueuePostScript)
+            return false;
+        if (CupsJobAttributes(title).empty()) return false;  // reported where it is read
+        QFile file(OutputFile(t.queueFile));
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        if (t.received == Received::QueuePostScript)
+            return !file.readAll().contains("%%Title: (" + title.toLatin1() + ")");
+        return !testing::PdfInfo({file.fileName()})
+                    .contains(QStringLiteral("Title:           ") + title);
     }
 
   private:
