@@ -93,6 +93,7 @@ qv::TqvPrev& Ours(int pages = kPages) {
 qv::TqvPrevForm& ShowOurs(qv::TqvPrev& p = Ours()) {
     static int32_t formWidth = kPageWidth + 60;
     p.SetPageNumber(1);
+    p.SetZoomType(qv::ztPageWidth);
     p.SetFormWidth(formWidth);
     p.SetFormHeight(900);
     p.Show();
@@ -154,6 +155,7 @@ void BM_OursZoomStep(benchmark::State& state) {
 void BM_OursScrollStep(benchmark::State& state) {
     qv::TqvPrevForm& form = ShowOurs();
     form.ScrollBox1->VertScrollBar().SetPosition(form.Image1->Height() / 2);
+    const int32_t start = form.ScrollBox1->VertScrollBar().Position();
     int delta = -kWheelNotch;
     for (auto _ : state) {
         bool handled = false;
@@ -161,6 +163,10 @@ void BM_OursScrollStep(benchmark::State& state) {
         delta = -delta;
         form.ScrollBox1->Widget()->repaint();
     }
+    bool handled = false;
+    form.ScrollBox1MouseWheel(form.ScrollBox1, {}, -kWheelNotch, {}, handled);
+    if (form.ScrollBox1->VertScrollBar().Position() == start)
+        state.SkipWithError("the page did not scroll");
     Ours().Close();
     Settle();
 }
