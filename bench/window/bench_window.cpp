@@ -1,7 +1,8 @@
 // The preview window against QPrintPreviewWidget: time from recording to the first page on
 // screen for documents of 1, 100, 1,000 and 10,000 pages, and, on a 1,000-page document, a
-// page flip and a zoom step at a page of 1240 x 1754 pixels, and resident memory per page,
-// each side measured in a process of its own. The ratios (ours / peer) with their spread over
+// page flip, a zoom step and a wheel's scroll step at a page of 1240 x 1754 pixels, and
+// resident memory with a one-page document shown and per page of the large one, each side
+// measured in a process of its own. The ratios (ours / peer) with their spread over
 // the repetitions are printed at the end.
 
 #include "bench/common/Main.h"
@@ -14,12 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +37,8 @@ namespace {
 constexpr int kPages = 1000;
 constexpr int kRows = 40;
 constexpr int kPageWidth = 1240;  // pixels of the shown page
+constexpr int kWheelNotch = 120;
+constexpr int kScrollStep = kWheelNotch / 5;  // pixels our window scrolls a page per notch
 const char* const ResidentFlag = "--resident-of=";
 
 double ResidentBytes() {
@@ -83,10 +88,13 @@ qv::TqvPrev& Ours(int pages = kPages) {
     return *prev;
 }
 
-// Shows the document, with the window made wide enough for a page of kPageWidth pixels.
+// Shows the document, with the window made wide enough for a page of kPageWidth pixels. The
+// width that takes is learnt once, so that later windows open at it, as the peer's does.
 qv::TqvPrevForm& ShowOurs(qv::TqvPrev& p = Ours()) {
+    static int32_t formWidth = kPageWidth + 60;
     p.SetPageNumber(1);
-    p.SetFormWidth(kPageWidth + 60);
+    p.SetZoomType(qv::ztPageWidth);
+    p.SetFormWidth(formWidth);
     p.SetFormHeight(900);
     p.Show();
     auto& form = *static_cast<qv::TqvPrevForm*>(p.Form());
@@ -94,6 +102,7 @@ qv::TqvPrevForm& ShowOurs(qv::TqvPrev& p = Ours()) {
     if (wider != 0) {
         form.SetBounds(form.Left(), form.Top(), form.Width() + wider, form.Height());
         form.PageWidthBtnClick(nullptr);
+        formWidth = form.Width();
     }
     form.Image1->Widget()->repaint();
     return form;
@@ -138,6 +147,26 @@ void BM_OursZoomStep(benchmark::State& state) {
         in = !in;
         form.Image1->Widget()->repaint();
     }
+    Ours().Close();
+    Settle();
+}
+
+// One wheel notch down, then one up, on the page shown at its width.
+void BM_OursScrollStep(benchmark::State& state) {
+    qv::TqvPrevForm& form = ShowOurs();
+    form.ScrollBox1->VertScrollBar().SetPosition(form.Image1->Height() / 2);
+    const int32_t start = form.ScrollBox1->VertScrollBar().Position();
+    int delta = -kWheelNotch;
+    for (auto _ : state) {
+        bool handled = false;
+        form.ScrollBox1MouseWheel(form.ScrollBox1, {}, delta, {}, handled);
+        delta = -delta;
+        form.ScrollBox1->Widget()->repaint();
+    }
+    bool handled = false;
+    form.ScrollBox1MouseWheel(form.ScrollBox1, {}, -kWheelNotch, {}, handled);
+    if (form.ScrollBox1->VertScrollBar().Position() == start)
+        state.SkipWithError("the page did not scroll");
     Ours().Close();
     Settle();
 }
@@ -228,18 +257,57 @@ void BM_PeerZoomStep(benchmark::State& state) {
     }
 }
 
+void BM_PeerScrollStep(benchmark::State& state) {
+    Peer peer;
+    peer.ShowFirst();
+    auto* view = peer.widget->findChild<QAbstractScrollArea*>();
+    if (view == nullptr) {
+        state.SkipWithError("no scrolling view in the peer");
+        return;
+    }
+    QScrollBar& bar = *view->verticalScrollBar();
+    bar.setValue(bar.maximum() / (2 * kPages));
+    int step = kScrollStep;
+    for (auto _ : state) {
+        bar.setValue(bar.value() + step);
+        step = -step;
+        view->viewport()->repaint();
+        Settle();
+    }
+}
+
+// Shows a one-page document on each side once, untimed: the font database, the fonts and the
+// window's size are then ready for both alike, whichever side runs first.
+void WarmUp() {
+    {
+        std::unique_ptr<qv::TqvPrev> prev = RecordOurs(1);
+        ShowOurs(*prev);
+        prev->Close();
+    }
+    peerPages = 1;
+    {
+        Peer peer;
+        peer.ShowFirst();
+    }
+    peerPages = kPages;
+    Settle();
+}
+
 // ---- resident memory, each side in a process of its own ----
 
-// The child: resident bytes per page that showing the first page of the document adds, after
-// a one-page document of the same side has loaded fonts and caches.
+// The child: the process's resident bytes with a one-page document shown, then the resident
+// bytes per page that showing the first page of the large document adds after that.
 int MeasureResident(const char* side) {
     const bool ours = std::strcmp(side, "ours") == 0;
+    double onePage = 0.0;
     double before = 0.0;
     double after = 0.0;
     if (ours) {
         {
             auto warm = RecordOurs(1);
             ShowOurs(*warm);
+            Settle();
+            onePage = ResidentBytes();
             warm->Close();
             Settle();
         }
@@ -254,6 +322,7 @@ int MeasureResident(const char* side) {
         {
             Peer warm;
             warm.ShowFirst();
+            onePage = ResidentBytes();
         }
         Settle();
         peerPages = kPages;
@@ -262,29 +331,42 @@ int MeasureResident(const char* side) {
         peer.ShowFirst();
         after = ResidentBytes();
     }
-    std::printf("%.1f\n", (after - before) / kPages);
+    std::printf("%.0f %.1f\n", onePage, (after - before) / kPages);
     return 0;
 }
 
-double ResidentOf(const char* side) {
+struct Resident {
+    double onePage = 0.0;
+    double perPage = 0.0;
+};
+
+Resident ResidentOf(const char* side) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
                 {QString::fromLatin1(ResidentFlag) + QString::fromLatin1(side)});
-    if (!child.waitForFinished(600'000) || child.exitCode() != 0) return 0.0;
-    return child.readAllStandardOutput().trimmed().toDouble();
+    if (!child.waitForFinished(600'000) || child.exitCode() != 0) return {};
+    const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
+    if (figures.size() != 2) return {};
+    return {figures[0].toDouble(), figures[1].toDouble()};
 }
 
-void BM_ResidentPerPage_vs_QPrintPreviewWidget(benchmark::State& state) {
-    double ours = 0.0;
-    double peer = 0.0;
+void BM_Resident_vs_QPrintPreviewWidget(benchmark::State& state) {
+    Resident ours;
+    Resident peer;
     for (auto _ : state) {
         ours = ResidentOf("ours");
         peer = ResidentOf("peer");
     }
-    if (ours <= 0.0 || peer <= 0.0) state.SkipWithError("a measuring process failed");
-    state.counters["ours_resident/page"] = ours;
-    state.counters["peer_resident/page"] = peer;
-    state.counters["ours/peer"] = peer > 0.0 ? ours / peer : 0.0;
+    if (ours.onePage <= 0.0 || peer.onePage <= 0.0 || peer.perPage <= 0.0) {
+        state.SkipWithError("a measuring process failed");
+        return;
+    }
+    state.counters["ours_MB_at_1_page"] = ours.onePage / 1e6;
+    state.counters["peer_MB_at_1_page"] = peer.onePage / 1e6;
+    state.counters["1_page_ours/peer"] = ours.onePage / peer.onePage;
+    state.counters["ours_resident/page"] = ours.perPage;
+    state.counters["peer_resident/page"] = peer.perPage;
+    state.counters["per_page_ours/peer"] = ours.perPage / peer.perPage;
 }
 
 // Collects every repetition's time to report ours / peer with its spread.
@@ -300,7 +382,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const char* what : {"FirstPage/1", "FirstPage/100", "FirstPage/1000",
-                                 "FirstPage/10000", "PageFlip/", "ZoomStep/"}) {
+                                 "FirstPage/10000", "PageFlip/", "ZoomStep/", "ScrollStep/"}) {
             const auto& ours = times_["BM_Ours" + std::string(what)];
             const auto& peer = times_["BM_Peer" + std::string(what)];
             if (ours.empty() || peer.empty()) continue;
@@ -345,7 +427,9 @@ BENCHMARK(BM_OursPageFlip)->Unit(benchmark::kMillisecond)->Iterations(50)->Repet
 BENCHMARK(BM_PeerPageFlip)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_OursZoomStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_PeerZoomStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
-BENCHMARK(BM_ResidentPerPage_vs_QPrintPreviewWidget)
+BENCHMARK(BM_OursScrollStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
+BENCHMARK(BM_PeerScrollStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
+BENCHMARK(BM_Resident_vs_QPrintPreviewWidget)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
@@ -359,6 +443,7 @@ int main(int argc, char** argv) {
     qv::RegisterqvPrevForm();
     if (const char* side = qv::bench::ChildMode(argc, argv, ResidentFlag))
         return MeasureResident(side);
+    WarmUp();
     RatioReporter reporter;
     return qv::bench::RunBenchmarks(argc, argv, &reporter);
 }

@@ -75,15 +75,17 @@ void TImage::Paint(QPainter& Painter) {
             const QSize pixels(static_cast<int>(std::lround(dest.width() * ratio)),
                                static_cast<int>(std::lround(dest.height() * ratio)));
             QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
+            bool covered = false;
             {
-                TCanvas canvas(CreateImageDC(image));
+                TCanvas canvas(CreateBlankImageDC(image, covered));
                 metafile->Draw(canvas, RECT{0, 0, pixels.width(), pixels.height()});
             }
             // A page that covers every pixel (paper colour included) is kept without alpha and
-            // painted alone: a repaint is then one plain blit.
+            // painted alone: a repaint is then one plain blit. A page that begins with its
+            // paper fill needs no look at its pixels to know that.
             // With every alpha at 255 the premultiplied pixels are the RGB32 ones: no copy.
-            const bool opaque = IsOpaque(image) && image.reinterpretAsFormat(QImage::Format_RGB32);
+            const bool opaque =
+                (covered || IsOpaque(image)) && image.reinterpretAsFormat(QImage::Format_RGB32);
             FCache = QPixmap::fromImage(std::move(image));
             FCache.setDevicePixelRatio(ratio);
             Widget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque && dest == Widget()->rect());

@@ -18,13 +18,18 @@ void TStoredImage::SetData(const QByteArray& Data) {
     FData = Data;
 }
 
+const QByteArray& TStoredImage::Data() const {
+    if (FData.isEmpty() && !FImage.isNull()) {
+        QBuffer buffer(&FData);
+        buffer.open(QIODevice::WriteOnly);
+        FImage.save(&buffer, "PNG");
+    }
+    return FData;
+}
+
 void TStoredImage::SetImage(const QImage& Image) {
     FImage = Image;
     FData.clear();
-    if (Image.isNull()) return;
-    QBuffer buffer(&FData);
-    buffer.open(QIODevice::WriteOnly);
-    Image.save(&buffer, "PNG");
 }
 
 void TStoredImage::Clear() {

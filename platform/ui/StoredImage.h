@@ -11,7 +11,8 @@ namespace qv {
 class TStoredImage {
   public:
     const QImage& Image() const { return FImage; }
-    const QByteArray& Data() const { return FData; }
+    // Encoded on first use: most pictures set in code are never written out.
+    const QByteArray& Data() const;
     bool Empty() const { return FImage.isNull(); }
     // EInvalidGraphic for bytes that are not a whole PNG or BMP picture; unchanged then.
     void SetData(const QByteArray& Data);
@@ -20,7 +21,7 @@ class TStoredImage {
 
   private:
     QImage FImage;
-    QByteArray FData;
+    mutable QByteArray FData;
 };
 
 }  // namespace qv

@@ -24,6 +24,12 @@ DeviceCaps ImageCaps(const QImage& image);
 // context is destroyed.
 std::unique_ptr<DC> CreateImageDC(QImage& image);
 
+// As CreateImageDC, on an image whose pixels are not set yet: they read as transparent unless
+// the first thing drawn is an opaque solid fill over the whole image. covered (kept alive by the
+// caller until the context is destroyed) tells whether it was, with no raster operation after,
+// so that every pixel is opaque.
+std::unique_ptr<DC> CreateBlankImageDC(QImage& image, bool& covered);
+
 // Draws through a painter that is already active (a widget while it paints, a PDF page, ...).
 // One device pixel of the context is pixelScale painter units; device (0, 0) lands at origin
 // in the painter's coordinates. The painter must outlive the context.
