@@ -71,13 +71,19 @@
         <source>頁を EMF で保存</source>
         <translation>Save the page as EMF</translation>
     </message>
-    <message>
-        <source> %1 頁を %2 に送りました</source>
-        <translation> Sent %1 pages to %2</translation>
+    <message numerus="yes">
+        <source> %n 頁を %1 に送りました</source>
+        <translation>
+            <numerusform> Sent %n page to %1</numerusform>
+            <numerusform> Sent %n pages to %1</numerusform>
+        </translation>
     </message>
-    <message>
-        <source> %1 頁を %2 に保存しました</source>
-        <translation> Saved %1 pages to %2</translation>
+    <message numerus="yes">
+        <source> %n 頁を %1 に保存しました</source>
+        <translation>
+            <numerusform> Saved %n page to %1</numerusform>
+            <numerusform> Saved %n pages to %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
