@@ -46,6 +46,7 @@ set(QV_PUBLIC_HEADERS
   platform/ui/Form.h
   platform/ui/FormDefinition.h
   platform/ui/GuiApplication.h
+  platform/ui/OwnTexts.h
   platform/ui/Image.h
   platform/ui/Menus.h
   platform/ui/Panel.h

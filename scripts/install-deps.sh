@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git clang-format
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  qt6-image-formats-plugins qt6-translations-l10n
+  qt6-image-formats-plugins qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   libcups2-dev cups cups-client cups-ipp-utils dbus-daemon cups-filters cups-filters-core-drivers ghostscript
   libharfbuzz-dev libfontconfig-dev libfreetype-dev libdeflate-dev
   libjpeg-dev zlib1g-dev libpng-dev

@@ -10,6 +10,8 @@
 #include "printer/qvSetPrinter.h"
 #include "window/qvPrevFormGeometry_p.h"
 
+#include <QCoreApplication>
+
 namespace qv {
 
 namespace {
@@ -96,10 +98,14 @@ void TqvPrevForm::PrintBtnClick(TComponent* /*Sender*/) {
 void TqvPrevForm::ShowHandedOverJob(uint64_t JobsBefore) {
     const TPrinter::HandedOverJob& job = Printer().LastHandedOverJob();
     if (job.Serial == JobsBefore) return;
+    // %n: English counts a page and pages apart.
     StatusBar->Panels()[1].SetText(
-        job.File.isEmpty()
-            ? QStringLiteral(" %1 頁を %2 に送りました").arg(job.Pages).arg(job.Printer)
-            : QStringLiteral(" %1 頁を %2 に保存しました").arg(job.Pages).arg(job.File));
+        job.File.isEmpty() ? QCoreApplication::translate("qvPrevForm", " %n 頁を %1 に送りました",
+                                                         nullptr, job.Pages)
+                                 .arg(job.Printer)
+                           : QCoreApplication::translate("qvPrevForm", " %n 頁を %1 に保存しました",
+                                                         nullptr, job.Pages)
+                                 .arg(job.File));
     JobNoteShown = true;
 }
 

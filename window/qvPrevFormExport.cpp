@@ -6,6 +6,7 @@
 #include "platform/graphics/metafiles/Metafile.h"
 #include "window/qvPrevForm.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 namespace qv::prevform {
@@ -58,13 +59,15 @@ void ViewExtras::Export(const QString& Title, const QString& Filter, const QStri
 }
 
 void ViewExtras::ExportPdf() {
-    Export(
-        QStringLiteral("PDF で保存"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
-        [](TCustomqvPrev& engine, int32_t, const QString& name) { qv::ExportPdf(engine, name); });
+    Export(QCoreApplication::translate("qvPrevForm", "PDF で保存"), QStringLiteral("PDF (*.pdf)"),
+           QStringLiteral("pdf"), [](TCustomqvPrev& engine, int32_t, const QString& name) {
+               qv::ExportPdf(engine, name);
+           });
 }
 
 void ViewExtras::ExportPagePng() {
-    Export(QStringLiteral("頁を PNG で保存"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"),
+    Export(QCoreApplication::translate("qvPrevForm", "頁を PNG で保存"),
+           QStringLiteral("PNG (*.png)"), QStringLiteral("png"),
            [](TCustomqvPrev& engine, int32_t page, const QString& name) {
                if (!RenderPage(engine, page, kPngDpi).save(name, "PNG"))
                    throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(name));
@@ -72,7 +75,8 @@ void ViewExtras::ExportPagePng() {
 }
 
 void ViewExtras::ExportPageEmf() {
-    Export(QStringLiteral("頁を EMF で保存"), QStringLiteral("EMF (*.emf)"), QStringLiteral("emf"),
+    Export(QCoreApplication::translate("qvPrevForm", "頁を EMF で保存"),
+           QStringLiteral("EMF (*.emf)"), QStringLiteral("emf"),
            [](TCustomqvPrev& engine, int32_t page, const QString& name) {
                const TMetafile* picture = engine.GetMetaImage(page);
                if (picture == nullptr)

@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -75,7 +76,7 @@ void ViewExtras::BuildToolRow() {
         FPageBox->setObjectName(QStringLiteral("PageNumberBox"));
         FPageBox->setFixedWidth(60);
         FPageBox->setAlignment(Qt::AlignRight);
-        FPageBox->setToolTip(QStringLiteral("頁番号を入力して Enter"));
+        FPageBox->setToolTip(QCoreApplication::translate("qvPrevForm", "頁番号を入力して Enter"));
         FPageCount = new QLabel(FToolRow->Widget());
         FPageCount->setObjectName(QStringLiteral("PageCountLabel"));
         QObject::connect(FPageBox, &QLineEdit::returnPressed, FPageBox,
@@ -88,12 +89,12 @@ void ViewExtras::BuildToolRow() {
         FZoomBox->setObjectName(QStringLiteral("ZoomBox"));
         FZoomBox->setEditable(true);
         FZoomBox->setInsertPolicy(QComboBox::NoInsert);
-        FZoomBox->setToolTip(QStringLiteral("表示倍率"));
-        FZoomBox->addItem(QStringLiteral("全体"), kZoomFitPage);
-        FZoomBox->addItem(QStringLiteral("頁幅"), kZoomFitWidth);
+        FZoomBox->setToolTip(QCoreApplication::translate("qvPrevForm", "表示倍率"));
+        FZoomBox->addItem(QCoreApplication::translate("qvPrevForm", "全体"), kZoomFitPage);
+        FZoomBox->addItem(QCoreApplication::translate("qvPrevForm", "頁幅"), kZoomFitWidth);
         for (const int percent : kZoomPercents)
             FZoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
-        FZoomBox->addItem(QStringLiteral("実寸"), kZoomActualSize);
+        FZoomBox->addItem(QCoreApplication::translate("qvPrevForm", "実寸"), kZoomActualSize);
         QObject::connect(FZoomBox, &QComboBox::activated, FZoomBox,
                          [this](int index) { ApplyZoomEntry(index); });
         QObject::connect(FZoomBox->lineEdit(), &QLineEdit::returnPressed, FZoomBox,
@@ -102,11 +103,14 @@ void ViewExtras::BuildToolRow() {
     }
     if (FOptions.Contains(voExport)) {
         const std::tuple<const char*, QString, QString, void (ViewExtras::*)()> exports[] = {
-            {"ExportPdfBtn", QStringLiteral("PDF 保存"), QStringLiteral("文書を PDF で保存"),
+            {"ExportPdfBtn", QCoreApplication::translate("qvPrevForm", "PDF 保存"),
+             QCoreApplication::translate("qvPrevForm", "文書を PDF で保存"),
              &ViewExtras::ExportPdf},
-            {"ExportPngBtn", QStringLiteral("PNG 保存"), QStringLiteral("現在の頁を PNG で保存"),
+            {"ExportPngBtn", QCoreApplication::translate("qvPrevForm", "PNG 保存"),
+             QCoreApplication::translate("qvPrevForm", "現在の頁を PNG で保存"),
              &ViewExtras::ExportPagePng},
-            {"ExportEmfBtn", QStringLiteral("EMF 保存"), QStringLiteral("現在の頁を EMF で保存"),
+            {"ExportEmfBtn", QCoreApplication::translate("qvPrevForm", "EMF 保存"),
+             QCoreApplication::translate("qvPrevForm", "現在の頁を EMF で保存"),
              &ViewExtras::ExportPageEmf},
         };
         for (const auto& [name, text, tip, run] : exports) {
@@ -143,7 +147,7 @@ void ViewExtras::BuildThumbnails() {
     FThumbnails =
         new PageThumbnails(EnginePages([this] { return FForm.qvPrev(); }), FThumbPanel->Widget());
     FThumbnails->setObjectName(QStringLiteral("Thumbnails"));
-    FThumbnails->setToolTip(QStringLiteral("頁の一覧"));
+    FThumbnails->setToolTip(QCoreApplication::translate("qvPrevForm", "頁の一覧"));
     FThumbnails->OnPageClicked = [this](int32_t page) { ShowPage(page); };
     box->addWidget(FThumbnails);
 }
@@ -223,8 +227,9 @@ void ViewExtras::ApplyPageText() {
     }
     // Not a page of this document: say so and keep the page shown.
     Application().MessageBox(
-        QStringLiteral("頁番号は 1 から %1 までです．").arg(engine->PageCount()),
-        QStringLiteral("　頁の指定"), MB_ICONWARNING | MB_OK);
+        QCoreApplication::translate("qvPrevForm", "頁番号は 1 から %1 までです．")
+            .arg(engine->PageCount()),
+        QCoreApplication::translate("qvPrevForm", "　頁の指定"), MB_ICONWARNING | MB_OK);
     PageShown();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/printing/CupsMedia_p.h"
+#include "platform/printing/CupsPpdTranslation_p.h"
 #include "platform/printing/CupsPpd_p.h"
 #include "platform/printing/DriverModel_p.h"
 #include "platform/printing/FormsFile_p.h"
@@ -15,6 +16,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -577,6 +579,8 @@ class CupsBackend final : public PrinterBackend {
         const QueueInfo* q = Queue(printer);
         if (q == nullptr) return {};
         std::vector<DriverOption> options = q->options;
+        // Read when a dialog asks: the texts follow the locale it is shown under.
+        cups::TranslateOptions(q->ppd.get(), QLocale(), options);
         const QMap<QString, QString> values = ReadPrivate(part);
         for (DriverOption& o : options) {
             if (!o.ReadOnly) o.Current = values.value(o.Keyword, o.Default);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/GuiApplication.h"
 
+#include "platform/ui/OwnTexts.h"
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ TGuiApplication::TGuiApplication() : FOwner(std::make_unique<TComponent>(nullptr
     // On X11 Qt appends the display name to every window title; captions read exactly as the
     // forms set them. An empty name is kept as it is, not replaced by the program's name.
     QGuiApplication::setApplicationDisplayName(QString(QLatin1String("")));
+    UseOwnTexts(QLocale());
     if (QLocale().language() == QLocale::Japanese) {
         auto texts = std::make_unique<QTranslator>();
         // Debian's qt6-translations-l10n; without it Qt's texts stay English.

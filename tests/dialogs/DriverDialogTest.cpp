@@ -1,5 +1,6 @@
 // The driver's document-properties dialog behind DocumentPropertiesW with DM_IN_PROMPT.
 #include "platform/printing/Spooler_p.h"
+#include "platform/ui/OwnTexts.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/SetPrinterFixture.h"
 
@@ -72,6 +73,7 @@ TEST_F(DriverDialogTest, OptionNamesArePlainText) {
 TEST_F(DriverDialogTest, JapaneseLabelsUnderAJapaneseLocaleAndRoomForItsContent) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::Japanese));
+    UseOwnTexts(QLocale());
     std::vector<uint8_t> block = DefaultBlock(kPm3300);
     WhenModal([](QDialog& d) {
         auto* general = Child<QGroupBox>(d, "General");
@@ -96,6 +98,7 @@ TEST_F(DriverDialogTest, JapaneseLabelsUnderAJapaneseLocaleAndRoomForItsContent)
     });
     EXPECT_EQ(Prompt(kPm3300, block), IDCANCEL);
     QLocale::setDefault(before);
+    UseOwnTexts(before);
 }
 
 TEST_F(DriverDialogTest, CancelAnswersIdCancelAndLeavesTheBlock) {

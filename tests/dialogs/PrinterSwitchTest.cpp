@@ -1,6 +1,7 @@
 // Picking another printer in a dialog keeps the paper, orientation, copies and duplex chosen
 // where the new printer offers them, and says so when it lacks the paper.
 #include "platform/printing/StandardDialogs.h"
+#include "platform/ui/OwnTexts.h"
 #include "platform/ui/dialogs/CarriedSettings_p.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfInspect.h"
@@ -123,6 +124,21 @@ TEST(CarriedPaper, BySizeThenByNameElseTheNearest) {
         EXPECT_EQ(carried.MissingPaper, QString::fromUtf8(c.missing));
     }
     PrintingSystem::Reset();
+}
+
+// Last in the file: it leaves the English texts installed.
+TEST_F(PrinterSwitch, TheNoticeReadsEnglishUnderAnotherLocale) {
+    UseOwnTexts(QLocale(QLocale::English));
+    EditLiveBlock([](uint8_t*, DEVMODEW& dm) { dm.dmPaperSize = DMPAPER_A3; });
+    TPrinterSetupDialog dialog(nullptr);
+    WhenModal([](QDialog& d) {
+        Choose(Child<QComboBox>(d, "printerCombo"), kVp880);
+        EXPECT_EQ(Child<QLabel>(d, "paperNotice")->text(),
+                  QStringLiteral("This printer has no \u201cA3\u201d paper. It prints on the "
+                                 "nearest, \u201cB4 (JIS)\u201d."));
+        ClickCancel(d);
+    });
+    EXPECT_FALSE(dialog.Execute());
 }
 
 }  // namespace

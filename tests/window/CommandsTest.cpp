@@ -6,6 +6,7 @@
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/StandardDialogs.h"
+#include "platform/ui/OwnTexts.h"
 #include "platform/ui/dialogs/Clipboard.h"
 #include "platform/ui/dialogs/DialogDriver.h"
 #include "printer/qvSetPrinter.h"
@@ -126,6 +127,30 @@ TEST_F(Commands, PrintAsksForTheRangeAndShowsThePageAgain) {
     EXPECT_EQ(answers_.seen.size(), 2u);
     EXPECT_TRUE(printed.empty());
     EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Commands, TheNoteAfterAPrintReadsEnglishUnderAnotherLocale) {
+    UseOwnTexts(QLocale(QLocale::English));
+    WindowPrev prev(nullptr);
+    std::vector<int32_t> printed;
+    TqvPrevForm& form = ShowPageTwoOfThree(prev, printed);
+    const struct {
+        TPrintRange Range;
+        int32_t From, To;
+        const char* Note;
+    } cases[] = {{prAllPages, 0, 0, " Sent 3 pages to %1"},
+                 {prPageNums, 2, 2, " Sent 1 page to %1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Note);
+        answers_.range = c.Range;
+        answers_.from = c.From;
+        answers_.to = c.To;
+        QTest::mouseClick(form.PrintBtn->Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_EQ(form.StatusBar->Panels()[1].Text(),
+                  QString::fromLatin1(c.Note).arg(SamplePrinters::LaserA4().Name));
+        EXPECT_EQ(form.StatusBar->Panels()[0].Text(), QStringLiteral(" Page  2/3  A4"));
+    }
+    EXPECT_EQ(printed, (std::vector<int32_t>{1, 2, 3, 2}));
 }
 
 TEST_F(Commands, AVetoPrintsNothingAndAFailureIsShown) {

@@ -1,5 +1,6 @@
 // The window tests' application and printers.
 #include "tests/window/WindowFixture.h"
+#include "platform/ui/OwnTexts.h"
 #include "tests/support/DescribedPrinters.h"
 
 namespace qv::test {
@@ -10,6 +11,8 @@ void WindowTest::SetUp() {
     PrintingSystem::SetDefaultPrinter(SamplePrinters::LaserA4().Name);
     auto app = std::make_unique<TGuiApplication>();
     app_ = app.get();
+    // The tests run under the C locale and read our texts as they are written.
+    UseOwnTexts(QLocale(QLocale::Japanese));
     app_->SetMessageBoxAnswerer(
         [this](const QString& text, const QString& caption, uint32_t flags) {
             boxes_.push_back({text, caption, flags});

@@ -6,11 +6,11 @@
 #include "platform/ui/dialogs/DialogDriver.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -25,30 +25,10 @@ namespace {
 
 constexpr int kChoiceChars = 24;
 
-// The public fields' own words under a Japanese locale; a driver's (PPD) texts and paper names
-// stay as the driver gives them.
+// The public fields' words are the driver's English ones; their translations come with our
+// own texts (UseOwnTexts). A driver's (PPD) texts that match one of them are translated alike.
 QString Localized(const QString& Text) {
-    static const std::map<QString, QString> japanese = {
-        {QStringLiteral("General"), QStringLiteral("基本設定")},
-        {QStringLiteral("Orientation"), QStringLiteral("印刷の向き")},
-        {QStringLiteral("Paper size"), QStringLiteral("用紙サイズ")},
-        {QStringLiteral("Paper source"), QStringLiteral("給紙方法")},
-        {QStringLiteral("Resolution"), QStringLiteral("解像度")},
-        {QStringLiteral("Color"), QStringLiteral("カラー")},
-        {QStringLiteral("Two-sided printing"), QStringLiteral("両面印刷")},
-        {QStringLiteral("Copies"), QStringLiteral("部数")},
-        {QStringLiteral("Collate"), QStringLiteral("部単位で印刷")},
-        {QStringLiteral("Portrait"), QStringLiteral("縦")},
-        {QStringLiteral("Landscape"), QStringLiteral("横")},
-        {QStringLiteral("Monochrome"), QStringLiteral("モノクロ")},
-        {QStringLiteral("Off"), QStringLiteral("しない")},
-        {QStringLiteral("On"), QStringLiteral("する")},
-        {QStringLiteral("Long edge"), QStringLiteral("長辺とじ")},
-        {QStringLiteral("Short edge"), QStringLiteral("短辺とじ")},
-    };
-    if (QLocale().language() != QLocale::Japanese) return Text;
-    const auto it = japanese.find(Text);
-    return it != japanese.end() ? it->second : Text;
+    return QCoreApplication::translate("DriverOptions", Text.toUtf8().constData());
 }
 
 QWidget* Editor(const DriverOption& option, QWidget* parent) {

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs/CarriedSettings_p.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -71,9 +72,11 @@ void PrinterPicker::Choose(int Row) {
         CarriedSettings carried = CarryOver(block_, entry);
         block_ = std::move(carried.Block);
         if (!carried.MissingPaper.isEmpty()) {
-            paperNotice_->setText(QStringLiteral("このプリンタには用紙「%1」がありません。"
-                                                 "近い用紙「%2」で印刷します。")
-                                      .arg(carried.MissingPaper, carried.NearestPaper));
+            paperNotice_->setText(
+                QCoreApplication::translate("PrinterPicker",
+                                            "このプリンタには用紙「%1」がありません。"
+                                            "近い用紙「%2」で印刷します。")
+                    .arg(carried.MissingPaper, carried.NearestPaper));
             paperNotice_->show();
         }
     }
