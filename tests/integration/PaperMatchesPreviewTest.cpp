@@ -158,9 +158,10 @@ class PaperMatchesPreview : public ::testing::TestWithParam<Target> {
     std::vector<InkGrid> PrintAndReadBack(TqvPrev& prev) {
         const Target& t = GetParam();
         QString title;
+        QString received;  // a copy of what the queue wrote, taken as soon as the job completed
         std::optional<QueueLock> lock;
-        // Tests that print to the server's default queue without reading it back may replace
-        // its file meanwhile; a file that names another job is printed again.
+        // Tests that print to the server's default queue without reading it back may write its
+        // file as soon as our job is done; a copy that names another job is printed again.
         for (int attempt = 0; attempt < 3; ++attempt) {
             title = NewJobTitle();
             prev.SetTitle(title);
@@ -169,7 +170,11 @@ class PaperMatchesPreview : public ::testing::TestWithParam<Target> {
                 QFile::remove(OutputFile(t.queueFile));
             }
             prev.Print();
-            if (!ReadByAnotherJob(t, title)) break;
+            if (t.queueFile.isEmpty()) break;
+            EXPECT_FALSE(CupsJobAttributes(title).empty()) << "the job did not complete";
+            received = dir_.filePath(title + QStringLiteral(".prn"));
+            if (!QFile::copy(OutputFile(t.queueFile), received)) return {};
+            if (Names(t, received, title)) break;
         }
         switch (t.received) {
             case Received::DescribedJob: {
@@ -189,26 +194,23 @@ class PaperMatchesPreview : public ::testing::TestWithParam<Target> {
                 const QString document = EverywhereDocument(title);
                 return document.isEmpty() ? std::vector<InkGrid>{} : RasterPages(document);
             }
+            case Received::QueueRaster:
+                return RasterPages(received);
             default:
-                break;
+                return GridsOf(
+                    RenderedPages(received, t.received == Received::QueuePostScript, kPreviewDpi));
         }
-        EXPECT_FALSE(CupsJobAttributes(title).empty()) << "the job did not complete";
-        const QString file = OutputFile(t.queueFile);
-        if (t.received == Received::QueueRaster) return RasterPages(file);
-        return GridsOf(RenderedPages(file, t.received == Received::QueuePostScript, kPreviewDpi));
     }
 
-    // Whether the queue's file holds a job other than the one titled `title`.
-    static bool ReadByAnotherJob(const Target& t, const QString& title) {
-        if (t.received != Received::QueuePdf && t.received != Received::QueuePostScript)
-            return false;
-        if (CupsJobAttributes(title).empty()) return false;  // reported where it is read
-        QFile file(OutputFile(t.queueFile));
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        if (t.received == Received::QueuePostScript)
-            return !file.readAll().contains("%%Title: (" + title.toLatin1() + ")");
-        return !testing::PdfInfo({file.fileName()})
-                    .contains(QStringLiteral("Title:           ") + title);
+    // Whether a queue's file names the job titled `title` (raster files carry no title).
+    static bool Names(const Target& t, const QString& file, const QString& title) {
+        if (t.received == Received::QueueRaster) return true;
+        if (t.received == Received::QueuePostScript) {
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) &&
+                   in.readAll().contains("%%Title: (" + title.toLatin1() + ")");
+        }
+        return testing::PdfInfo({file}).contains(QStringLiteral("Title:           ") + title);
     }
 
   private:

@@ -6,7 +6,8 @@
 #include "platform/ui/FormDefinition.h"
 #include "platform/ui/Screen.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,31 +189,31 @@ TEST(Definition, BadDefinitionsAreRefusedWithNothingLeft) {
 TEST(Definition, ManyControlsReadInLinearTime) {
     RegisterClass<TBadForm>();
     QTemporaryDir dir;
-    // Reads a definition of that many overlapping buttons; answers the form and the time taken.
-    const auto read = [&](int buttons, std::unique_ptr<TBadForm>& form) {
-        QByteArray text("object BadForm: TBadForm\n");
-        for (int i = 0; i < buttons; ++i)
-            text += "  object B" + QByteArray::number(i) +
-                    ": TSpeedButton\n    Left = 8\n    Top = 8\n    Width = 20\n    Height = "
-                    "20\n  end\n";
-        text += "end\n";
-        const QString path = dir.filePath(QStringLiteral("many%1.qvf").arg(buttons));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        RegisterFormDefinition("TBadForm", path);
-        QElapsedTimer timer;
-        timer.start();
-        form.reset(TForm::Create<TBadForm>(nullptr));
-        return timer.nsecsElapsed();
-    };
-    std::unique_ptr<TBadForm> form;
-    const qint64 few = read(500, form);
+    QByteArray text("object BadForm: TBadForm\n");
     constexpr int kButtons = 4000;
-    const qint64 many = read(kButtons, form);
-    // Eight times the controls: about eight times the time (restacking made it 512 times).
-    EXPECT_LT(many, 24 * few) << few << " ns for 500 buttons";
+    for (int i = 0; i < kButtons; ++i)
+        text +=
+            "  object B" + QByteArray::number(i) +
+            ": TSpeedButton\n    Left = 8\n    Top = 8\n    Width = 20\n    Height = 20\n  end\n";
+    text += "end\n";
+    const QString path = dir.filePath(QStringLiteral("many.qvf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    RegisterFormDefinition("TBadForm", path);
+    // Restacking every sibling for each new control was quadratic: count the stacking changes.
+    struct StackingChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::ZOrderChange) ++count;
+            return QObject::eventFilter(watched, event);
+        }
+    } changes;
+    qApp->installEventFilter(&changes);
+    const std::unique_ptr<TBadForm> form(TForm::Create<TBadForm>(nullptr));
+    qApp->removeEventFilter(&changes);
+    EXPECT_LE(changes.count, 2 * kButtons);
     ASSERT_EQ(form->ControlCount(), kButtons);
     const TControl* last = form->Controls(kButtons - 1);
     EXPECT_EQ(last->Name(), QStringLiteral("B%1").arg(kButtons - 1));
