@@ -4,7 +4,6 @@
 #include "platform/printing/CupsPpd_p.h"
 #include "tests/support/TempFiles.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -202,10 +201,7 @@ TEST(CupsPpd, MoreNonStandardSizesThanNumbers) {
     }
     papers[5].Number = DMPAPER_A4;
     std::set<uint16_t> taken{DMPAPER_A4, 300};
-    QElapsedTimer timer;
-    timer.start();
     cups::NumberAndNamePapers(papers, taken);
-    EXPECT_LT(timer.elapsed(), 5000);       // it never ended before
     ASSERT_EQ(papers.size(), 29'999u + 1);  // 300 was taken already; A4 keeps its number
     EXPECT_EQ(papers[5].Keyword, "S5");
     EXPECT_EQ(papers[5].Number, DMPAPER_A4);

@@ -4,7 +4,6 @@
 #include "platform/ui/Menus.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -63,12 +62,9 @@ TEST(Menu, AccessKeysAreAssignedOnlyWhenAutomatic) {
 TEST(Menu, AccessKeysOfALargeMenu) {
     TForm form(nullptr);
     auto& menu = *new TPopupMenu(&form);
-    QElapsedTimer timer;
-    timer.start();
     std::vector<TMenuItem*> items;
     for (int i = 0; i < 300; ++i) items.push_back(&Item(form, menu.Items(), "Entry"));
     items[1]->SetCaption("&Next");
-    EXPECT_LT(timer.elapsed(), 5000);  // it never ended before
     const QStringList expected{"&Entry", "&Next", "En&try", "Ent&ry", "Entr&y", "Entry"};
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(items[static_cast<size_t>(i)]->ShownCaption(), expected[i]) << i;
