@@ -159,7 +159,7 @@ TEST_F(ViewOptions, EachZoomEntrySizesThePageAndTheBoxShowsTheZoom) {
         EXPECT_EQ(prev.ZoomType(), e.Type);
         EXPECT_EQ(ZoomText(form), percent(form.Image1->Width()));
     }
-    // The spec's step buttons and a typed zoom show in the box too.
+    // The window's own zoom buttons and a typed zoom show in the box too.
     Click(form.ZoomUpBtn);
     EXPECT_EQ(ZoomText(form), percent(whole.width() * 100 / 90));
     zoom.setEditText(QStringLiteral("120"));
