@@ -7,7 +7,6 @@
 #include "printer/qvSetPrinter.h"
 #include "tests/support/PdfInspect.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -33,11 +32,8 @@ int PageCount(const QString& pdf) {
 }
 
 QString Text(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
     // Justified rows come out letter by letter; the letters in order are what counts.
-    return QString::fromUtf8(p.readAllStandardOutput())
+    return testing::ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
         .remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
