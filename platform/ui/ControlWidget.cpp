@@ -4,6 +4,7 @@
 
 #include "platform/ui/Control.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <unordered_map>
@@ -19,9 +20,11 @@ std::unordered_map<const QWidget*, TControl*>& WidgetMap() {
 
 }  // namespace
 
-void ControlWidget::paintEvent(QPaintEvent* /*Event*/) {
+void ControlWidget::paintEvent(QPaintEvent* Event) {
     if (control_ == nullptr) return;
     QPainter painter(this);
+    // Clipped to what is exposed, so that a control with a costly picture draws only that.
+    painter.setClipRect(Event->rect());
     control_->Paint(painter);
 }
 

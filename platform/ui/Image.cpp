@@ -1,8 +1,8 @@
 // TImage: a picture drawn at the control's bounds; metafiles played back once per size.
 
 #include "platform/ui/Image.h"
-#include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
+#include "platform/ui/PlayedRows_p.h"
 
 #include <QPainter>
 
@@ -12,13 +12,15 @@ namespace qv {
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) { Widget()->resize(105, 105); }
 
+TImage::~TImage() = default;
+
 void TImage::SetGraphic(const TGraphic* Graphic) {
     FPicture.Assign(Graphic);
     PictureChanged();
 }
 
 void TImage::PictureChanged() {
-    FCache = QPixmap();
+    FCache.reset();
     Widget()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     Invalidate();
 }
@@ -38,24 +40,6 @@ void TImage::SetTransparent(bool Value) {
     Invalidate();
 }
 
-namespace {
-
-// Whether every pixel of a 32-bit image has full alpha; a row at a time, without a branch per
-// pixel, since every new page is checked.
-bool IsOpaque(const QImage& image) {
-    const int width = image.width();
-    const int height = image.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        QRgb all = 0xFFFFFFFFu;
-        for (int x = 0; x < width; ++x) all &= row[x];
-        if (qAlpha(all) != 255) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 QRect TImage::DestRect() const {
     if (FStretch) return QRect(0, 0, Width(), Height());
     const QSize natural(FPicture.Width(), FPicture.Height());
@@ -71,29 +55,34 @@ void TImage::Paint(QPainter& Painter) {
     if (dest.isEmpty()) return;
     if (const TMetafile* metafile = FPicture.Metafile()) {
         const qreal ratio = Widget()->devicePixelRatioF();
-        if (FCache.isNull() || FCacheSize != dest.size() || FCacheRatio != ratio) {
-            const QSize pixels(static_cast<int>(std::lround(dest.width() * ratio)),
-                               static_cast<int>(std::lround(dest.height() * ratio)));
-            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-            bool covered = false;
-            {
-                TCanvas canvas(CreateBlankImageDC(image, covered));
-                metafile->Draw(canvas, RECT{0, 0, pixels.width(), pixels.height()});
-            }
-            // A page that covers every pixel (paper colour included) is kept without alpha and
-            // painted alone: a repaint is then one plain blit. A page that begins with its
-            // paper fill needs no look at its pixels to know that.
-            // With every alpha at 255 the premultiplied pixels are the RGB32 ones: no copy.
-            const bool opaque =
-                (covered || IsOpaque(image)) && image.reinterpretAsFormat(QImage::Format_RGB32);
-            FCache = QPixmap::fromImage(std::move(image));
-            FCache.setDevicePixelRatio(ratio);
-            Widget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque && dest == Widget()->rect());
+        if (!FCache || FCacheSize != dest.size() || FCacheRatio != ratio) {
+            FCache = std::make_unique<PlayedRows>(
+                QSize(static_cast<int>(std::lround(dest.width() * ratio)),
+                      static_cast<int>(std::lround(dest.height() * ratio))),
+                ratio);
             FCacheSize = dest.size();
             FCacheRatio = ratio;
             ++FPlaybacks;
         }
-        Painter.drawPixmap(dest.topLeft(), FCache);
+        // The widget paints clipped to what is exposed: only those rows are played.
+        const QRect exposed = (Painter.hasClipping() ? Painter.clipBoundingRect().toAlignedRect()
+                                                     : Widget()->rect()) &
+                              dest;
+        if (exposed.isEmpty()) return;
+        const int top = static_cast<int>(std::floor((exposed.top() - dest.top()) * ratio));
+        const int bottom = static_cast<int>(std::ceil((exposed.bottom() + 1 - dest.top()) * ratio));
+        const bool wasOpaque = FCache->Opaque();
+        FCache->Draw(*metafile, top, bottom);
+        // A page that covers every pixel (paper colour included) is painted alone: a repaint is
+        // then one plain blit. A band found to let the background through needs it under.
+        const bool opaque = FCache->Opaque() && dest == Widget()->rect();
+        Widget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        if (wasOpaque && !FCache->Opaque()) Widget()->update();
+        const QRectF source((exposed.left() - dest.left()) * ratio, top, exposed.width() * ratio,
+                            bottom - top);
+        Painter.drawImage(QRectF(exposed.left(), dest.top() + top / ratio, exposed.width(),
+                                 (bottom - top) / ratio),
+                          FCache->Shown(), source);
         return;
     }
     if (const auto* raster = dynamic_cast<const TRasterGraphic*>(graphic)) {

@@ -5,17 +5,20 @@
 #include "platform/graphics/images/Picture.h"
 #include "platform/ui/Control.h"
 
-#include <QPixmap>
+#include <memory>
 
 namespace qv {
 
+class PlayedRows;
+
 // A picture stretched to the control's bounds (or drawn at its size). A metafile is played back
-// at the control's size times the device pixel ratio and kept as a pixmap until the size or the
-// picture changes.
+// at the control's size times the device pixel ratio, the rows as they are shown, and kept until
+// the size or the picture changes.
 class TImage : public TGraphicControl {
     QV_COMPONENT(TImage, TGraphicControl)
   public:
     explicit TImage(TComponent* AOwner);
+    ~TImage() override;
 
     TPicture& Picture() { return FPicture; }
     // Takes a copy of Graphic (shared records for a metafile); null empties the picture.
@@ -41,7 +44,7 @@ class TImage : public TGraphicControl {
     bool FStretch = false;
     bool FCenter = false;
     bool FTransparent = false;
-    QPixmap FCache;
+    std::unique_ptr<PlayedRows> FCache;
     QSize FCacheSize;
     qreal FCacheRatio = 0;
     int FPlaybacks = 0;
