@@ -10,7 +10,10 @@
 
 namespace qv {
 
-TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) { Widget()->resize(105, 105); }
+TImage::TImage(TComponent* AOwner)
+    : TGraphicControl(AOwner), FCache(std::make_unique<PlayedRows>()) {
+    Widget()->resize(105, 105);
+}
 
 TImage::~TImage() = default;
 
@@ -20,7 +23,7 @@ void TImage::SetGraphic(const TGraphic* Graphic) {
 }
 
 void TImage::PictureChanged() {
-    FCache.reset();
+    FCacheValid = false;
     Widget()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     Invalidate();
 }
@@ -55,11 +58,11 @@ void TImage::Paint(QPainter& Painter) {
     if (dest.isEmpty()) return;
     if (const TMetafile* metafile = FPicture.Metafile()) {
         const qreal ratio = Widget()->devicePixelRatioF();
-        if (!FCache || FCacheSize != dest.size() || FCacheRatio != ratio) {
-            FCache = std::make_unique<PlayedRows>(
-                QSize(static_cast<int>(std::lround(dest.width() * ratio)),
-                      static_cast<int>(std::lround(dest.height() * ratio))),
-                ratio);
+        if (!FCacheValid || FCacheSize != dest.size() || FCacheRatio != ratio) {
+            FCache->Restart(QSize(static_cast<int>(std::lround(dest.width() * ratio)),
+                                  static_cast<int>(std::lround(dest.height() * ratio))),
+                            ratio);
+            FCacheValid = true;
             FCacheSize = dest.size();
             FCacheRatio = ratio;
             ++FPlaybacks;

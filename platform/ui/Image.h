@@ -45,6 +45,7 @@ class TImage : public TGraphicControl {
     bool FCenter = false;
     bool FTransparent = false;
     std::unique_ptr<PlayedRows> FCache;
+    bool FCacheValid = false;
     QSize FCacheSize;
     qreal FCacheRatio = 0;
     int FPlaybacks = 0;

@@ -25,9 +25,11 @@ bool IsOpaque(const QImage& image) {
 
 }  // namespace
 
-PlayedRows::PlayedRows(QSize Pixels, qreal Ratio)
-    : FPixels(Pixels, QImage::Format_ARGB32_Premultiplied) {
+void PlayedRows::Restart(QSize Pixels, qreal Ratio) {
+    FPixels.Reshape(Pixels, QImage::Format_ARGB32_Premultiplied);
     QImage& image = FPixels.Image();
+    FOpaque = true;
+    FDrawn.clear();
     if (image.isNull()) return;
     image.setDevicePixelRatio(Ratio);
     FDrawn.assign(static_cast<size_t>((Pixels.height() + kBandRows - 1) / kBandRows), false);

@@ -4,6 +4,8 @@
 
 // A metafile played back into an image a run of rows at a time, as the rows are shown: a page
 // opened at its width draws only what the window shows, and rows never shown take no memory.
+// Its memory serves the next page or size while it is large enough, as a flip or a zoom step
+// would otherwise touch new memory each time.
 
 #include "platform/graphics/images/UntouchedImage_p.h"
 
@@ -21,8 +23,8 @@ class PlayedRows {
     // band's hatching lines up with its neighbours'.
     static constexpr int kBandRows = 64;
 
-    // Pixels: the image's size in device pixels; ratio: its device pixel ratio.
-    PlayedRows(QSize Pixels, qreal Ratio);
+    // Starts again with nothing drawn, at Pixels (device pixels) and their device pixel ratio.
+    void Restart(QSize Pixels, qreal Ratio);
 
     // Plays Metafile into the undrawn bands among device rows [Top, Bottom), in one playback.
     void Draw(const TMetafile& Metafile, int Top, int Bottom);

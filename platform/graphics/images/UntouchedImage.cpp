@@ -7,7 +7,10 @@
 
 namespace qv {
 
-UntouchedImage::UntouchedImage(QSize Pixels, QImage::Format Format) {
+UntouchedImage::UntouchedImage(QSize Pixels, QImage::Format Format) { Reshape(Pixels, Format); }
+
+void UntouchedImage::Reshape(QSize Pixels, QImage::Format Format) {
+    FImage = QImage();
     if (Pixels.isEmpty()) return;
     const int depth = QImage::toPixelFormat(Format).bitsPerPixel();
     if (depth == 0 || depth % 8 != 0) return;
@@ -15,13 +18,16 @@ UntouchedImage::UntouchedImage(QSize Pixels, QImage::Format Format) {
     const qsizetype rowBytes = (static_cast<qsizetype>(Pixels.width()) * depth / 8 + 3) & ~3;
     if (rowBytes > std::numeric_limits<int>::max() / Pixels.height()) return;
     const auto bytes = static_cast<size_t>(rowBytes * Pixels.height());
-    void* address =
-        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address == MAP_FAILED) return;
-    FAddress = address;
-    FBytes = bytes;
+    if (bytes > FBytes) {
+        Release();
+        void* address =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (address == MAP_FAILED) return;
+        FAddress = address;
+        FBytes = bytes;
+    }
     FImage =
-        QImage(static_cast<uchar*>(address), Pixels.width(), Pixels.height(), rowBytes, Format);
+        QImage(static_cast<uchar*>(FAddress), Pixels.width(), Pixels.height(), rowBytes, Format);
 }
 
 UntouchedImage::~UntouchedImage() { Release(); }

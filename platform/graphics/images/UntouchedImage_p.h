@@ -10,7 +10,8 @@ namespace qv {
 
 // The pixels of an image, mapped from the system on first touch and given back when this
 // goes: rows never drawn hold no memory. They start as zeros. The image is null when the size
-// is empty or the memory cannot be had; it and its copies are valid while this lives.
+// is empty or the memory cannot be had; it and its copies are valid while this lives and is
+// not reshaped.
 class UntouchedImage {
   public:
     UntouchedImage() = default;
@@ -20,6 +21,10 @@ class UntouchedImage {
     UntouchedImage& operator=(UntouchedImage&& Other) noexcept;
     UntouchedImage(const UntouchedImage&) = delete;
     UntouchedImage& operator=(const UntouchedImage&) = delete;
+
+    // Gives the image a new size, on the same memory when it is large enough (its pixels are
+    // then what was drawn there before), else on new untouched memory.
+    void Reshape(QSize Pixels, QImage::Format Format);
 
     QImage& Image() { return FImage; }
     const QImage& Image() const { return FImage; }
