@@ -1,5 +1,6 @@
 // The picture control: a metafile stretched to the bounds, played back once per size.
 
+#include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
@@ -94,6 +95,47 @@ TEST(Image, MetafileIsStretchedAndPlayedOncePerSize) {
     image.SetGraphic(nullptr);
     image.Repaint();
     EXPECT_EQ(image.PlaybackCount(), first + 1);
+}
+
+// Painting a few rows at a time, as a scrolled window exposes them, plays the page once and
+// shows what one playback of the whole image shows.
+TEST(Image, RowsPaintedInPartsShowOnePlaybacksPixels) {
+    TForm form(nullptr);
+    form.SetClientSize(320, 400);
+    auto& image = *new TImage(&form);
+    image.SetParent(&form);
+    image.SetBounds(0, 0, 300, 333);
+    image.SetStretch(true);
+    TMetafile mf;
+    mf.SetMMWidth(7938);
+    mf.SetMMHeight(8811);
+    {
+        TMetafileCanvas canvas(mf, nullptr);
+        canvas.Brush().SetColor(clWhite);
+        canvas.FillRect(Rect(0, 0, 300, 333));
+        canvas.Pen().SetWidth(3);
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(300, 333);
+        canvas.Font().SetHeight(-30);
+        canvas.TextOut(20, 112, QStringLiteral("印刷プレビュー Hg"));
+    }
+    image.SetGraphic(&mf);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+    for (const QRect part : {QRect(0, 120, 300, 10), QRect(0, 0, 300, 40), QRect(0, 60, 300, 200)})
+        image.Widget()->repaint(part);
+    const int playbacks = image.PlaybackCount();
+    EXPECT_GE(playbacks, 1);
+
+    QImage whole(300, 333, QImage::Format_ARGB32_Premultiplied);
+    bool covered = false;
+    {
+        TCanvas canvas(CreateBlankImageDC(whole, covered));
+        mf.Draw(canvas, RECT{0, 0, 300, 333});
+    }
+    const QImage shot = image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(image.PlaybackCount(), playbacks);
+    EXPECT_EQ(shot, whole.convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace

@@ -28,6 +28,38 @@ TEST_F(View, AFourPageFitsWholeAndIsFramed) {
     EXPECT_EQ(form.Caption(), prev.Title());
 }
 
+// Paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+    bool eventFilter(QObject* /*Watched*/, QEvent* Event) override {
+        paints += Event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The view is built in several steps, each letting pending messages run; past the paint that
+// showing the window makes, the page is painted once, complete, and played once, at the size
+// it is shown at.
+TEST_F(View, TheFirstViewIsPaintedOnce) {
+    for (const TqvPrevZoomType zoom : {ztPageWidth, ztWholePage}) {
+        SCOPED_TRACE(int(zoom));
+        WindowPrev prev(nullptr);
+        RecordSample(prev, 1);
+        prev.SetZoomType(zoom);
+        PaintCounter image;
+        prev.SetOnBeforeView([&](TComponent*, int32_t) {
+            auto* form = static_cast<TqvPrevForm*>(prev.Form());
+            if (form == nullptr || form->Image1->PlaybackCount() > 0) return;
+            form->Image1->Widget()->installEventFilter(&image);
+        });
+        prev.Show();
+        EXPECT_EQ(image.paints, 2);  // the shown window's, with no page yet, and the view's
+        EXPECT_EQ(static_cast<TqvPrevForm*>(prev.Form())->Image1->PlaybackCount(), 1);
+        prev.Close();
+    }
+}
+
 TEST_F(View, PageButtonsFollowThePage) {
     const struct {
         int Pages;
