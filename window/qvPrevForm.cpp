@@ -8,6 +8,7 @@
 #include "window/qvPrevFormExtras_p.h"
 #include "window/qvPrevFormGeometry_p.h"
 #include "window/qvPrevFormGlyphs_p.h"
+#include "window/qvPrevFormPainting_p.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -280,8 +281,14 @@ void TqvPrevForm::HandleShowingChanged() {
         SetParent(parent);
         SetAlign(alClient);
     }
+    if (!Visible() || IsMDIChild()) {
+        TForm::HandleShowingChanged();
+        return;
+    }
+    // Shown and viewed in one paint.
+    const prevform::PaintingHeld held(*Widget());
     TForm::HandleShowingChanged();
-    if (Visible() && !IsMDIChild()) StartView();
+    if (Visible()) StartView();
 }
 
 void TqvPrevForm::HandleSysCommand(TWMSysCommand& Message) {

@@ -7,40 +7,19 @@
 #include "printer/qvSetPrinter.h"
 #include "window/qvPrevFormExtras_p.h"
 #include "window/qvPrevFormGeometry_p.h"
-
-#include <QWidget>
+#include "window/qvPrevFormPainting_p.h"
 
 namespace qv {
-namespace {
-
-// Holds a window's painting back while it lives: a view built in several steps, each letting
-// pending messages run, is painted once, complete. Only the window's own hold is put back, so
-// a parent's lock (an embedded window's) still ends when the parent's does.
-class PaintingHeld {
-  public:
-    explicit PaintingHeld(QWidget& Window)
-        : window_(Window), heldBefore_(Window.testAttribute(Qt::WA_ForceUpdatesDisabled)) {
-        window_.setUpdatesEnabled(false);
-    }
-    ~PaintingHeld() { window_.setUpdatesEnabled(!heldBefore_); }
-    PaintingHeld(const PaintingHeld&) = delete;
-    PaintingHeld& operator=(const PaintingHeld&) = delete;
-
-  private:
-    QWidget& window_;
-    bool heldBefore_;
-};
-
-}  // namespace
 
 void TqvPrevForm::StartView() {
+    // Repaints the window at once as it ends.
+    const prevform::PaintingHeld held(*Widget());
     ScrollBox1->SetDoubleBuffered(true);
     fgView = true;
     Image1->SetAnchors(TAnchors{akLeft, akTop});
     Image1->SetStretch(true);
     SetCaption(FPrev->Title());
     if (FPrev->GetMetaImage(FPrev->PageNumber()) != nullptr) {
-        const PaintingHeld held(*Widget());
         ScrollBox1->SetAutoScroll(true);
         ScrollBox1->HorzScrollBar().SetMargin(prevform::kScrollMargin);
         ScrollBox1->VertScrollBar().SetMargin(prevform::kScrollMargin);
@@ -52,7 +31,6 @@ void TqvPrevForm::StartView() {
         DrawMetaImage();
         Application().ProcessMessages();
     }
-    Repaint();
 }
 
 void TqvPrevForm::DrawMetaImage() {

@@ -407,17 +407,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// A one-page document opens in a few milliseconds: each repetition times twenty of them.
+BENCHMARK(BM_OursFirstPage)->Unit(benchmark::kMillisecond)->Arg(1)->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_OursFirstPage)
     ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
     ->Iterations(1)
     ->Repetitions(3);
+BENCHMARK(BM_PeerFirstPage)->Unit(benchmark::kMillisecond)->Arg(1)->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_PeerFirstPage)
     ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)

@@ -38,9 +38,8 @@ class PaintCounter : public QObject {
     }
 };
 
-// The view is built in several steps, each letting pending messages run; past the paint that
-// showing the window makes, the page is painted once, complete, and played once, at the size
-// it is shown at.
+// The window is shown and its view built in several steps, each letting pending messages run;
+// it is painted once, complete, and the page played once, at the size it is shown at.
 TEST_F(View, TheFirstViewIsPaintedOnce) {
     for (const TqvPrevZoomType zoom : {ztPageWidth, ztWholePage}) {
         SCOPED_TRACE(int(zoom));
@@ -54,7 +53,7 @@ TEST_F(View, TheFirstViewIsPaintedOnce) {
             form->Image1->Widget()->installEventFilter(&image);
         });
         prev.Show();
-        EXPECT_EQ(image.paints, 2);  // the shown window's, with no page yet, and the view's
+        EXPECT_EQ(image.paints, 1);
         EXPECT_EQ(static_cast<TqvPrevForm*>(prev.Form())->Image1->PlaybackCount(), 1);
         prev.Close();
     }
