@@ -1,17 +1,21 @@
 // Writes a picture as an enhanced metafile: the records are played onto a context whose
-// surface turns every primitive into records in the reference device's pixels, so nested
-// pictures and mappings come out flattened. Text is written so that readers without our font
-// machinery draw what we draw: real family names, and the upright characters of vertical
-// writing one by one, standing as they stand here.
+// surface turns every primitive into records in fractions of the reference device's pixels,
+// which the file's world transform scales back, so nested pictures and mappings come out
+// flattened and keep their places between pixels when drawn larger. Text is written so that
+// readers without our font machinery draw what we draw: real family names, and the upright
+// characters of vertical writing one by one, standing as they stand here.
 
 #include "platform/graphics/dc/DeviceMath_p.h"
 #include "platform/graphics/dc/PaintTarget_p.h"
 #include "platform/graphics/metafiles/EmfFormat_p.h"
 #include "platform/graphics/metafiles/EmfRecords_p.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <tuple>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -23,14 +27,33 @@ COLORREF RefOf(const QColor& c) {
                static_cast<uint8_t>(c.blue()));
 }
 
+// Where a text record puts its text: the font's height and width, the reference point,
+// every character's end along the baseline from it and the opaque box's edges (left, top,
+// right, bottom; zero without a box).
+struct TextPlacement {
+    QString text;
+    int32_t height = 0, width = 0;
+    int32_t x = 0, y = 0;
+    std::vector<int32_t> ends;
+    std::array<int32_t, 4> box{};
+};
+
 class EmfTarget final : public PaintTarget {
   public:
     // Object slots: 1 pen, 2 brush, 3 font.
     static constexpr uint32_t kPen = 1, kBrush = 2, kFont = 3, kHandles = 4;
 
-    explicit EmfTarget(Writer& w) : w_(w) { Begin(EMR_SAVEDC, 8); }
+    // unit: target units per pixel of the reference device, which the world transform scales
+    // back. Drawn at the reference size, text stands on whole pixels; a finer pass keeps each
+    // text on the pixels a whole-pixel pass found (wholePlacements), moved the least.
+    EmfTarget(Writer& w, int32_t unit, std::span<const TextPlacement> wholePlacements)
+        : w_(w), unit_(unit), whole_(wholePlacements) {
+        World(QTransform());
+        Begin(EMR_SAVEDC, 8);
+    }
 
     uint32_t Records() const { return records_; }
+    const std::vector<TextPlacement>& Placements() const { return placements_; }
 
     void SetClip(const std::optional<QPolygonF>& clip) override {
         std::optional<QRect> rect;
@@ -72,12 +95,25 @@ class EmfTarget final : public PaintTarget {
         const uint32_t type = pen.IsNull()     ? EMR_FILLPATH
                               : brush.IsNull() ? EMR_STROKEPATH
                                                : EMR_STROKEANDFILLPATH;
+        // A thin pen's dashes are in pixels when it draws: the path, kept in the device's
+        // pixels once recorded, is drawn without the finer units.
+        const bool pixelDashes = ThinDashes(pen);
+        if (pixelDashes) World(QTransform::fromScale(unit_, unit_));
         Begin(type, 24);
         Bounds(path.boundingRect());
+        if (pixelDashes) World(QTransform());
     }
 
     void Polyline(std::span<const QPointF> points, const DevicePen& pen,
                   const DeviceBackground& bk) override {
+        if (ThinDashes(pen) && !points.empty()) {
+            QPainterPath path(points.front());
+            for (const QPointF& p : points.subspan(1)) path.lineTo(p);
+            DeviceBrush none;
+            none.style = BS_NULL;
+            Path(path, pen, none, bk);
+            return;
+        }
         UsePen(pen);
         UseBackground(bk);
         const uint32_t n = static_cast<uint32_t>(points.size());
@@ -96,7 +132,7 @@ class EmfTarget final : public PaintTarget {
         UseBrush(brush);
         UseBackground(bk);
         Begin(kind == ShapeKind::Rectangle ? EMR_RECTANGLE : EMR_ELLIPSE, 24);
-        Bounds(box.boundingRect());
+        Box(box.boundingRect());
     }
 
     void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
@@ -106,7 +142,7 @@ class EmfTarget final : public PaintTarget {
         UseBrush(brush);
         UseBackground(bk);
         Begin(EMR_RECTANGLE, 24);
-        Bounds(box.boundingRect(), 1);  // without a pen a rectangle fills one pixel less
+        Box(box.boundingRect(), unit_);  // without a pen a rectangle fills one pixel less
     }
 
     void Text(const DeviceText& run) override {
@@ -122,20 +158,14 @@ class EmfTarget final : public PaintTarget {
             VerticalText(run, scale);
             return;
         }
-        const uint32_t n = static_cast<uint32_t>(run.text.size());
-        std::vector<int32_t> dx(n);
-        int32_t done = 0;
-        for (uint32_t i = 0; i < n; ++i) {
-            const int32_t next = RoundToInt(run.offsets[i + 1] * scale);
-            dx[i] = next - done;
-            done = next;
-        }
+        std::vector<int32_t> ends(static_cast<size_t>(run.text.size()));
+        for (size_t i = 0; i < ends.size(); ++i) ends[i] = RoundToInt(run.offsets[i + 1] * scale);
         const QPointF x = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
         std::optional<QRect> box;
         if (run.opaqueBox) box = run.opaqueBox->boundingRect().toRect();
         const double length = run.offsets.empty() ? 0 : run.offsets.back();
         WriteText(
-            run, font.Face(), AngleOf(x), t.map(QPointF(0, run.baseline)), run.text, dx, box,
+            run, font.Face(), AngleOf(x), t.map(QPointF(0, run.baseline)), run.text, ends, box,
             t.map(QPolygonF(QRectF(0, run.baseline - font.EmPixels(), length, 2 * font.EmPixels())))
                 .boundingRect());
     }
@@ -185,9 +215,10 @@ class EmfTarget final : public PaintTarget {
         return angle;
     }
 
-    // One EXTTEXTOUTW at reference (baseline, left) in face, its baseline at angle.
+    // One EXTTEXTOUTW at reference (baseline, left) in face, its baseline at angle; ends:
+    // where each character ends from the reference.
     void WriteText(const DeviceText& run, const FontFace& face, int32_t angle, QPointF reference,
-                   QStringView text, std::span<const int32_t> dx, std::optional<QRect> box,
+                   QStringView text, std::vector<int32_t> ends, std::optional<QRect> box,
                    const QRectF& bounds) {
         const FontInstance& font = *run.font;
         LOGFONTW lf = font.LogFont();
@@ -206,6 +237,15 @@ class EmfTarget final : public PaintTarget {
         std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
         const QString family = face.Family().left(LF_FACESIZE - 1);
         std::copy_n(family.utf16(), family.size(), lf.lfFaceName);
+        std::array<int32_t, 4> edges{};
+        if (box)
+            edges = {box->left(), box->top(), box->left() + box->width(),
+                     box->top() + box->height()};
+        const TextPlacement& placed =
+            Place(TextPlacement{text.toString(), lf.lfHeight, lf.lfWidth, RoundToInt(reference.x()),
+                                RoundToInt(reference.y()), std::move(ends), edges});
+        lf.lfHeight = placed.height;
+        lf.lfWidth = placed.width;
         UseFont(lf);
         SetValue(EMR_SETTEXTCOLOR, textColor_, RefOf(run.color));
         SetValue(EMR_SETTEXTALIGN, textAlign_, TA_BASELINE | TA_LEFT);
@@ -223,20 +263,52 @@ class EmfTarget final : public PaintTarget {
         w_.U32(1);  // GM_COMPATIBLE
         w_.F32(1);
         w_.F32(1);
-        w_.I32(RoundToInt(reference.x()));
-        w_.I32(RoundToInt(reference.y()));
+        w_.I32(placed.x);
+        w_.I32(placed.y);
         w_.U32(n);
         w_.U32(76);
         w_.U32(options);
-        const QRect b = box.value_or(QRect());
-        w_.I32(b.left());
-        w_.I32(b.top());
-        w_.I32(b.left() + b.width());
-        w_.I32(b.top() + b.height());
+        for (int32_t edge : placed.box) w_.I32(edge);
         w_.U32(76 + stringBytes);
         w_.Raw(text.utf16(), n * 2);
         w_.Pad4();
-        for (int32_t a : dx) w_.I32(a);
+        int32_t done = 0;
+        for (int32_t end : placed.ends) {
+            w_.I32(end - done);
+            done = end;
+        }
+    }
+
+    // Keeps placed, on the whole-pixel placement of the same text if there is one.
+    const TextPlacement& Place(TextPlacement placed) {
+        const size_t i = placements_.size();
+        if (i < whole_.size() && whole_[i].text == placed.text &&
+            whole_[i].ends.size() == placed.ends.size()) {
+            const TextPlacement& whole = whole_[i];
+            placed.height = OnPixel(placed.height, whole.height);
+            placed.width = OnPixel(placed.width, whole.width);
+            placed.x = OnPixel(placed.x, whole.x);
+            placed.y = OnPixel(placed.y, whole.y);
+            for (size_t e = 0; e < placed.ends.size(); ++e)
+                placed.ends[e] = OnPixel(placed.ends[e], whole.ends[e]);
+            for (size_t e = 0; e < placed.box.size(); ++e)
+                placed.box[e] = OnPixel(placed.box[e], whole.box[e]);
+        }
+        placements_.push_back(std::move(placed));
+        return placements_.back();
+    }
+
+    // v (target units) moved the least so that it rounds to the pixel whole; a v beyond the
+    // next pixel (a glyph too large to draw this finely) is that pixel's middle.
+    int32_t OnPixel(int32_t v, int32_t whole) const {
+        const auto pixel = [&](int64_t u) { return RoundToInt(static_cast<double>(u) / unit_); };
+        const int64_t off = int64_t{pixel(v)} - whole;
+        if (off == 0) return v;
+        if (off < -1 || off > 1) return Saturate(int64_t{whole} * unit_);
+        int64_t low = int64_t{whole} * unit_ - unit_ / 2, high = int64_t{whole} * unit_ + unit_ / 2;
+        if (pixel(low) != whole) ++low;
+        if (pixel(high) != whole) --high;
+        return Saturate(std::clamp<int64_t>(v, low, high));
     }
 
     // A column of an "@" face: each character as its glyph stands here. A vertical form that
@@ -257,10 +329,9 @@ class EmfTarget final : public PaintTarget {
             const double to = run.offsets[static_cast<size_t>(i + units)];
             if (!glyph.upright) {
                 const QTransform& t = run.transform;
-                const int32_t advance = RoundToInt((to - from) * scale);
                 WriteText(run, face, AngleOf(t.map(QPointF(1, 0)) - t.map(QPointF(0, 0))),
-                          t.map(QPointF(from, run.baseline)), ch, std::span(&advance, 1),
-                          std::nullopt,
+                          OnWholePixels(t.map(QPointF(from, run.baseline))), ch,
+                          {RoundToInt((to - from) * scale)}, std::nullopt,
                           t.map(QPolygonF(QRectF(from, run.baseline - em, to - from, 2 * em)))
                               .boundingRect());
                 return;
@@ -282,7 +353,7 @@ class EmfTarget final : public PaintTarget {
             const bool sameShape =
                 glyph.index == plain || (std::abs(vertBox.width() - plainBox.width()) <= em / 10 &&
                                          std::abs(vertBox.height() - plainBox.height()) <= em / 10);
-            const int32_t advance = RoundToInt(plainAdvance * scale);
+            const std::vector<int32_t> advance{RoundToInt(plainAdvance * scale)};
             const QRectF bounds =
                 upright.map(QPolygonF(QRectF(-em, -em, 2 * em, 2 * em))).boundingRect();
             if (sameShape) {
@@ -290,15 +361,21 @@ class EmfTarget final : public PaintTarget {
                                            ? QPointF(-plainAdvance / 2, (a - d) / 2)
                                            : vertBox.center() - plainBox.center();
                 WriteText(run, face, AngleOf(upright.map(QPointF(1, 0)) - upright.map(QPointF())),
-                          upright.map(origin), ch, std::span(&advance, 1), std::nullopt, bounds);
+                          OnWholePixels(upright.map(origin)), ch, advance, std::nullopt, bounds);
             } else {
                 // Turned a quarter clockwise: (x, y) becomes (-y, x).
                 const QPointF c = plainBox.center();
                 const QPointF origin = vertBox.center() - QPointF(-c.y(), c.x());
                 WriteText(run, face, AngleOf(upright.map(QPointF(0, 1)) - upright.map(QPointF())),
-                          upright.map(origin), ch, std::span(&advance, 1), std::nullopt, bounds);
+                          OnWholePixels(upright.map(origin)), ch, advance, std::nullopt, bounds);
             }
         });
+    }
+
+    // The characters of a column stand on whole pixels: a reader drawing each as an ordinary
+    // character comes closest there to the column drawn here.
+    QPointF OnWholePixels(QPointF p) const {
+        return QPointF(std::round(p.x() / unit_) * unit_, std::round(p.y() / unit_) * unit_);
     }
 
     // Calls f(index, units) for every character of run; a surrogate pair is one character.
@@ -315,10 +392,7 @@ class EmfTarget final : public PaintTarget {
         }
     }
 
-    // A path's points in sixteenths of a pixel: the world transform scales them back while
-    // the path is recorded, and the path is drawn or clipped by with the plain transform.
     void WritePath(const QPainterPath& path) {
-        World(QTransform::fromScale(1 / kFine, 1 / kFine));
         Begin(EMR_BEGINPATH, 8);
         const int n = path.elementCount();
         QPointF start;
@@ -327,8 +401,8 @@ class EmfTarget final : public PaintTarget {
             if (e.isMoveTo()) {
                 start = e;
                 Begin(EMR_MOVETOEX, 16);
-                w_.I32(Fine(e.x));
-                w_.I32(Fine(e.y));
+                w_.I32(RoundToInt(e.x));
+                w_.I32(RoundToInt(e.y));
                 ++i;
                 continue;
             }
@@ -356,23 +430,21 @@ class EmfTarget final : public PaintTarget {
             Bounds(QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect());
             w_.U32(count);
             for (const QPointF& p : points) {
-                w_.I32(Fine(p.x()));
-                w_.I32(Fine(p.y()));
+                w_.I32(RoundToInt(p.x()));
+                w_.I32(RoundToInt(p.y()));
             }
             const bool closes = i >= n || path.elementAt(i).isMoveTo();
             if (closes && points.back() == start) Begin(EMR_CLOSEFIGURE, 8);
         }
         Begin(EMR_ENDPATH, 8);
-        World(QTransform());
     }
 
-    // Sixteenths of a pixel, the unit of paths, which the world transform scales back.
-    static constexpr double kFine = 16;
-    static int32_t Fine(double pixels) { return RoundToInt(pixels * kFine); }
-
+    // The world transform: t into target units, which it scales back to pixels.
     void World(const QTransform& t) {
+        const QTransform world = t * QTransform::fromScale(1.0 / unit_, 1.0 / unit_);
         Begin(EMR_SETWORLDTRANSFORM, 32);
-        for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
+        for (double v :
+             {world.m11(), world.m12(), world.m21(), world.m22(), world.dx(), world.dy()})
             w_.F32(static_cast<float>(v));
     }
 
@@ -440,8 +512,11 @@ class EmfTarget final : public PaintTarget {
         ++records_;
     }
 
-    // A rectangle in whole pixels, its right and bottom edges moved out by grow.
-    void Bounds(const QRectF& r, int grow = 0) {
+    // A record's bounds: r (target units) in whole pixels.
+    void Bounds(const QRectF& r) { Box(QRectF(r.topLeft() / unit_, r.bottomRight() / unit_)); }
+
+    // A rectangle in whole units, its right and bottom edges moved out by grow.
+    void Box(const QRectF& r, int32_t grow = 0) {
         w_.I32(RoundToInt(r.left()));
         w_.I32(RoundToInt(r.top()));
         w_.I32(RoundToInt(r.right()) + grow);
@@ -482,19 +557,23 @@ class EmfTarget final : public PaintTarget {
         w_.U32(slot);
     }
 
+    bool ThinDashes(const DevicePen& pen) const {
+        return !pen.IsNull() && !pen.dashes.empty() && pen.width <= unit_;
+    }
+
     // Pens wider than a pixel are written as geometric pens with the caps, joins and dashes
-    // they are drawn with; thinner ones as one-pixel pens.
+    // they are drawn with, as wide as they are drawn; thinner ones as one-pixel pens.
     void UsePen(const DevicePen& pen) {
-        const int32_t width = RoundToInt(pen.width <= 1 ? 0 : pen.width);
-        const bool geometric = width > 1 && !pen.IsNull();
+        const bool geometric = pen.width > unit_ && !pen.IsNull();
+        const int32_t width = geometric ? RoundToInt(pen.width) : 0;
         PenKey key{pen.style, width, RefOf(pen.color), {}};
         if (geometric)
             key.style |= PS_GEOMETRIC | (pen.endCap & PS_ENDCAP_MASK) | (pen.join & PS_JOIN_MASK);
         if (!pen.IsNull() && !pen.dashes.empty()) {
-            // Dashes as long as they are drawn: in pixels, as many widths of the pen as it
-            // is wide (not its rounded width), or of one pixel when it is thin.
+            // Dashes as long as they are drawn: as many widths of the pen as it is wide, or
+            // pixels when it is thin.
             key.style = (key.style & ~PS_STYLE_MASK) | PS_USERSTYLE;
-            const double unit = pen.width > 1 ? pen.width : 1;
+            const double unit = geometric ? pen.width : 1;
             for (double d : pen.dashes) key.dashes.push_back(std::max(1, RoundToInt(d * unit)));
         }
         if (pen_ && *pen_ == key) return;
@@ -575,6 +654,9 @@ class EmfTarget final : public PaintTarget {
     }
 
     Writer& w_;
+    const int32_t unit_;
+    const std::span<const TextPlacement> whole_;
+    std::vector<TextPlacement> placements_;
     uint32_t records_ = 0;
     std::optional<QRect> clip_;
     struct PenKey {
@@ -598,18 +680,49 @@ class EmfTarget final : public PaintTarget {
     bool pathClip_ = false;
 };
 
+struct Played {
+    uint32_t records;
+    std::vector<TextPlacement> placements;
+};
+
+// data's records written to w by a target of unit units per pixel.
+Played Play(const MetafileData& data, Writer& w, int32_t unit,
+            std::span<const TextPlacement> wholePlacements) {
+    auto owned = std::make_unique<EmfTarget>(w, unit, wholePlacements);
+    const EmfTarget& target = *owned;
+    DC dc(data.reference, std::move(owned), nullptr);
+    PlayMetafileData(dc, data,
+                     RECT{0, 0, Saturate(int64_t{data.pixelWidth} * unit),
+                          Saturate(int64_t{data.pixelHeight} * unit)});
+    return Played{target.Records(), target.Placements()};
+}
+
+// Target units per pixel the file keeps shapes, text and pen widths in: 256, or fewer (down to
+// 16) where the largest text of the picture could not be drawn that finely.
+int32_t FineUnit(std::span<const TextPlacement> placements) {
+    int32_t largest = 1;
+    for (const TextPlacement& p : placements)
+        largest = std::max({largest, std::abs(p.height), std::abs(p.width)});
+    LOGFONTW lf{};
+    lf.lfHeight = -largest;
+    int32_t unit = 256;
+    while (unit > 16 &&
+           FontInstance::Get(lf, unit, unit)->EmPixels() < static_cast<double>(largest) * unit)
+        unit /= 2;
+    return unit;
+}
+
 }  // namespace
 
 QByteArray WriteEmf(const MetafileData& data) {
+    // Where text lands on the reference device's pixels, which the finer file keeps.
+    Writer whole;
+    const std::vector<TextPlacement> placements = Play(data, whole, 1, {}).placements;
     Writer w;
     w.Raw(std::string(kHeaderSize, '\0').data(), kHeaderSize);
-    EmfTarget* target = nullptr;
     {
-        auto owned = std::make_unique<EmfTarget>(w);
-        target = owned.get();
-        DC dc(data.reference, std::move(owned), nullptr);
-        PlayMetafileData(dc, data, RECT{0, 0, data.pixelWidth, data.pixelHeight});
-        const uint32_t records = target->Records() + 2;  // with the header and the end
+        const uint32_t records =
+            Play(data, w, FineUnit(placements), placements).records + 2;  // with header, end
         w.U32(EMR_EOF);
         w.U32(20);
         w.U32(0);
