@@ -12,6 +12,15 @@
 namespace qv {
 namespace {
 
+// A picture control on Form at its top left, Width x Height, stretching its picture.
+TImage& StretchedImage(TForm& Form, int32_t Width, int32_t Height) {
+    auto& image = *new TImage(&Form);  // owned by the form
+    image.SetParent(&Form);
+    image.SetBounds(0, 0, Width, Height);
+    image.SetStretch(true);
+    return image;
+}
+
 // Red left half, blue right half, in a 200 x 100 pixel frame.
 void RecordHalves(TMetafile& mf) {
     mf.SetMMWidth(5292);
@@ -35,10 +44,7 @@ TEST(Image, APageThatCoversEveryPixelIsPaintedOpaque) {
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         TForm form(nullptr);
         form.SetClientSize(300, 150);
-        auto& image = *new TImage(&form);
-        image.SetParent(&form);
-        image.SetBounds(0, 0, 200, 100);
-        image.SetStretch(true);
+        TImage& image = StretchedImage(form, 200, 100);
         TMetafile mf;
         mf.SetMMWidth(5292);
         mf.SetMMHeight(2646);
@@ -62,10 +68,7 @@ TEST(Image, APageThatCoversEveryPixelIsPaintedOpaque) {
 TEST(Image, MetafileIsStretchedAndPlayedOncePerSize) {
     TForm form(nullptr);
     form.SetClientSize(500, 200);
-    auto& image = *new TImage(&form);
-    image.SetParent(&form);
-    image.SetBounds(0, 0, 400, 100);
-    image.SetStretch(true);
+    TImage& image = StretchedImage(form, 400, 100);
     TMetafile mf;
     RecordHalves(mf);
     image.SetGraphic(&mf);
@@ -102,10 +105,7 @@ TEST(Image, MetafileIsStretchedAndPlayedOncePerSize) {
 TEST(Image, RowsPaintedInPartsShowOnePlaybacksPixels) {
     TForm form(nullptr);
     form.SetClientSize(320, 400);
-    auto& image = *new TImage(&form);
-    image.SetParent(&form);
-    image.SetBounds(0, 0, 300, 333);
-    image.SetStretch(true);
+    TImage& image = StretchedImage(form, 300, 333);
     TMetafile mf;
     mf.SetMMWidth(7938);
     mf.SetMMHeight(8811);
