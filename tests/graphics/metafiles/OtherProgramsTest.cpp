@@ -102,6 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherFile{"inkscape.wmf", "inkscape.wmf.png", {}, ""}),
     [](const auto& test) { return TestNameOf(test.param.name); });
 
+// LibreOffice's WMF and EMF file of one drawing have the same size in pixels, though the WMF file
+// counts in hundredths of a millimetre.
+TEST(OtherPrograms, WmfAndEmfFileOfOneDrawingHaveOnePixelSize) {
+    for (const char* name : {"libreoffice", "libreoffice-text"}) {
+        SCOPED_TRACE(name);
+        TMetafile wmf, emf;
+        wmf.LoadFromBytes(ReadData(QString::fromLatin1(name) + QStringLiteral(".wmf")));
+        emf.LoadFromBytes(ReadData(QString::fromLatin1(name) + QStringLiteral(".emf")));
+        EXPECT_NEAR(wmf.Width(), emf.Width(), 1);
+        EXPECT_NEAR(wmf.Height(), emf.Height(), 1);
+        EXPECT_NEAR(wmf.Width(), 605, 1);  // 160 x 120 mm
+        EXPECT_NEAR(wmf.Height(), 454, 1);
+    }
+}
+
 // LibreOffice Draw's text file (text.fodg): every text has the place and size that LibreOffice's
 // own rendering gives it, within a pixel at 96 dpi.
 struct TextPlace {

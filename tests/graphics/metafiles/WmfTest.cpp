@@ -94,6 +94,32 @@ TEST(Wmf, PlaceableFileImportsWithItsFrameAndObjects) {
     EXPECT_EQ(test::Played(emf), image);
 }
 
+// A placeable file counts in units of its own per inch; its pixels are those of its physical
+// size on a 96 dpi screen, whatever the units.
+TEST(Wmf, PlaceableFileHasTheScreenPixelsOfItsPhysicalSize) {
+    const struct {
+        const char* what;
+        uint16_t inch;
+        int16_t width, height;  // logical units
+        int32_t mmWidth, mmHeight, pixelWidth, pixelHeight;
+    } cases[] = {
+        {"hundredths of a millimetre", 2540, 16000, 12000, 16000, 12000, 605, 454},
+        {"twips", 1440, 2880, 720, 5080, 1270, 192, 48},
+        {"576 per inch", 576, 864, 1440, 3810, 6350, 144, 240},
+        {"screen pixels", 96, 200, 100, 5291, 2645, 200, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMetafile metafile;
+        metafile.LoadFromBytes(WmfBuilder().Bytes(c.width, c.height, c.inch));
+        EXPECT_EQ(metafile.MMWidth(), c.mmWidth);
+        EXPECT_EQ(metafile.MMHeight(), c.mmHeight);
+        EXPECT_EQ(metafile.Width(), c.pixelWidth);
+        EXPECT_EQ(metafile.Height(), c.pixelHeight);
+        EXPECT_EQ(metafile.ReferenceDevice(), DeviceCaps{});
+    }
+}
+
 struct BadWmf {
     const char* name;
     std::function<void(QByteArray&)> edit;
