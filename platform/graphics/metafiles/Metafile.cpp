@@ -74,6 +74,9 @@ void TMetafile::LoadFromBytes(const QByteArray& bytes) {
     const bool emf = LooksLikeEmf(bytes);
     SetData(emf ? ReadEmf(bytes) : ReadWmf(bytes));
     enhanced_ = emf;
+    // An old-style file counts in units of its own and names no device: its pixels are those
+    // of a 96 dpi screen, as when it is converted there; its records keep the finer units.
+    if (!emf) reference_ = DeviceCaps{};
 }
 
 QByteArray TMetafile::SaveToBytes() const {

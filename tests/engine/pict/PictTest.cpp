@@ -12,7 +12,9 @@
 #include "platform/graphics/metafiles/MetafileData_p.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingSystem.h"
+#include "tests/graphics/Pixels.h"
 #include "tests/support/DescribedPrinters.h"
+#include "tests/support/PageImage.h"
 #include "tests/support/PictureFixtures.h"
 #include "tests/support/RecordingApplication.h"
 #include "tests/support/TempFiles.h"
@@ -103,6 +105,29 @@ TEST_F(EnginePict, DrawPictPutsOnePageUnitOnEachPixel) {
     const std::vector<qv::Record> modes = RecordsOf(page, RecordOp::SetBkMode);
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.back().a, TRANSPARENT);
+}
+
+// The WMF and the EMF file of one drawing (160 x 120 mm, 605 x 454 pixels) take the same place:
+// a WMF file counts in units of its own, here hundredths of a millimetre, not in pixels.
+TEST_F(EnginePict, DrawPictDrawsTheWmfAndTheEmfFileOfADrawingAlike) {
+    QRect inkBoxes[2];
+    const char* names[] = {"libreoffice.wmf", "libreoffice.emf"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        const QString file = QStringLiteral(QV_TEST_DATA_DIR "/metafiles/") + names[i];
+        Record([&](TCustomqvPrev& prev) { prev.DrawPict(300, 400, file); });
+        // Two page units a pixel.
+        inkBoxes[i] = test::BoundingBox(test::PageImage(*prev_, 1, 127, Qt::white));
+    }
+    const QRect& wmf = inkBoxes[0];
+    const QRect& emf = inkBoxes[1];
+    // The picture's 605 x 454 page units from (300, 400).
+    EXPECT_TRUE(QRect(150, 200, 303, 227).contains(wmf));
+    EXPECT_GT(wmf.width(), 250);
+    EXPECT_NEAR(wmf.left(), emf.left(), 1);
+    EXPECT_NEAR(wmf.top(), emf.top(), 1);
+    EXPECT_NEAR(wmf.right(), emf.right(), 1);
+    EXPECT_NEAR(wmf.bottom(), emf.bottom(), 1);
 }
 
 TEST_F(EnginePict, StretchDrawPictPlacesThePicture) {

@@ -5,6 +5,7 @@
 #include "platform/graphics/metafiles/Metafile.h"
 #include "platform/graphics/metafiles/MetafileData_p.h"
 #include "tests/graphics/Pixels.h"
+#include "tests/graphics/Scene.h"
 #include "tests/graphics/metafiles/Playback.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,32 @@ TEST(Wmf, PlaceableFileImportsWithItsFrameAndObjects) {
     EXPECT_EQ(test::Played(emf), image);
 }
 
+// A placeable file counts in units of its own per inch; its pixels are those of its physical
+// size on a 96 dpi screen, whatever the units.
+TEST(Wmf, PlaceableFileHasTheScreenPixelsOfItsPhysicalSize) {
+    const struct {
+        const char* what;
+        uint16_t inch;
+        int16_t width, height;  // logical units
+        int32_t mmWidth, mmHeight, pixelWidth, pixelHeight;
+    } cases[] = {
+        {"hundredths of a millimetre", 2540, 16000, 12000, 16000, 12000, 605, 454},
+        {"twips", 1440, 2880, 720, 5080, 1270, 192, 48},
+        {"576 per inch", 576, 864, 1440, 3810, 6350, 144, 240},
+        {"screen pixels", 96, 200, 100, 5291, 2645, 200, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMetafile metafile;
+        metafile.LoadFromBytes(WmfBuilder().Bytes(c.width, c.height, c.inch));
+        EXPECT_EQ(metafile.MMWidth(), c.mmWidth);
+        EXPECT_EQ(metafile.MMHeight(), c.mmHeight);
+        EXPECT_EQ(metafile.Width(), c.pixelWidth);
+        EXPECT_EQ(metafile.Height(), c.pixelHeight);
+        EXPECT_EQ(metafile.ReferenceDevice(), DeviceCaps{});
+    }
+}
+
 struct BadWmf {
     const char* name;
     std::function<void(QByteArray&)> edit;
@@ -174,6 +201,62 @@ TEST(Wmf, ShiftJisTextWithByteAdvances) {
               (std::vector<int32_t>{22, 20}));
     EXPECT_FALSE(test::BoundingBox(test::Played(metafile)).isEmpty());
 }
+
+// Under the mapping a file sets, a font's height is in logical units of the y axis (negative:
+// the em, positive: the cell) and its width in those of the x axis: the text is drawn as the
+// same font given in device pixels. Window 1000 x 1000 units; the viewport's origin at (20, 20).
+struct FontUnits {
+    const char* name;
+    uint16_t mode;
+    int16_t viewportWidth, viewportHeight;  // device pixels; fixed modes keep their own
+    int16_t height, width;                  // logical
+    int32_t deviceHeight, deviceWidth;
+};
+
+void PrintTo(const FontUnits& u, std::ostream* os) { *os << u.name; }
+
+class WmfFontUnits : public ::testing::TestWithParam<FontUnits> {};
+
+TEST_P(WmfFontUnits, AreThoseOfTheMapping) {
+    const FontUnits& u = GetParam();
+    WmfBuilder b;
+    b.Record(0x0103, {u.mode})
+        .Record(0x020C, {1000, 1000})
+        .Record(0x020E,
+                {static_cast<uint16_t>(u.viewportHeight), static_cast<uint16_t>(u.viewportWidth)})
+        .Record(0x020D, {20, 20})
+        // Arial
+        .Record(0x02FB, {static_cast<uint16_t>(u.height), static_cast<uint16_t>(u.width), 0, 0, 400,
+                         0, 0, 0, 0, 0x7241, 0x6169, 0x006C})
+        .Record(0x012D, {0})
+        .Record(0x0521, {2, 0x6748, 0, 0});  // TextOut(0, 0, "Hg")
+    TMetafile metafile;
+    metafile.LoadFromBytes(b.Bytes(200, 200, 96));
+
+    QImage direct = test::WhiteImage(200, 200);
+    {
+        auto dc = CreateImageDC(direct);
+        LOGFONTW lf = test::SceneFont(u"Arial", u.deviceHeight);
+        lf.lfWidth = u.deviceWidth;
+        SelectObject(dc.get(), CreateFontIndirectW(&lf));
+        TextOutW(dc.get(), 20, 20, u"Hg", 2);
+        DeleteObject(SelectObject(dc.get(), GetStockObject(SYSTEM_FONT)));
+    }
+    const QRect expected = test::BoundingBox(direct);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(test::BoundingBox(test::Played(metafile)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mappings, WmfFontUnits,
+    ::testing::Values(
+        FontUnits{"anisotropic_height_from_y", MM_ANISOTROPIC, 200, 100, -200, 0, -20, 0},
+        FontUnits{"anisotropic_width_from_x", MM_ANISOTROPIC, 200, 100, -200, 100, -20, 20},
+        FontUnits{"anisotropic_positive_height_is_the_cell", MM_ANISOTROPIC, 200, 100, 200, 0, 20,
+                  0},
+        FontUnits{"isotropic_takes_the_smaller_scale", MM_ISOTROPIC, 200, 100, -200, 100, -20, 10},
+        FontUnits{"lometric_y_up", MM_LOMETRIC, 0, 0, -100, 0, -38, 0}),  // 10 mm at 96 dpi
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A region object (header, then scans of left-right pairs) selected as the clip.
 TEST(Wmf, SelectedRegionClips) {
