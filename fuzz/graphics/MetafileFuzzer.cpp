@@ -1,5 +1,5 @@
-// Reads arbitrary bytes as an enhanced (QV_FUZZ_EMF) or old-style metafile and plays what
-// loaded into a small image.
+// Reads arbitrary bytes as an enhanced (QV_FUZZ_EMF) or old-style metafile, plays what loaded
+// into a small image, saves it as an enhanced metafile and plays that again.
 
 #include "fuzz/core/FuzzApplication.h"
 #include "platform/core/Exception.h"
@@ -32,5 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     target.fill(Qt::white);
     auto dc = qv::CreateImageDC(target);
     qv::PlayMetafileData(*dc, *picture, qv::RECT{0, 0, 64, 64});
+    try {
+        const auto saved = qv::ReadEmf(qv::WriteEmf(*picture));
+        qv::PlayMetafileData(*dc, *saved, qv::RECT{0, 0, 64, 64});
+    } catch (const qv::Exception&) {
+        // a saved picture past the reading budget is refused like any other file
+    }
     return 0;
 }
