@@ -92,13 +92,12 @@ QPainterPath RegionOf(ImportDevice& d, const CheckedRecord& r, size_t at, uint32
     r.Need(at, size);
     const uint32_t count = r.U32(at + 8);
     r.Ensure(count <= (size - 32) / 16);
-    QPainterPath region;
-    region.setFillRule(Qt::WindingFill);
+    std::vector<QRectF> rectangles(count);
     for (uint32_t i = 0; i < count; ++i) {
         const RECT b = ReadRect(r, at + 32 + i * 16);
-        region.addRect(QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)).normalized());
+        rectangles[i] = QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom));
     }
-    return d.Simplified(region);
+    return d.RegionPath(rectangles);
 }
 
 QColor VertexColour(const ByteView& r, size_t at) {

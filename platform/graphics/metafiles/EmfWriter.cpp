@@ -38,6 +38,15 @@ struct TextPlacement {
     std::array<int32_t, 4> box{};
 };
 
+// A rectangle's edges (left, top, right, bottom) on whole pixels, rounded as QRectF::toRect
+// rounds them but held within a record's range.
+std::array<int32_t, 4> EdgesOf(const QRectF& r) {
+    const int32_t left = RoundToInt(r.x()), top = RoundToInt(r.y());
+    const int32_t width = RoundToInt(r.width() + (r.x() - left) / 2);
+    const int32_t height = RoundToInt(r.height() + (r.y() - top) / 2);
+    return {left, top, Saturate(int64_t{left} + width), Saturate(int64_t{top} + height)};
+}
+
 class EmfTarget final : public PaintTarget {
   public:
     // Object slots: 1 pen, 2 brush, 3 font.
@@ -56,17 +65,14 @@ class EmfTarget final : public PaintTarget {
     const std::vector<TextPlacement>& Placements() const { return placements_; }
 
     void SetClip(const std::optional<QPolygonF>& clip) override {
-        std::optional<QRect> rect;
-        if (clip) rect = clip->boundingRect().toRect();
+        std::optional<std::array<int32_t, 4>> rect;
+        if (clip) rect = EdgesOf(clip->boundingRect());
         if (rect == clip_ && !pathClip_) return;
         clip_ = rect;
         Reset();
         if (rect) {
             Begin(EMR_INTERSECTCLIPRECT, 24);
-            w_.I32(rect->left());
-            w_.I32(rect->top());
-            w_.I32(rect->left() + rect->width());
-            w_.I32(rect->top() + rect->height());
+            for (int32_t edge : *rect) w_.I32(edge);
         }
     }
 
@@ -161,8 +167,8 @@ class EmfTarget final : public PaintTarget {
         std::vector<int32_t> ends(static_cast<size_t>(run.text.size()));
         for (size_t i = 0; i < ends.size(); ++i) ends[i] = RoundToInt(run.offsets[i + 1] * scale);
         const QPointF x = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
-        std::optional<QRect> box;
-        if (run.opaqueBox) box = run.opaqueBox->boundingRect().toRect();
+        std::optional<QRectF> box;
+        if (run.opaqueBox) box = run.opaqueBox->boundingRect();
         const double length = run.offsets.empty() ? 0 : run.offsets.back();
         WriteText(
             run, font.Face(), AngleOf(x), t.map(QPointF(0, run.baseline)), run.text, ends, box,
@@ -218,7 +224,7 @@ class EmfTarget final : public PaintTarget {
     // One EXTTEXTOUTW at reference (baseline, left) in face, its baseline at angle; ends:
     // where each character ends from the reference.
     void WriteText(const DeviceText& run, const FontFace& face, int32_t angle, QPointF reference,
-                   QStringView text, std::vector<int32_t> ends, std::optional<QRect> box,
+                   QStringView text, std::vector<int32_t> ends, std::optional<QRectF> box,
                    const QRectF& bounds) {
         const FontInstance& font = *run.font;
         LOGFONTW lf = font.LogFont();
@@ -238,9 +244,7 @@ class EmfTarget final : public PaintTarget {
         const QString family = face.Family().left(LF_FACESIZE - 1);
         std::copy_n(family.utf16(), family.size(), lf.lfFaceName);
         std::array<int32_t, 4> edges{};
-        if (box)
-            edges = {box->left(), box->top(), box->left() + box->width(),
-                     box->top() + box->height()};
+        if (box) edges = EdgesOf(*box);
         const TextPlacement& placed =
             Place(TextPlacement{text.toString(), lf.lfHeight, lf.lfWidth, RoundToInt(reference.x()),
                                 RoundToInt(reference.y()), std::move(ends), edges});
@@ -274,7 +278,7 @@ class EmfTarget final : public PaintTarget {
         w_.Pad4();
         int32_t done = 0;
         for (int32_t end : placed.ends) {
-            w_.I32(end - done);
+            w_.I32(Saturate(int64_t{end} - done));
             done = end;
         }
     }
@@ -658,7 +662,7 @@ class EmfTarget final : public PaintTarget {
     const std::span<const TextPlacement> whole_;
     std::vector<TextPlacement> placements_;
     uint32_t records_ = 0;
-    std::optional<QRect> clip_;
+    std::optional<std::array<int32_t, 4>> clip_;
     struct PenKey {
         uint32_t style;
         int32_t width;

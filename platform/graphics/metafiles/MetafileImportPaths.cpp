@@ -4,6 +4,8 @@
 
 #include "platform/graphics/metafiles/PathWork_p.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -159,9 +161,24 @@ QPainterPath ImportDevice::Combined(const QPainterPath& a, const QPainterPath& b
     }
 }
 
-QPainterPath ImportDevice::Simplified(const QPainterPath& rectangles) {
-    budget_.Work(CombineWork(rectangles, QPainterPath(), budget_.WorkLeft()));
-    return rectangles.simplified();
+QPainterPath ImportDevice::RegionPath(std::span<const QRectF> rectangles) {
+    // United as a region unites them, on whole device pixels and band by band: the path
+    // clipper's work on many overlapping rectangles grows far faster than their number.
+    constexpr double kLimit = 1 << 24;  // beyond any picture's pixels, within QRect's range
+    const auto pixel = [&](double v) {
+        return static_cast<int>(std::clamp(std::round(v), -kLimit, kLimit));
+    };
+    QRegion region;
+    for (const QRectF& r : rectangles) {
+        // A union goes through every rectangle the region has so far.
+        budget_.Work(1 + static_cast<uint64_t>(region.rectCount()) / 64);
+        const QRectF b = r.normalized();
+        region += QRect(QPoint(pixel(b.left()), pixel(b.top())),
+                        QPoint(pixel(b.right()) - 1, pixel(b.bottom()) - 1));
+    }
+    QPainterPath path;
+    path.addRegion(region);
+    return path;
 }
 
 void ImportDevice::Charge(const QPainterPath& a, const QPainterPath& b, int mode) {

@@ -132,8 +132,8 @@ class ImportDevice {
     void SelectClipRegion(const QPainterPath* region, int mode);
     // a combined with b (device pixels) by a region mode, within the picture's work budget.
     QPainterPath Combined(const QPainterPath& a, const QPainterPath& b, int mode);
-    // A region's rectangles as one path, within the budget.
-    QPainterPath Simplified(const QPainterPath& rectangles);
+    // A region's rectangles (device pixels) as one path, within the budget.
+    QPainterPath RegionPath(std::span<const QRectF> rectangles);
     // Regions, in device pixels.
     void FillRegion(const QPainterPath& region, const Brush& brush);
     void FillRegion(const QPainterPath& region, uint32_t brushIndex);

@@ -147,23 +147,20 @@ QPainterPath RegionOf(ImportDevice& d, const CheckedRecord& r, size_t at) {
     const QTransform& toDevice = d.ToDevice();
     const uint16_t scans = r.U16(at + 10);
     size_t p = at + 22;
-    QPainterPath region;
-    region.setFillRule(Qt::WindingFill);
+    std::vector<QRectF> rectangles;
     for (uint16_t s = 0; s < scans; ++s) {
         r.Need(p, 6);
         const uint16_t count = r.U16(p);
         const int16_t top = r.I16(p + 2), bottom = r.I16(p + 4);
         r.Need(p + 6, size_t{count} * 2 + 2);
-        for (uint16_t i = 0; i + 1 < count; i += 2) {
-            const QRectF box(QPointF(r.I16(p + 6 + i * 2u), top),
-                             QPointF(r.I16(p + 8 + i * 2u), bottom));
-            QPainterPath piece;
-            piece.addRect(box.normalized());
-            region.addPath(toDevice.map(piece));
-        }
+        // An old-style file's mapping only scales and moves: rectangles stay upright.
+        for (uint16_t i = 0; i + 1 < count; i += 2)
+            rectangles.push_back(toDevice.mapRect(
+                QRectF(QPointF(r.I16(p + 6 + i * 2u), top), QPointF(r.I16(p + 8 + i * 2u), bottom))
+                    .normalized()));
         p += 6 + size_t{count} * 2 + 2;
     }
-    return d.Simplified(region);
+    return d.RegionPath(rectangles);
 }
 
 class WmfPlayer {

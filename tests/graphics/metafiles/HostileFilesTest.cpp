@@ -55,6 +55,10 @@ TEST_P(Hostile, IsDrawnOrRefusedWithinASecond) {
         test::Played(metafile, SIZE{400, 400});
         EXPECT_LT(metafile.ByteSize(), size_t{200} << 20);
         file.holds(*metafile.Data());
+        // What loads can be saved and read again.
+        TMetafile saved;
+        saved.LoadFromBytes(metafile.SaveToBytes());
+        test::Played(saved, SIZE{400, 400});
     }
     EXPECT_LT(clock.elapsed(), 1000);
 }
@@ -80,8 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Two clip paths of 300 points in zigzags that cross 45,000 times: one intersection
         // took 20 s.
         HostileFile{"emf-crossing-clip-paths.emf", kEmfTooLong, {}},
-        // A region whose 300 bars overlap (a region's never do) and cross 90,000 times.
-        HostileFile{"emf-crossing-region.emf", kEmfTooLong, {}},
+        // A region whose 300 bars overlap (a region's never do) and cross 90,000 times: united
+        // band by band on whole pixels, as a region is.
+        HostileFile{"emf-crossing-region.emf", "",
+                    [](const MetafileData& d) { EXPECT_FALSE(d.records.empty()); }},
+        // An old-style region of overlapping rectangles that the path clipper took 44 s over.
+        HostileFile{"wmf-region-many-rectangles.wmf", "", [](const MetafileData&) {}},
+        // Text whose opaque box and whose advances lie beyond a record's range once saved.
+        HostileFile{"emf-saved-text-box-overflow.emf", "", [](const MetafileData&) {}},
+        HostileFile{"emf-saved-text-advance-overflow.emf", "", [](const MetafileData&) {}},
         // A frame whose corner lies so far out that its place in pixels overflowed.
         HostileFile{"emf-frame-origin-overflow.emf", "", [](const MetafileData&) {}}),
     [](const auto& test) {
