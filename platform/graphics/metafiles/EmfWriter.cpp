@@ -5,6 +5,7 @@
 // readers without our font machinery draw what we draw: real family names, and the upright
 // characters of vertical writing one by one, standing as they stand here.
 
+#include "platform/core/Exception.h"
 #include "platform/graphics/dc/DeviceMath_p.h"
 #include "platform/graphics/dc/PaintTarget_p.h"
 #include "platform/graphics/metafiles/EmfFormat_p.h"
@@ -55,8 +56,10 @@ class EmfTarget final : public PaintTarget {
     // unit: target units per pixel of the reference device, which the world transform scales
     // back. Drawn at the reference size, text stands on whole pixels; a finer pass keeps each
     // text on the pixels a whole-pixel pass found (wholePlacements), moved the least.
-    EmfTarget(Writer& w, int32_t unit, std::span<const TextPlacement> wholePlacements)
-        : w_(w), unit_(unit), whole_(wholePlacements) {
+    // limit: the bytes the file may take.
+    EmfTarget(Writer& w, int32_t unit, std::span<const TextPlacement> wholePlacements,
+              qsizetype limit)
+        : w_(w), unit_(unit), whole_(wholePlacements), limit_(limit) {
         World(QTransform());
         Begin(EMR_SAVEDC, 8);
     }
@@ -511,6 +514,11 @@ class EmfTarget final : public PaintTarget {
     }
 
     void Begin(uint32_t type, uint32_t size) {
+        // A clip path is written again whenever the clip changes back to it: a picture that
+        // switches between large clips would be copied over and over.
+        if (w_.Size() + size > limit_)
+            throw EInvalidGraphic(
+                QStringLiteral("Cannot save the metafile: its copy would be too large"));
         w_.U32(type);
         w_.U32(size);
         ++records_;
@@ -660,6 +668,7 @@ class EmfTarget final : public PaintTarget {
     Writer& w_;
     const int32_t unit_;
     const std::span<const TextPlacement> whole_;
+    const qsizetype limit_;
     std::vector<TextPlacement> placements_;
     uint32_t records_ = 0;
     std::optional<std::array<int32_t, 4>> clip_;
@@ -689,10 +698,18 @@ struct Played {
     std::vector<TextPlacement> placements;
 };
 
+// The bytes a saved copy of data may take: a few times what the picture holds, and at least
+// what any ordinary picture needs.
+qsizetype SavedLimit(const MetafileData& data) {
+    constexpr qsizetype kAtLeast = qsizetype{16} << 20;
+    return std::max(kAtLeast,
+                    static_cast<qsizetype>(std::min<size_t>(data.ByteSize(), size_t{1} << 40)) * 8);
+}
+
 // data's records written to w by a target of unit units per pixel.
 Played Play(const MetafileData& data, Writer& w, int32_t unit,
             std::span<const TextPlacement> wholePlacements) {
-    auto owned = std::make_unique<EmfTarget>(w, unit, wholePlacements);
+    auto owned = std::make_unique<EmfTarget>(w, unit, wholePlacements, SavedLimit(data));
     const EmfTarget& target = *owned;
     DC dc(data.reference, std::move(owned), nullptr);
     PlayMetafileData(dc, data,

@@ -31,6 +31,8 @@ struct HostileFile {
     const char* refusal;
     // What the loaded picture holds.
     std::function<void(const MetafileData&)> holds;
+    // Empty: what loads can be saved and read again; else the refusal's message.
+    const char* saveRefusal = "";
 };
 
 class Hostile : public ::testing::TestWithParam<HostileFile> {};
@@ -55,10 +57,18 @@ TEST_P(Hostile, IsDrawnOrRefusedWithinASecond) {
         test::Played(metafile, SIZE{400, 400});
         EXPECT_LT(metafile.ByteSize(), size_t{200} << 20);
         file.holds(*metafile.Data());
-        // What loads can be saved and read again.
-        TMetafile saved;
-        saved.LoadFromBytes(metafile.SaveToBytes());
-        test::Played(saved, SIZE{400, 400});
+        if (*file.saveRefusal) {
+            try {
+                metafile.SaveToBytes();
+                ADD_FAILURE() << "saved";
+            } catch (const EInvalidGraphic& e) {
+                EXPECT_STREQ(e.what(), file.saveRefusal);
+            }
+        } else {
+            TMetafile saved;
+            saved.LoadFromBytes(metafile.SaveToBytes());
+            test::Played(saved, SIZE{400, 400});
+        }
     }
     EXPECT_LT(clock.elapsed(), 1000);
 }
@@ -93,6 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Text whose opaque box and whose advances lie beyond a record's range once saved.
         HostileFile{"emf-saved-text-box-overflow.emf", "", [](const MetafileData&) {}},
         HostileFile{"emf-saved-text-advance-overflow.emf", "", [](const MetafileData&) {}},
+        // A clip region of about 2,000 rectangles moved before each of 180 lines: the picture
+        // keeps it once, with where it lies each time; a saved copy would write it again for
+        // every line (30 MB).
+        HostileFile{"wmf-clip-switching.wmf", "", [](const MetafileData&) {},
+                    "Cannot save the metafile: its copy would be too large"},
         // A frame whose corner lies so far out that its place in pixels overflowed.
         HostileFile{"emf-frame-origin-overflow.emf", "", [](const MetafileData&) {}}),
     [](const auto& test) {
