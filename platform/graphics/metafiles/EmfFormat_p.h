@@ -16,6 +16,8 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes);
 std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes);
 bool LooksLikeEmf(const QByteArray& bytes);
 
-QByteArray WriteEmf(const MetafileData& data);
+// data's frame as pixels (pixel width and height) of the reference device the file names;
+// the records keep fractions of those pixels.
+QByteArray WriteEmf(const MetafileData& data, const DeviceCaps& reference, SIZE pixels);
 
 }  // namespace qv

@@ -53,13 +53,30 @@ class EmfTarget final : public PaintTarget {
     // Object slots: 1 pen, 2 brush, 3 font.
     static constexpr uint32_t kPen = 1, kBrush = 2, kFont = 3, kHandles = 4;
 
-    // unit: target units per pixel of the reference device, which the world transform scales
-    // back. Drawn at the reference size, text stands on whole pixels; a finer pass keeps each
-    // text on the pixels a whole-pixel pass found (wholePlacements), moved the least.
-    // limit: the bytes the file may take.
-    EmfTarget(Writer& w, int32_t unit, std::span<const TextPlacement> wholePlacements,
-              qsizetype limit)
-        : w_(w), unit_(unit), whole_(wholePlacements), limit_(limit) {
+    // unit: target units per pixel of the picture's device, which the world transform scales
+    // back. The frame is picture pixels there and file pixels on the file's device; where they
+    // differ, the file's mapping takes the one to the other, exactly as the frame does.
+    // Drawn at the picture's size, text stands on whole pixels; a finer pass keeps each text
+    // on the pixels a whole-pixel pass found (wholePlacements), moved the least. limit: the
+    // bytes the file may take.
+    EmfTarget(Writer& w, int32_t unit, SIZE picture, SIZE file,
+              std::span<const TextPlacement> wholePlacements, qsizetype limit)
+        : w_(w),
+          unit_(unit),
+          toPage_(QTransform::fromScale(static_cast<double>(file.cx) / picture.cx,
+                                        static_cast<double>(file.cy) / picture.cy)),
+          whole_(wholePlacements),
+          limit_(limit) {
+        if (picture.cx != file.cx || picture.cy != file.cy) {
+            Begin(EMR_SETMAPMODE, 12);
+            w_.U32(MM_ANISOTROPIC);
+            Begin(EMR_SETWINDOWEXTEX, 16);
+            w_.I32(picture.cx);
+            w_.I32(picture.cy);
+            Begin(EMR_SETVIEWPORTEXTEX, 16);
+            w_.I32(file.cx);
+            w_.I32(file.cy);
+        }
         World(QTransform());
         Begin(EMR_SAVEDC, 8);
     }
@@ -105,9 +122,9 @@ class EmfTarget final : public PaintTarget {
                               : brush.IsNull() ? EMR_STROKEPATH
                                                : EMR_STROKEANDFILLPATH;
         // A thin pen's dashes are in pixels when it draws: the path, kept in the device's
-        // pixels once recorded, is drawn without the finer units.
+        // pixels once recorded, is drawn without the finer units or the file's mapping.
         const bool pixelDashes = ThinDashes(pen);
-        if (pixelDashes) World(QTransform::fromScale(unit_, unit_));
+        if (pixelDashes) WriteWorld(toPage_.inverted());
         Begin(type, 24);
         Bounds(path.boundingRect());
         if (pixelDashes) World(QTransform());
@@ -141,7 +158,9 @@ class EmfTarget final : public PaintTarget {
         UseBrush(brush);
         UseBackground(bk);
         Begin(kind == ShapeKind::Rectangle ? EMR_RECTANGLE : EMR_ELLIPSE, 24);
-        Box(box.boundingRect());
+        // A reader ends the shape a file pixel before its right and bottom edges, where the
+        // picture ended it a pixel of its own before them.
+        Box(box.boundingRect(), FilePixel() - QSizeF(unit_, unit_));
     }
 
     void Fill(const QPolygonF& box, const DeviceBrush& brush, const DeviceBackground& bk) override {
@@ -151,7 +170,8 @@ class EmfTarget final : public PaintTarget {
         UseBrush(brush);
         UseBackground(bk);
         Begin(EMR_RECTANGLE, 24);
-        Box(box.boundingRect(), unit_);  // without a pen a rectangle fills one pixel less
+        // Without a pen a rectangle fills one file pixel less.
+        Box(box.boundingRect(), FilePixel());
     }
 
     void Text(const DeviceText& run) override {
@@ -448,7 +468,16 @@ class EmfTarget final : public PaintTarget {
 
     // The world transform: t into target units, which it scales back to pixels.
     void World(const QTransform& t) {
-        const QTransform world = t * QTransform::fromScale(1.0 / unit_, 1.0 / unit_);
+        WriteWorld(t * QTransform::fromScale(1.0 / unit_, 1.0 / unit_));
+    }
+
+    // Target units to the file's pixels.
+    QPointF ToFile(QPointF p) const { return toPage_.map(p / unit_); }
+
+    // Target units a pixel of the file's device takes in x and y.
+    QSizeF FilePixel() const { return QSizeF(unit_ / toPage_.m11(), unit_ / toPage_.m22()); }
+
+    void WriteWorld(const QTransform& world) {
         Begin(EMR_SETWORLDTRANSFORM, 32);
         for (double v :
              {world.m11(), world.m12(), world.m21(), world.m22(), world.dx(), world.dy()})
@@ -524,15 +553,15 @@ class EmfTarget final : public PaintTarget {
         ++records_;
     }
 
-    // A record's bounds: r (target units) in whole pixels.
-    void Bounds(const QRectF& r) { Box(QRectF(r.topLeft() / unit_, r.bottomRight() / unit_)); }
+    // A record's bounds: r (target units) in the file's whole pixels.
+    void Bounds(const QRectF& r) { Box(QRectF(ToFile(r.topLeft()), ToFile(r.bottomRight()))); }
 
     // A rectangle in whole units, its right and bottom edges moved out by grow.
-    void Box(const QRectF& r, int32_t grow = 0) {
+    void Box(const QRectF& r, QSizeF grow = QSizeF(0, 0)) {
         w_.I32(RoundToInt(r.left()));
         w_.I32(RoundToInt(r.top()));
-        w_.I32(RoundToInt(r.right()) + grow);
-        w_.I32(RoundToInt(r.bottom()) + grow);
+        w_.I32(RoundToInt(r.right()) + RoundToInt(grow.width()));
+        w_.I32(RoundToInt(r.bottom()) + RoundToInt(grow.height()));
     }
 
     void Forget() {
@@ -667,6 +696,7 @@ class EmfTarget final : public PaintTarget {
 
     Writer& w_;
     const int32_t unit_;
+    const QTransform toPage_;  // the file's mapping: picture pixels to file pixels
     const std::span<const TextPlacement> whole_;
     const qsizetype limit_;
     std::vector<TextPlacement> placements_;
@@ -706,15 +736,23 @@ qsizetype SavedLimit(const MetafileData& data) {
                     static_cast<qsizetype>(std::min<size_t>(data.ByteSize(), size_t{1} << 40)) * 8);
 }
 
-// data's records written to w by a target of unit units per pixel.
-Played Play(const MetafileData& data, Writer& w, int32_t unit,
+// The device the file names and the picture's size in its pixels.
+struct FileDevice {
+    DeviceCaps caps;
+    SIZE pixels;
+};
+
+// data's records written to w by a target of unit units per pixel of the picture's device.
+Played Play(const MetafileData& data, const FileDevice& file, Writer& w, int32_t unit,
             std::span<const TextPlacement> wholePlacements) {
-    auto owned = std::make_unique<EmfTarget>(w, unit, wholePlacements, SavedLimit(data));
+    auto owned = std::make_unique<EmfTarget>(w, unit, SIZE{data.pixelWidth, data.pixelHeight},
+                                             file.pixels, wholePlacements, SavedLimit(data));
     const EmfTarget& target = *owned;
     DC dc(data.reference, std::move(owned), nullptr);
     PlayMetafileData(dc, data,
                      RECT{0, 0, Saturate(int64_t{data.pixelWidth} * unit),
-                          Saturate(int64_t{data.pixelHeight} * unit)});
+                          Saturate(int64_t{data.pixelHeight} * unit)},
+                     PlayedEdges::Exact);
     return Played{target.Records(), target.Placements()};
 }
 
@@ -735,26 +773,26 @@ int32_t FineUnit(std::span<const TextPlacement> placements) {
 
 }  // namespace
 
-QByteArray WriteEmf(const MetafileData& data) {
+QByteArray WriteEmf(const MetafileData& data, const DeviceCaps& reference, SIZE pixels) {
+    const FileDevice file{reference, pixels};
     // Where text lands on the reference device's pixels, which the finer file keeps.
     Writer whole;
-    const std::vector<TextPlacement> placements = Play(data, whole, 1, {}).placements;
+    const std::vector<TextPlacement> placements = Play(data, file, whole, 1, {}).placements;
     Writer w;
     w.Raw(std::string(kHeaderSize, '\0').data(), kHeaderSize);
     {
         const uint32_t records =
-            Play(data, w, FineUnit(placements), placements).records + 2;  // with header, end
+            Play(data, file, w, FineUnit(placements), placements).records + 2;  // with header, end
         w.U32(EMR_EOF);
         w.U32(20);
         w.U32(0);
         w.U32(16);
         w.U32(20);
-        const DeviceCaps& caps = data.reference;
+        const DeviceCaps& caps = file.caps;
         Header h;
         h.iType = EMR_HEADER;
         h.nSize = kHeaderSize;
-        h.rclBounds =
-            RECT{0, 0, std::max(0, data.pixelWidth - 1), std::max(0, data.pixelHeight - 1)};
+        h.rclBounds = RECT{0, 0, std::max(0, file.pixels.cx - 1), std::max(0, file.pixels.cy - 1)};
         h.rclFrame = RECT{0, 0, std::max(0, data.mmWidth - 1), std::max(0, data.mmHeight - 1)};
         h.dSignature = kSignature;
         h.nVersion = 0x10000;
@@ -762,8 +800,8 @@ QByteArray WriteEmf(const MetafileData& data) {
         h.nRecords = records;
         h.nHandles = EmfTarget::kHandles;
         // Reference device: its pixels and its size in millimetres.
-        const int32_t widthPx = caps.HorzRes > 0 ? caps.HorzRes : data.pixelWidth;
-        const int32_t heightPx = caps.VertRes > 0 ? caps.VertRes : data.pixelHeight;
+        const int32_t widthPx = caps.HorzRes > 0 ? caps.HorzRes : file.pixels.cx;
+        const int32_t heightPx = caps.VertRes > 0 ? caps.VertRes : file.pixels.cy;
         h.szlDevice = SIZE{widthPx, heightPx};
         h.szlMillimeters = SIZE{RoundToInt(widthPx * 25.4 / std::max(1, caps.LogPixelsX)),
                                 RoundToInt(heightPx * 25.4 / std::max(1, caps.LogPixelsY))};

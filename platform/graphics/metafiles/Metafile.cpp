@@ -81,7 +81,14 @@ void TMetafile::LoadFromBytes(const QByteArray& bytes) {
 
 QByteArray TMetafile::SaveToBytes() const {
     if (!data_) throw EInvalidGraphic(QStringLiteral("Cannot save an empty metafile"));
-    return WriteEmf(*data_);
+    // The file's pixels are those the picture's size counts in: of the device it was recorded
+    // on, or of the screen for an old-style file.
+    const MetafileData& data = *data_;
+    const SIZE pixels = reference_ == data.reference
+                            ? SIZE{data.pixelWidth, data.pixelHeight}
+                            : SIZE{ToPixels(data.mmWidth, reference_.LogPixelsX),
+                                   ToPixels(data.mmHeight, reference_.LogPixelsY)};
+    return WriteEmf(data, reference_, pixels);
 }
 
 size_t TMetafile::ByteSize() const { return data_ ? data_->ByteSize() : 0; }

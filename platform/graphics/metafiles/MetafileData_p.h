@@ -92,7 +92,12 @@ class MetafileData : public std::enable_shared_from_this<MetafileData> {
     std::optional<QPainterPath> Clip(uint32_t index) const;
 };
 
+// Where the edges of a picture file's shapes, clips and images land: on a fine grid of the
+// target's units, or exactly where the frame maps them, for a target that rounds them itself.
+enum class PlayedEdges { OnGrid, Exact };
+
 // Plays data into rect (logical units of dc).
-void PlayMetafileData(DC& dc, const MetafileData& data, const RECT& rect);
+void PlayMetafileData(DC& dc, const MetafileData& data, const RECT& rect,
+                      PlayedEdges edges = PlayedEdges::OnGrid);
 
 }  // namespace qv

@@ -15,7 +15,7 @@ namespace qv {
 // Replays records onto a context; a friend of DC for the playback frame and shared objects.
 class MetafilePlayer {
   public:
-    static void Play(DC& dc, const MetafileData& data, const RECT& rect) {
+    static void Play(DC& dc, const MetafileData& data, const RECT& rect, PlayedEdges edges) {
         if (data.pixelWidth <= 0 || data.pixelHeight <= 0) return;
         const Nesting nesting;
         if (Depth() > 64) return;  // a picture can only nest copies of older ones; stay bounded
@@ -25,13 +25,13 @@ class MetafilePlayer {
         const QTransform frame((b.x() - a.x()) / data.pixelWidth, 0, 0,
                                (b.y() - a.y()) / data.pixelHeight, a.x(), a.y());
         dc.BeginPlayback(frame, PixelAspectOf(data.reference));
-        Surface surface{dc.target_.get(), frame, PixelAspectOf(dc.caps_), dc.state_.clip,
-                        std::nullopt};
+        Surface surface{dc.target_.get(), frame, PixelAspectOf(dc.caps_), dc.state_.clip};
+        surface.onGrid = edges == PlayedEdges::OnGrid;
         for (const Record& r : data.records) {
             if (r.op >= RecordOp::Shape) {
                 if (surface.target) PlayDevice(surface, data, r);
             } else {
-                Dispatch(dc, data, r, base);
+                Dispatch(dc, data, r, base, edges);
             }
         }
         if (surface.target && surface.rop2 != R2_COPYPEN) surface.target->SetRop2(R2_COPYPEN);
@@ -46,8 +46,30 @@ class MetafilePlayer {
         QTransform frame;
         double pixelAspect;  // of the target's units
         std::optional<QRectF> outer;
-        std::optional<QPainterPath> clip;  // target units, with the outer clip
+        std::optional<QPainterPath> clip = std::nullopt;  // target units, with the outer clip
+        bool onGrid = true;
         int rop2 = R2_COPYPEN;
+
+        // Picture pixels in target units, on a grid of 2^-24 when onGrid: an edge a picture
+        // puts on a pixel's boundary stays there when the rounding of a file's mapping puts
+        // it a hair beside it.
+        QPolygonF Map(const QPolygonF& picture) const {
+            QPolygonF polygon = frame.map(picture);
+            if (onGrid)
+                for (QPointF& p : polygon) p = QPointF(OnGrid(p.x()), OnGrid(p.y()));
+            return polygon;
+        }
+        QPainterPath Map(const QPainterPath& picture) const {
+            QPainterPath path = frame.map(picture);
+            if (onGrid) {
+                for (int i = 0; i < path.elementCount(); ++i) {
+                    const QPainterPath::Element e = path.elementAt(i);
+                    path.setElementPositionAt(i, OnGrid(e.x), OnGrid(e.y));
+                }
+            }
+            return path;
+        }
+        static double OnGrid(double v) { return std::ldexp(std::round(std::ldexp(v, 24)), -24); }
 
         void Clip(const std::optional<QPainterPath>& device) {
             if (!device && !outer) {
@@ -55,7 +77,7 @@ class MetafilePlayer {
                 target->SetClip(std::nullopt);
                 return;
             }
-            QPainterPath path = device ? frame.map(*device) : QPainterPath();
+            QPainterPath path = device ? Map(*device) : QPainterPath();
             if (outer) {
                 QPainterPath box;
                 box.addRect(*outer);
@@ -75,10 +97,10 @@ class MetafilePlayer {
                     DevicePen pen = shape.pen;
                     pen.width *= scale;
                     if (shape.kind) {
-                        s.target->Shape(*shape.kind, s.frame.map(shape.box), pen, shape.brush,
+                        s.target->Shape(*shape.kind, s.Map(shape.box), pen, shape.brush,
                                         shape.background);
                     } else {
-                        s.target->Path(s.frame.map(shape.path), pen, shape.brush, shape.background);
+                        s.target->Path(s.Map(shape.path), pen, shape.brush, shape.background);
                     }
                 }
                 break;
@@ -96,7 +118,7 @@ class MetafilePlayer {
             case RecordOp::PlacedImage:
                 if (r.ref < data.placedImages.size()) {
                     const PlacedImage& image = data.placedImages[r.ref];
-                    s.target->Image(image.image, image.source, s.frame.map(image.corners));
+                    s.target->Image(image.image, image.source, s.Map(image.corners));
                 }
                 break;
             case RecordOp::PlacedText:
@@ -143,7 +165,8 @@ class MetafilePlayer {
         Nesting& operator=(const Nesting&) = delete;
     };
 
-    static void Dispatch(DC& dc, const MetafileData& data, const Record& r, int base) {
+    static void Dispatch(DC& dc, const MetafileData& data, const Record& r, int base,
+                         PlayedEdges edges) {
         switch (r.op) {
             case RecordOp::SetMapMode:
                 dc.SetMapMode(r.a);
@@ -230,7 +253,7 @@ class MetafilePlayer {
                 break;
             case RecordOp::Play:
                 if (r.ref < data.nested.size() && data.nested[r.ref])
-                    Play(dc, *data.nested[r.ref], RECT{r.a, r.b, r.c, r.d});
+                    Play(dc, *data.nested[r.ref], RECT{r.a, r.b, r.c, r.d}, edges);
                 break;
             default:
                 break;
@@ -238,8 +261,8 @@ class MetafilePlayer {
     }
 };
 
-void PlayMetafileData(DC& dc, const MetafileData& data, const RECT& rect) {
-    MetafilePlayer::Play(dc, data, rect);
+void PlayMetafileData(DC& dc, const MetafileData& data, const RECT& rect, PlayedEdges edges) {
+    MetafilePlayer::Play(dc, data, rect, edges);
 }
 
 }  // namespace qv

@@ -108,26 +108,31 @@ TEST_F(EnginePict, DrawPictPutsOnePageUnitOnEachPixel) {
 }
 
 // The WMF and the EMF file of one drawing (160 x 120 mm, 605 x 454 pixels) take the same place:
-// a WMF file counts in units of its own, here hundredths of a millimetre, not in pixels.
+// a WMF file counts in units of its own, here hundredths of a millimetre, not in pixels. The
+// WMF saved as EMF takes it too.
 TEST_F(EnginePict, DrawPictDrawsTheWmfAndTheEmfFileOfADrawingAlike) {
-    QRect inkBoxes[2];
-    const char* names[] = {"libreoffice.wmf", "libreoffice.emf"};
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(names[i]);
-        const QString file = QStringLiteral(QV_TEST_DATA_DIR "/metafiles/") + names[i];
-        Record([&](TCustomqvPrev& prev) { prev.DrawPict(300, 400, file); });
+    const QString dir = QStringLiteral(QV_TEST_DATA_DIR "/metafiles/");
+    TMetafile wmf;
+    wmf.LoadFromFile(dir + "libreoffice.wmf");
+    const QString files[] = {dir + "libreoffice.wmf", dir + "libreoffice.emf",
+                             Write("saved.emf", wmf.SaveToBytes())};
+    QRect inkBoxes[3];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        Record([&](TCustomqvPrev& prev) { prev.DrawPict(300, 400, files[i]); });
         // Two page units a pixel.
         inkBoxes[i] = test::BoundingBox(test::PageImage(*prev_, 1, 127, Qt::white));
     }
-    const QRect& wmf = inkBoxes[0];
-    const QRect& emf = inkBoxes[1];
     // The picture's 605 x 454 page units from (300, 400).
-    EXPECT_TRUE(QRect(150, 200, 303, 227).contains(wmf));
-    EXPECT_GT(wmf.width(), 250);
-    EXPECT_NEAR(wmf.left(), emf.left(), 1);
-    EXPECT_NEAR(wmf.top(), emf.top(), 1);
-    EXPECT_NEAR(wmf.right(), emf.right(), 1);
-    EXPECT_NEAR(wmf.bottom(), emf.bottom(), 1);
+    EXPECT_TRUE(QRect(150, 200, 303, 227).contains(inkBoxes[0]));
+    EXPECT_GT(inkBoxes[0].width(), 250);
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        EXPECT_NEAR(inkBoxes[i].left(), inkBoxes[0].left(), 1);
+        EXPECT_NEAR(inkBoxes[i].top(), inkBoxes[0].top(), 1);
+        EXPECT_NEAR(inkBoxes[i].right(), inkBoxes[0].right(), 1);
+        EXPECT_NEAR(inkBoxes[i].bottom(), inkBoxes[0].bottom(), 1);
+    }
 }
 
 TEST_F(EnginePict, StretchDrawPictPlacesThePicture) {

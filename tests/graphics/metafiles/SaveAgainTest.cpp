@@ -57,14 +57,28 @@ TEST_P(SavedAgain, DrawsTheSamePixels) {
     EXPECT_EQ(Unmatched(after, before, 1), 0);
 }
 
+// The saved file names the device the picture's size counts in: an old-style file's pixels are
+// a 96 dpi screen's, as when it was read, not its own finer units.
+TEST_P(SavedAgain, KeepsItsSize) {
+    TMetafile read;
+    read.LoadFromBytes(test::SourceFile(QString::fromLatin1(GetParam())));
+    TMetafile again;
+    again.LoadFromBytes(read.SaveToBytes());
+    EXPECT_EQ(again.Width(), read.Width());
+    EXPECT_EQ(again.Height(), read.Height());
+    EXPECT_EQ(again.MMWidth(), read.MMWidth());
+    EXPECT_EQ(again.MMHeight(), read.MMHeight());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Metafiles, SavedAgain,
     ::testing::Values("fuzz/graphics/emf-seeds/blits.emf", "fuzz/graphics/emf-seeds/clips.emf",
                       "fuzz/graphics/emf-seeds/path.emf", "fuzz/graphics/emf-seeds/transforms.emf",
                       "fuzz/graphics/wmf-seeds/records.wmf", "tests/data/metafiles/form.emf",
                       "tests/data/metafiles/libreoffice.emf",
-                      "tests/data/metafiles/libreoffice.wmf", "tests/data/metafiles/inkscape.emf",
-                      "tests/data/metafiles/inkscape.wmf"),
+                      "tests/data/metafiles/libreoffice.wmf",
+                      "tests/data/metafiles/libreoffice-text.wmf",
+                      "tests/data/metafiles/inkscape.emf", "tests/data/metafiles/inkscape.wmf"),
     [](const auto& test) {
         std::string name = test.param;
         name = name.substr(name.rfind('/') + 1);
