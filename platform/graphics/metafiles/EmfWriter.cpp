@@ -543,8 +543,8 @@ class EmfTarget final : public PaintTarget {
     }
 
     void Begin(uint32_t type, uint32_t size) {
-        // A clip path is written again whenever the clip changes back to it: a picture that
-        // switches between large clips would be copied over and over.
+        // A clip path is written again each time the clip moves or comes back: a picture that
+        // does so before every drawing would have its clip copied over and over.
         if (w_.Size() + size > limit_)
             throw EInvalidGraphic(
                 QStringLiteral("Cannot save the metafile: its copy would be too large"));
