@@ -183,21 +183,14 @@ void BM_StringListOut_Strictness_vs_Icu(benchmark::State& state) {
     Report(state, oursRows, peerRows);
 }
 
-BENCHMARK(BM_StringListOut_Strictness_vs_Icu)
-    ->ArgName("level")
-    ->Arg(lbLoose)
-    ->Arg(lbNormal)
-    ->Arg(lbStrict)
-    ->Apply(Paired)
-    ->Unit(benchmark::kMillisecond);
+// Each line-breaking level, paired with ICU.
+void EveryLevel(benchmark::internal::Benchmark* b) {
+    b->ArgName("level")->Arg(lbLoose)->Arg(lbNormal)->Arg(lbStrict)->Apply(Paired);
+    b->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(BM_FormatLine_Strictness_vs_Icu)
-    ->ArgName("level")
-    ->Arg(lbLoose)
-    ->Arg(lbNormal)
-    ->Arg(lbStrict)
-    ->Apply(Paired)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringListOut_Strictness_vs_Icu)->Apply(EveryLevel);
+BENCHMARK(BM_FormatLine_Strictness_vs_Icu)->Apply(EveryLevel);
 BENCHMARK(BM_FormatLine_vs_Icu)->Apply(Paired)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringListOut_vs_Icu)->Apply(Paired)->Unit(benchmark::kMillisecond);
 

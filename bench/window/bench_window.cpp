@@ -405,25 +405,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, std::vector<double>> times_;
 };
 
+// A one-page document opens in a few milliseconds: each repetition times twenty of them.
+void OnePage(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Arg(1)->Iterations(20)->Repetitions(5);
+}
+void LargeDocuments(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->Arg(100)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Iterations(1)
+        ->Repetitions(3);
+}
+
 }  // namespace
 
-// A one-page document opens in a few milliseconds: each repetition times twenty of them.
-BENCHMARK(BM_OursFirstPage)->Unit(benchmark::kMillisecond)->Arg(1)->Iterations(20)->Repetitions(5);
-BENCHMARK(BM_OursFirstPage)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_PeerFirstPage)->Unit(benchmark::kMillisecond)->Arg(1)->Iterations(20)->Repetitions(5);
-BENCHMARK(BM_PeerFirstPage)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_OursFirstPage)->Apply(OnePage);
+BENCHMARK(BM_OursFirstPage)->Apply(LargeDocuments);
+BENCHMARK(BM_PeerFirstPage)->Apply(OnePage);
+BENCHMARK(BM_PeerFirstPage)->Apply(LargeDocuments);
 BENCHMARK(BM_OursPageFlip)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_PeerPageFlip)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_OursZoomStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);

@@ -8,7 +8,6 @@
 
 #include <QImage>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,15 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::PlayMetafileData(*dc, *picture, qv::RECT{0, 0, 64, 64});
 #ifdef QV_FUZZ_EMF
     const qv::DeviceCaps device = picture->reference;
-    const qv::SIZE pixels{picture->pixelWidth, picture->pixelHeight};
 #else
-    // An old-style file is saved in a 96 dpi screen's pixels.
-    const qv::DeviceCaps device{};
-    const qv::SIZE pixels{static_cast<int32_t>(std::lround(picture->mmWidth * 96.0 / 2540)),
-                          static_cast<int32_t>(std::lround(picture->mmHeight * 96.0 / 2540))};
+    const qv::DeviceCaps device{};  // an old-style file is saved in a screen's pixels
 #endif
     try {
-        const auto saved = qv::ReadEmf(qv::WriteEmf(*picture, device, pixels));
+        const auto saved = qv::ReadEmf(qv::WriteEmf(*picture, device));
         qv::PlayMetafileData(*dc, *saved, qv::RECT{0, 0, 64, 64});
     } catch (const qv::Exception&) {
         // a saved picture past the reading budget is refused like any other file

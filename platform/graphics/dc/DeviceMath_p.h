@@ -44,6 +44,15 @@ int32_t SumOf(It first, It last) {
     return Saturate(sum);
 }
 
+// Hundredths of a millimetre as pixels at dpi, and back (0 for no resolution).
+inline int32_t HundredthsMmToPixels(int32_t hundredthsMm, int32_t dpi) {
+    return static_cast<int32_t>(std::lround(static_cast<double>(hundredthsMm) * dpi / 2540.0));
+}
+inline int32_t PixelsToHundredthsMm(int32_t pixels, int32_t dpi) {
+    return dpi > 0 ? static_cast<int32_t>(std::lround(static_cast<double>(pixels) * 2540.0 / dpi))
+                   : 0;
+}
+
 inline QColor ColorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Logical units per inch of the fixed mapping modes (0: not a fixed mode).

@@ -16,8 +16,8 @@ std::shared_ptr<const MetafileData> ReadEmf(const QByteArray& bytes);
 std::shared_ptr<const MetafileData> ReadWmf(const QByteArray& bytes);
 bool LooksLikeEmf(const QByteArray& bytes);
 
-// data's frame as pixels (pixel width and height) of the reference device the file names;
-// the records keep fractions of those pixels.
-QByteArray WriteEmf(const MetafileData& data, const DeviceCaps& reference, SIZE pixels);
+// data as a file naming the reference device its size counts in: data's own, or another (the
+// screen, for an old-style file); the records keep fractions of that device's pixels.
+QByteArray WriteEmf(const MetafileData& data, const DeviceCaps& reference);
 
 }  // namespace qv

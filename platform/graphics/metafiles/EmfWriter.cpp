@@ -773,8 +773,12 @@ int32_t FineUnit(std::span<const TextPlacement> placements) {
 
 }  // namespace
 
-QByteArray WriteEmf(const MetafileData& data, const DeviceCaps& reference, SIZE pixels) {
-    const FileDevice file{reference, pixels};
+QByteArray WriteEmf(const MetafileData& data, const DeviceCaps& reference) {
+    const FileDevice file{reference,
+                          reference == data.reference
+                              ? SIZE{data.pixelWidth, data.pixelHeight}
+                              : SIZE{HundredthsMmToPixels(data.mmWidth, reference.LogPixelsX),
+                                     HundredthsMmToPixels(data.mmHeight, reference.LogPixelsY)}};
     // Where text lands on the reference device's pixels, which the finer file keeps.
     Writer whole;
     const std::vector<TextPlacement> placements = Play(data, file, whole, 1, {}).placements;

@@ -3,6 +3,7 @@
 #include "platform/graphics/metafiles/Metafile.h"
 
 #include "platform/core/Exception.h"
+#include "platform/graphics/dc/DeviceMath_p.h"
 #include "platform/graphics/dc/PaintTarget_p.h"
 #include "platform/graphics/dc/Surfaces.h"
 #include "platform/graphics/metafiles/EmfFormat_p.h"
@@ -11,19 +12,6 @@
 #include <cmath>
 
 namespace qv {
-namespace {
-
-int32_t ToPixels(int32_t hundredthsMm, int32_t dpi) {
-    return static_cast<int32_t>(std::lround(static_cast<double>(hundredthsMm) * dpi / 2540.0));
-}
-
-int32_t ToHundredthsMm(int32_t pixels, int32_t dpi) {
-    return dpi > 0 ? static_cast<int32_t>(std::lround(static_cast<double>(pixels) * 2540.0 / dpi))
-                   : 0;
-}
-
-}  // namespace
-
 TMetafile::TMetafile() = default;
 TMetafile::~TMetafile() = default;
 
@@ -47,11 +35,13 @@ void TMetafile::Clear() {
     mmWidth_ = mmHeight_ = 0;
 }
 
-int32_t TMetafile::Width() const { return ToPixels(mmWidth_, reference_.LogPixelsX); }
-int32_t TMetafile::Height() const { return ToPixels(mmHeight_, reference_.LogPixelsY); }
-void TMetafile::SetWidth(int32_t value) { mmWidth_ = ToHundredthsMm(value, reference_.LogPixelsX); }
+int32_t TMetafile::Width() const { return HundredthsMmToPixels(mmWidth_, reference_.LogPixelsX); }
+int32_t TMetafile::Height() const { return HundredthsMmToPixels(mmHeight_, reference_.LogPixelsY); }
+void TMetafile::SetWidth(int32_t value) {
+    mmWidth_ = PixelsToHundredthsMm(value, reference_.LogPixelsX);
+}
 void TMetafile::SetHeight(int32_t value) {
-    mmHeight_ = ToHundredthsMm(value, reference_.LogPixelsY);
+    mmHeight_ = PixelsToHundredthsMm(value, reference_.LogPixelsY);
 }
 
 bool TMetafile::Empty() const { return !data_; }
@@ -81,14 +71,7 @@ void TMetafile::LoadFromBytes(const QByteArray& bytes) {
 
 QByteArray TMetafile::SaveToBytes() const {
     if (!data_) throw EInvalidGraphic(QStringLiteral("Cannot save an empty metafile"));
-    // The file's pixels are those the picture's size counts in: of the device it was recorded
-    // on, or of the screen for an old-style file.
-    const MetafileData& data = *data_;
-    const SIZE pixels = reference_ == data.reference
-                            ? SIZE{data.pixelWidth, data.pixelHeight}
-                            : SIZE{ToPixels(data.mmWidth, reference_.LogPixelsX),
-                                   ToPixels(data.mmHeight, reference_.LogPixelsY)};
-    return WriteEmf(data, reference_, pixels);
+    return WriteEmf(*data_, reference_);
 }
 
 size_t TMetafile::ByteSize() const { return data_ ? data_->ByteSize() : 0; }
@@ -97,14 +80,14 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, HDC referenceDevice) : met
     const DeviceCaps caps = referenceDevice ? referenceDevice->Caps() : ScreenCaps();
     int32_t mmWidth = metafile.MMWidth(), mmHeight = metafile.MMHeight();
     if (mmWidth <= 0 || mmHeight <= 0) {
-        mmWidth = ToHundredthsMm(caps.PhysicalWidth > 0 ? caps.PhysicalWidth : caps.HorzRes,
-                                 caps.LogPixelsX);
-        mmHeight = ToHundredthsMm(caps.PhysicalHeight > 0 ? caps.PhysicalHeight : caps.VertRes,
-                                  caps.LogPixelsY);
+        mmWidth = PixelsToHundredthsMm(caps.PhysicalWidth > 0 ? caps.PhysicalWidth : caps.HorzRes,
+                                       caps.LogPixelsX);
+        mmHeight = PixelsToHundredthsMm(
+            caps.PhysicalHeight > 0 ? caps.PhysicalHeight : caps.VertRes, caps.LogPixelsY);
     }
-    recorder_ =
-        std::make_unique<MetafileRecorder>(mmWidth, mmHeight, ToPixels(mmWidth, caps.LogPixelsX),
-                                           ToPixels(mmHeight, caps.LogPixelsY), caps);
+    recorder_ = std::make_unique<MetafileRecorder>(
+        mmWidth, mmHeight, HundredthsMmToPixels(mmWidth, caps.LogPixelsX),
+        HundredthsMmToPixels(mmHeight, caps.LogPixelsY), caps);
     Font().SetPixelsPerInch(caps.LogPixelsY);
     AdoptHandle(std::make_unique<DC>(caps, nullptr, recorder_.get()));
 }
